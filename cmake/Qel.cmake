@@ -81,6 +81,18 @@ if(QEL_FUZZ)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "")
 endif()
 
+# A unity build compiles each library and each test program as one batch of all its files (0):
+# every batch reads the same headers again and compiles again every inline function and
+# template its files share, which at a batch of 32 files was a fifth of a library's compile.
+# The files' helpers, fixtures and constants in nameless namespaces carry their file's subject
+# in their names so that they do not clash in one batch.
+set(QEL_UNITY_LIBRARY_BATCH 0 CACHE STRING "Files in a library's unity batch (0: all of them)")
+set(QEL_UNITY_TEST_BATCH 0 CACHE STRING "Files in a test program's unity batch (0: all of them)")
+# The game flow's tests keep batches of 32 files: run in the order one batch gives them, the
+# online race's error tests and the participant rows' tests find a race that does not start,
+# left so by the tests before them (which of them is not found yet).
+set(QEL_UNITY_BATCHED_TESTS gameflow_tests)
+
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
   set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -100,7 +112,7 @@ function(qel_library)
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
   if(QEL_UNITY)
-    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_LIBRARY_BATCH})
   endif()
 endfunction()
 
@@ -148,10 +160,43 @@ function(qel_tests)
                                                QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_precompile_headers(${Q_NAME} REUSE_FROM qel_test_pch)
   if(QEL_UNITY)
-    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+    set(_batch ${QEL_UNITY_TEST_BATCH})
+    if(Q_NAME IN_LIST QEL_UNITY_BATCHED_TESTS)
+      set(_batch 32)
+    endif()
+    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch})
   endif()
   add_test(NAME ${Q_NAME} COMMAND ${Q_NAME} --gtest_brief=1)
   set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# The other programs and libraries of several files (the tools, the sample's loader, the
+# program's window checks) build as one batch each as well, when every folder has been read:
+# those made with add_executable or add_library directly rather than by the functions above.
+function(qel_unity_other_targets)
+  if(NOT QEL_UNITY)
+    return()
+  endif()
+  set(_dirs ${PROJECT_SOURCE_DIR})
+  while(_dirs)
+    list(POP_FRONT _dirs _dir)
+    get_property(_subdirs DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_subdirs})
+    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t IN LISTS _targets)
+      get_target_property(_type ${_t} TYPE)
+      get_target_property(_unity ${_t} UNITY_BUILD)
+      if(_unity OR NOT _type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(_sources ${_t} SOURCES)
+      list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+      list(LENGTH _sources _count)
+      if(_count GREATER 2)
+        set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
 
 # The fuzz entry point is a plain function `LLVMFuzzerTestOneInput`; the replay driver feeds

@@ -10,7 +10,8 @@
 #   address  AddressSanitizer with UndefinedBehaviorSanitizer: every library's unit tests,
 #            every fuzz corpus replay, every tool's check, and the program's runs that read
 #            bytes from outside, short ones (QEL_ADDRESS_RUNS: damaged saves, stages and
-#            archives, a mod archive, the launcher's files, refused settings and switches).
+#            archives, a mod archive, the launcher's files, refused settings and switches),
+#            and two career championships' races that follow an earlier race.
 #   thread   ThreadSanitizer: the unit tests that start threads (QEL_THREAD_TESTS) and a few
 #            short runs of the program's main loop with its worker and of the online
 #            service (QEL_THREAD_RUNS).
@@ -30,7 +31,9 @@ set(QEL_RUN_PROGRAMS Qel2 racedemo onlinedemo drivedemo)
 
 # AddressSanitizer: the runs that read bytes from outside, each short: damaged saves, stages
 # and archives, a mod archive, the launcher's files and settings, refused settings and
-# switches. The long races and championships only repeat what these and the unit tests run.
+# switches; and two of a career's later races, where one race's objects outlive the next's
+# loading. The other long races and championships only repeat what these and the unit tests
+# run.
 set(QEL_ADDRESS_RUNS
   "^qel2_(start|progression_damaged|progression_failures|options_saved|records_open|gallery)$"
   "^qel2_(rally_save_damaged|championship_save_damaged|career_damaged_continue_told)$"
@@ -38,6 +41,10 @@ set(QEL_ADDRESS_RUNS
   "^qel2_refused_progression_newer_(rally|championship|career|party)$"
   "^qel2_(stage_damaged_lines|without_installation|second_instance_refused|empty_display)$"
   "^qel2_(modding_translation|modding_mod_archive)$"
+  # A career's championship raced after the career's first rally: its race loads the crew and
+  # the stage's world again, where freed objects of the race before were read once (the
+  # championship's first stage, retired at once; its second rally, which ends the championship).
+  "^qel2_career_championship_(retire|won)$"
   "^racedemo_(crafted_data|usage.*|stage_needs_ai|unknown_stage)$"
   "^onlinedemo_(usage_.*|ghost_unknown_car)$" "^drivedemo_every_.*$")
 # The other tests whose command reads outside bytes join the address run but these: the

@@ -19,7 +19,7 @@ ZUN::GVector3 Plus(const ZUN::GVector3& a, const ZUN::GVector3& b, float s = 1.0
 ZUN::GVector3 Negated(const ZUN::GVector3& a) { return {-a.x, -a.y, -a.z}; }
 
 // A float value; unreadable text keeps the value.
-void ReadFloat(const CXR_XmlElement* element, float& value)
+void ReadListenerFloat(const CXR_XmlElement* element, float& value)
 {
     const std::string text = SoundXml::Text(element);
     char* end = nullptr;
@@ -60,7 +60,7 @@ bool RaceSoundListener::LoadRaceSoundListenerPreset(const char* path, bool /*ins
             continue;
         }
         for (const FloatKey& key : kFloats)
-            if (SoundXml::NameIs(child, key.name)) ReadFloat(child, m_preset.*key.member);
+            if (SoundXml::NameIs(child, key.name)) ReadListenerFloat(child, m_preset.*key.member);
     }
     return true;
 }

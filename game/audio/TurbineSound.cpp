@@ -28,7 +28,7 @@ struct TurbineMainRecord {
     int32_t fDumpvalveSampleIndex;
 };
 
-const RWStructDescription& MainDescription()
+const RWStructDescription& TurbineMainDescription()
 {
     static const auto fields = [] {
         struct Table {
@@ -57,9 +57,9 @@ const RWStructDescription& MainDescription()
     return description;
 }
 
-bool IsInvalidName(const std::string& name) { return name.empty() || ZUN::EqualsNoCaseAscii(name.c_str(), "Invalidname!"); }
+bool IsInvalidTurbineName(const std::string& name) { return name.empty() || ZUN::EqualsNoCaseAscii(name.c_str(), "Invalidname!"); }
 
-CXR_Sound3D* As3D(CXR_Sound* sound) { return dynamic_cast<CXR_Sound3D*>(sound); }
+CXR_Sound3D* TurbineAs3D(CXR_Sound* sound) { return dynamic_cast<CXR_Sound3D*>(sound); }
 
 ZUN::GVector3 Vector(const float* v) { return ZUN::GVector3{v[0], v[1], v[2]}; }
 
@@ -79,7 +79,7 @@ bool TurbineSound::ReadScript(const char* fileName, bool /*insist*/)
     std::memcpy(main.distances, distances, sizeof distances);
     main.fTurbinePosOffset = fTurbinePosOffset;
     main.fDumpvalveSampleIndex = fDumpvalveSampleIndex;
-    reader.Read(slot, &main, MainDescription());
+    reader.Read(slot, &main, TurbineMainDescription());
     main.szDictionaryName[SoundScripts::kMaxName] = '\0';
     szDictionaryName = main.szDictionaryName;
     // More wave forms than the turbine holds are not read; a negative count reads none.
@@ -105,7 +105,7 @@ bool TurbineSound::ReadScript(const char* fileName, bool /*insist*/)
 bool TurbineSound::SetupSounds(const char* dictionaryName)
 {
     szDictionaryName = dictionaryName ? dictionaryName : "";
-    if (IsInvalidName(szDictionaryName)) return false;
+    if (IsInvalidTurbineName(szDictionaryName)) return false;
     CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
     if (!soundLib && audio) soundLib = audio->CreateSoundLib(szDictionaryName.c_str(), true, false, nullptr);
     if (!soundLib) return false;
@@ -122,7 +122,7 @@ bool TurbineSound::SetupSounds(const char* dictionaryName)
                 sounds[i] = source->CreateSound();
         if (sounds[i]) {
             sounds[i]->SetLooping(true);
-            if (CXR_Sound3D* placed = As3D(sounds[i])) {
+            if (CXR_Sound3D* placed = TurbineAs3D(sounds[i])) {
                 placed->SetMaxDist(fMaxDist);
                 placed->SetMinDist(fMinDist);
             }
@@ -171,7 +171,7 @@ void TurbineSound::Update(const float* position, const float* velocity, int elap
         justLeftRange = false;
         if (!enabled) return;
         if (fDumpvalveSampleIndex >= 0 && dumpValveSound) {
-            if (CXR_Sound3D* placed = As3D(dumpValveSound)) {
+            if (CXR_Sound3D* placed = TurbineAs3D(dumpValveSound)) {
                 placed->SetPos(pos);
                 placed->SetVel(vel);
             }
@@ -200,7 +200,7 @@ void TurbineSound::Update(const float* position, const float* velocity, int elap
             waveForm->SetGainInput(turbo.turboRatio);
             waveForm->SetFreqInput(turbo.turboRatio);
             if (CXR_Sound* sound = waveForm->GetSound()) {
-                if (CXR_Sound3D* placed = As3D(sound)) {
+                if (CXR_Sound3D* placed = TurbineAs3D(sound)) {
                     placed->SetPos(ZUN::GVector3{reference.x + front.x * fTurbinePosOffset,
                                                  reference.y + front.y * fTurbinePosOffset,
                                                  reference.z + front.z * fTurbinePosOffset});
@@ -225,13 +225,13 @@ void TurbineSound::ApplyDistances(float maxDist, float minDist, bool setCull)
     bool any3D = false;
     for (CXR_WaveForm* waveForm : waveForms)
         if (waveForm)
-            if (CXR_Sound3D* placed = As3D(waveForm->GetSound())) {
+            if (CXR_Sound3D* placed = TurbineAs3D(waveForm->GetSound())) {
                 placed->SetMaxDist(maxDist);
                 placed->SetMinDist(minDist);
                 any3D = true;
             }
     if (setCull && any3D) cullDistance = maxDist;
-    if (CXR_Sound3D* placed = As3D(dumpValveSound)) {
+    if (CXR_Sound3D* placed = TurbineAs3D(dumpValveSound)) {
         placed->SetMaxDist(maxDist);
         placed->SetMinDist(minDist);
     }

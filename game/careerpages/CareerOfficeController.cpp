@@ -26,7 +26,7 @@
 
 namespace {
 
-const ZUN::CObjectId kOffice("OFFICE");
+const ZUN::CObjectId kCareerOffice("OFFICE");
 const ZUN::CObjectId kSponsorKind("Sponsor");
 const ZUN::CObjectId kEventKind("Event");
 constexpr std::string_view kHirePrefix = "HIRE_CHANGE_";
@@ -114,12 +114,12 @@ void CareerOfficeController::FillDataView(DataView::CareerOfficeDataView& data) 
 void CareerOfficeController::FillStaffSlots(DataView::CareerOfficeDataView& data) const
 {
     const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
-    const int32_t count = office->GetMemberSlotCount(kOffice);
+    const int32_t count = office->GetMemberSlotCount(kCareerOffice);
     if (count > 0 && size_t(count) > data.Staff.GetCount()) data.Staff.Resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
-        const bool empty = office->IsMemberSlotEmpty(kOffice, i);
-        CareerTeamMemberFill::FillMemberSlot(data.Staff.Row(size_t(i)), uint32_t(i), office->IsMemberSlotLocked(kOffice, i),
-                                             empty, empty ? nullptr : DB::FindCareerStaffMember(office->GetMember(kOffice, i)),
+        const bool empty = office->IsMemberSlotEmpty(kCareerOffice, i);
+        CareerTeamMemberFill::FillMemberSlot(data.Staff.Row(size_t(i)), uint32_t(i), office->IsMemberSlotLocked(kCareerOffice, i),
+                                             empty, empty ? nullptr : DB::FindCareerStaffMember(office->GetMember(kCareerOffice, i)),
                                              DB::FindCareerOfficeSlotByNumber(i + 1) ? DB::GetCareerOfficeSlotReputation(i) : -1);
     }
 }
@@ -127,19 +127,19 @@ void CareerOfficeController::FillStaffSlots(DataView::CareerOfficeDataView& data
 void CareerOfficeController::FillNegotiationSlots(DataView::CareerOfficeDataView& data) const
 {
     const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
-    const int32_t count = office->GetResearchSlotCount(kOffice);
+    const int32_t count = office->GetResearchSlotCount(kCareerOffice);
     if (count > 0 && size_t(count) > data.Negotiations.GetCount()) data.Negotiations.Resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         DataView::CareerOfficeNegotiation& row = data.Negotiations.Row(size_t(i));
-        const bool busy = office->IsResearchSlotBusy(kOffice, i);
-        const bool locked = office->IsResearchSlotLocked(kOffice, i);
+        const bool busy = office->IsResearchSlotBusy(kCareerOffice, i);
+        const bool locked = office->IsResearchSlotLocked(kCareerOffice, i);
         row.EmptySlotInfoVisible.Set(!busy && !locked);
         row.FilledSlotInfoVisible.Set(busy);
         row.LockedSlotInfoVisible.Set(locked && !busy);
         data.Negotiations[size_t(i)].SetChanged(true);
         if (busy) {
             CareerResearchSlotInfo info;
-            office->GetResearchSlotInfo(kOffice, i, info);
+            office->GetResearchSlotInfo(kCareerOffice, i, info);
             // A contract whose record is gone keeps the kind and name the row showed.
             if (info.ItemType.IsEqual(kSponsorKind)) {
                 if (const DB::CareerSponsor* sponsor = DB::FindCareerSponsor(info.ItemId)) {
@@ -218,7 +218,7 @@ void CareerOfficeController::HandleAction(const char* name, const ZUN::GVariant&
         else if (response && *response) FrontEnd::FireLabel(*this, response);
     } else if (event.substr(0, kHirePrefix.size()) == kHirePrefix) {
         const ICareerOffice* office = FrontEnd::GetModule<ICareerOffice>(*this);
-        const int32_t count = office ? office->GetMemberSlotCount(kOffice) : 0;
+        const int32_t count = office ? office->GetMemberSlotCount(kCareerOffice) : 0;
         for (int32_t n = 0; n < count; ++n) {
             if (event != CareerTeamMemberFill::HireChangeResponse(uint32_t(n))) continue;
             // A staff slot's button was pressed: the content has the focus (a click may have

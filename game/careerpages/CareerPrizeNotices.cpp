@@ -19,7 +19,7 @@ struct StaffPanel {
     const char* text;
 };
 
-void Show(DataView::CareerPrizesDataView* data, const StaffPanel& panel)
+void ShowPrizeNotice(DataView::CareerPrizesDataView* data, const StaffPanel& panel)
 {
     if (!data) return;
     data->StaffVisible.Set(true);
@@ -44,27 +44,27 @@ void Show(DataView::CareerPrizesDataView* data, const StaffPanel& panel)
 
 void CareerPrizeNotices::ShowNewStaff(DataView::CareerPrizesDataView* data)
 {
-    Show(data, {"CAREER_NEW_UNLOCKED_STAFF", false, true, false, -1, false, "CAREER_NEW_UNLOCKED_STAFF_DESC"});
+    ShowPrizeNotice(data, {"CAREER_NEW_UNLOCKED_STAFF", false, true, false, -1, false, "CAREER_NEW_UNLOCKED_STAFF_DESC"});
 }
 
 void CareerPrizeNotices::ShowStaffSlot(DataView::CareerPrizesDataView* data)
 {
-    Show(data, {"CAREER_TITLE_UNLOCK_MEMBER_SLOT", false, true, false, -1, false, "CAREER_UNLOCK_MEMBER_STAFF_SLOT"});
+    ShowPrizeNotice(data, {"CAREER_TITLE_UNLOCK_MEMBER_SLOT", false, true, false, -1, false, "CAREER_UNLOCK_MEMBER_STAFF_SLOT"});
 }
 
 void CareerPrizeNotices::ShowNewMechanic(DataView::CareerPrizesDataView* data)
 {
-    Show(data, {"CAREER_NEW_UNLOCKED_MECHANIC", false, false, true, -1, true, "CAREER_NEW_UNLOCKED_MECHANIC_DESC"});
+    ShowPrizeNotice(data, {"CAREER_NEW_UNLOCKED_MECHANIC", false, false, true, -1, true, "CAREER_NEW_UNLOCKED_MECHANIC_DESC"});
 }
 
 void CareerPrizeNotices::ShowMechanicSlot(DataView::CareerPrizesDataView* data)
 {
-    Show(data, {"CAREER_TITLE_UNLOCK_MEMBER_SLOT", false, false, true, -1, false, "CAREER_UNLOCK_MEMBER_MECH_SLOT"});
+    ShowPrizeNotice(data, {"CAREER_TITLE_UNLOCK_MEMBER_SLOT", false, false, true, -1, false, "CAREER_UNLOCK_MEMBER_MECH_SLOT"});
 }
 
 void CareerPrizeNotices::ShowMoney(DataView::CareerPrizesDataView* data)
 {
-    Show(data, {"CAREER_TITLE_PRIZE_MONEY", true, false, false, 1, true, "CAREER_PRIZE_MONEY"});
+    ShowPrizeNotice(data, {"CAREER_TITLE_PRIZE_MONEY", true, false, false, 1, true, "CAREER_PRIZE_MONEY"});
 }
 
 bool CareerPrizeNotices::ShowTeamContract(DataView::CareerPrizesDataView* data, const ZUN::CObjectId& team)

@@ -16,7 +16,7 @@ namespace {
 
 const CareerTeamCustomizationController* s_pOpenTeamPage = nullptr;
 
-TextLib::TextEntry Literal(std::u16string_view text)
+TextLib::TextEntry TeamCustomizationLiteral(std::u16string_view text)
 {
     TextLib::TextEntry entry;
     entry.SetText(text);
@@ -80,8 +80,8 @@ void CareerTeamCustomizationController::Show()
 {
     DataView::CareerTeamCustomizationDataView* data = GetDataView();
     if (!data) return;
-    data->Name.Set(Literal(m_teamName));
-    data->CarPlate.Set(Literal(m_numberPlate));
+    data->Name.Set(TeamCustomizationLiteral(m_teamName));
+    data->CarPlate.Set(TeamCustomizationLiteral(m_numberPlate));
     TextLib::TextEntry number;
     number.SetNumber(m_iNumber);
     data->Number.Set(number);

@@ -9,7 +9,7 @@ namespace CollisionLib {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kCentreLinePi = 3.14159265f;
 constexpr double kPiD = 3.14159265358979323846;
 constexpr float kStep = 0.05f;
 // How fast the slope eases from one piece's climb to the next: its rise a metre changes by
@@ -120,7 +120,7 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
             p.climb = climb;
             p.halfWidth = halfWidth;
             p.surface = surface;
-            total += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+            total += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kCentreLinePi / 180.0f : p.length;
             if (total > kMaxLength) return fail("the line is longer than 60 km");
             if (read.m_pieces.size() >= size_t(kMaxPieces)) return fail("more than 256 pieces");
             read.m_pieces.push_back(p);
@@ -140,7 +140,7 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
         ZUN::GVector3 heading;
         const ZUN::GVector3 end = read.PointAt(read.Length(), 0.0f, &heading);
         const float gap = std::sqrt(end.x * end.x + end.z * end.z);
-        if (read.m_pieces.empty() || gap > 1.0f || heading.z < std::cos(kPi / 180.0f)) {
+        if (read.m_pieces.empty() || gap > 1.0f || heading.z < std::cos(kCentreLinePi / 180.0f)) {
             char why[96];
             std::snprintf(why, sizeof why, "a loop must end at its start heading +z: it ends %.1f m off, heading %.4f,%.4f",
                           double(gap), double(heading.x), double(heading.z));
@@ -166,7 +166,7 @@ void TrackCentreLine::Walk(Visit&& visit) const
         const double length = arc ? double(p.radius) * std::fabs(double(p.degrees)) * kPiD / 180.0 : double(p.length);
         const double turn = arc ? (p.degrees > 0.0f ? 1.0 : -1.0) / double(p.radius) : 0.0;
         // The step count of the piece's length in float, as the stages were made with.
-        const float lengthF = arc ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+        const float lengthF = arc ? p.radius * std::fabs(p.degrees) * kCentreLinePi / 180.0f : p.length;
         const int steps = std::max(1, int(lengthF / kStep));
         const double ds = length / double(steps);
         for (int i = 0; i < steps; ++i) {
@@ -224,7 +224,7 @@ float TrackCentreLine::PieceStart(size_t index) const
     float start = 0.0f;
     for (size_t i = 0; i < index && i < m_pieces.size(); ++i) {
         const Piece& p = m_pieces[i];
-        start += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+        start += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kCentreLinePi / 180.0f : p.length;
     }
     return start;
 }
@@ -233,7 +233,7 @@ const std::string& TrackCentreLine::SurfaceAt(float along) const
 {
     float start = 0.0f;
     for (const Piece& p : m_pieces) {
-        start += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+        start += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kCentreLinePi / 180.0f : p.length;
         if (along < start) return p.surface.empty() ? Material : p.surface;
     }
     return m_pieces.empty() || m_pieces.back().surface.empty() ? Material : m_pieces.back().surface;
@@ -249,7 +249,7 @@ bool TrackCentreLine::Hilly() const
 float TrackCentreLine::Length() const
 {
     float length = 0.0f;
-    for (const Piece& p : m_pieces) length += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+    for (const Piece& p : m_pieces) length += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kCentreLinePi / 180.0f : p.length;
     return length;
 }
 

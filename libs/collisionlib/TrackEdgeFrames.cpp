@@ -7,7 +7,7 @@
 
 namespace {
 
-ZUN::GVector3 Normalised(const ZUN::GVector3& v)
+ZUN::GVector3 EdgeFrameNormalised(const ZUN::GVector3& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length > 0.0f ? v * (1.0f / length) : v;
@@ -24,8 +24,8 @@ ZUN::GMatrix FrameAt(CXR_AdjMapFollower& follower, ZUN::GVector3 point, const ZU
 {
     follower.Update(point);
     point.y = follower.GetPosition().y;
-    const ZUN::GVector3 n = Normalised(follower.GetSurfaceNormal());
-    const ZUN::GVector3 f = Normalised(Cross(n, across));
+    const ZUN::GVector3 n = EdgeFrameNormalised(follower.GetSurfaceNormal());
+    const ZUN::GVector3 f = EdgeFrameNormalised(Cross(n, across));
     const ZUN::GVector3 s = Cross(n, f);
     ZUN::GMatrix frame;
     frame.SetAxes(s, n, f, point);
@@ -41,7 +41,7 @@ bool TrackEdgeFrames(const CXR_SampledSpline& spline, int sample, float leftDist
     const CXR_SplineInfo& info = spline.GetSample(sample);
     const ZUN::GVector3 left = info.GetLeftEdge(spline);
     const ZUN::GVector3 right = info.GetRightEdge(spline);
-    ZUN::GVector3 d = Normalised(right - left);
+    ZUN::GVector3 d = EdgeFrameNormalised(right - left);
     d.y = 0.0f;
     if (d.x == 0.0f && d.z == 0.0f) return false;
     CXR_AdjMapFollower follower(info.m_iTriangle >= 0 ? info.m_iTriangle : 0, info.m_vPosition, map);

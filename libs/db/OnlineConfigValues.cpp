@@ -18,7 +18,7 @@ void ReadUInt(uint32_t* out, const CXR_XmlElement* element, std::string_view nam
     if (value.FromString(ZUN::Utf16ToUtf8(text).c_str(), ZUN::GVariant::kUInt)) *out = value.GetUInt();
 }
 
-void ReadFloat(float* out, const CXR_XmlElement* element, std::string_view name)
+void ReadOnlineFloat(float* out, const CXR_XmlElement* element, std::string_view name)
 {
     const char16_t* text = element->FindAttribute(name);
     if (!text) return;
@@ -40,10 +40,10 @@ void OnlineConfigValues::Read(const CXR_XmlElement* root)
     static constexpr std::string_view kDisconnections[kDisconnectionTimeoutCount] = {"GoToRace", "GoToLobby", "Box"};
     ForEachChildElement(root, [&](const CXR_XmlElement* section) {
         if (XmlIsNamed(section, u"Generic")) {
-            ReadFloat(&m_fRallyNotFinishedOrNotPlayedTime, section, "RallyNotFinishedOrNotPlayedTime");
+            ReadOnlineFloat(&m_fRallyNotFinishedOrNotPlayedTime, section, "RallyNotFinishedOrNotPlayedTime");
         } else if (XmlIsNamed(section, u"Timers")) {
             ReadUInt(&m_uiLobbyTimer, section, "LobbyTimer");
-            ReadFloat(&m_fMaxGapTimer, section, "MaxGapTimer");
+            ReadOnlineFloat(&m_fMaxGapTimer, section, "MaxGapTimer");
         } else if (XmlIsNamed(section, u"Timeouts")) {
             ForEachChildElement(section, [&](const CXR_XmlElement* group) {
                 if (XmlIsNamed(group, u"Results"))

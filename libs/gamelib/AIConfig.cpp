@@ -47,19 +47,19 @@ bool IsElementNamed(const CXR_XmlElement& e, const char* name)
 
 namespace {
 
-std::atomic<AIConfig*> s_instance{nullptr};
+std::atomic<AIConfig*> s_aiConfig{nullptr};
 std::mutex s_instanceLock;
 
 } // namespace
 
 AIConfig* AIConfig::GetInstance()
 {
-    if (AIConfig* made = s_instance.load(std::memory_order_acquire)) return made;
+    if (AIConfig* made = s_aiConfig.load(std::memory_order_acquire)) return made;
     std::lock_guard<std::mutex> hold(s_instanceLock);
-    AIConfig* made = s_instance.load(std::memory_order_relaxed);
+    AIConfig* made = s_aiConfig.load(std::memory_order_relaxed);
     if (!made) {
         made = MemNew<AIConfig>();
-        s_instance.store(made, std::memory_order_release);
+        s_aiConfig.store(made, std::memory_order_release);
     }
     return made;
 }
@@ -67,7 +67,7 @@ AIConfig* AIConfig::GetInstance()
 void AIConfig::ReleaseInstance()
 {
     std::lock_guard<std::mutex> hold(s_instanceLock);
-    MemDeleteObject(s_instance.exchange(nullptr, std::memory_order_acq_rel));
+    MemDeleteObject(s_aiConfig.exchange(nullptr, std::memory_order_acq_rel));
 }
 
 void AIConfig::Clear()

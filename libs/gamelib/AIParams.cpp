@@ -20,7 +20,7 @@ bool SameIgnoringCase(const char* a, const char* b)
 #define QEL_AI_WHOLE(n) {#n, nullptr, &AIParams::n, nullptr, -1e6f, 1e6f}
 #define QEL_AI_FLAG(n) {#n, nullptr, nullptr, &AIParams::n, 0.0f, 0.0f}
 
-const AIParams::Key kKeys[] = {
+const AIParams::Key kAIParamKeys[] = {
     QEL_AI_WHOLE(FollowerNOfNodes),
     QEL_AI_REAL(BlockedCheck_Count),
     QEL_AI_REAL(OutOfTrack_Self),
@@ -98,15 +98,15 @@ const AIParams::Key kKeys[] = {
 const AIParams::Key* AIParams::FindKey(const char* name)
 {
     if (!name) return nullptr;
-    for (const Key& k : kKeys)
+    for (const Key& k : kAIParamKeys)
         if (SameIgnoringCase(k.name, name)) return &k;
     return nullptr;
 }
 
 const AIParams::Key* AIParams::GetKeys(size_t& count)
 {
-    count = sizeof(kKeys) / sizeof(kKeys[0]);
-    return kKeys;
+    count = sizeof(kAIParamKeys) / sizeof(kAIParamKeys[0]);
+    return kAIParamKeys;
 }
 
 const AIRallyCategory* AIParams::FindCategory(const ZUN::CObjectId& category) const

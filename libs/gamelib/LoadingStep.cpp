@@ -46,7 +46,7 @@ using namespace ResourceManagement;
 bool IsLocalHuman(const CVehicleCfg& p) { return p.IsHuman() && !p.IsRemote(); }
 
 // The graphic component a resource of that type and request holds, or null.
-GCLib::GraphicComponentInterface* FindComponent(QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& type,
+GCLib::GraphicComponentInterface* FindLoadingComponent(QEL_GraphicResourceManager& graphics, const ZUN::CObjectId& type,
                                                 const ResourceParams* request, unsigned index)
 {
     GraphicComponentResource* found = graphics.FindGraphicComponent(type, request, index);
@@ -307,12 +307,12 @@ void QEL_LoadingStep::AttachVehicleGraphics(RaceConstruction::RaceData& data)
         if (!vehicle || !p) continue;
         ResourceParams car;
         if (BuildRaceCarParams(p->Vehicle, p->Pilot, assetKey, s.Track, i, p->Customization, car))
-            if (GCLib::GraphicComponentInterface* component = FindComponent(graphics, Names::kRaceCar, &car, 0))
+            if (GCLib::GraphicComponentInterface* component = FindLoadingComponent(graphics, Names::kRaceCar, &car, 0))
                 vehicle->SetGraphicComponent(component);
         if (!IsLocalHuman(*p)) continue;
         ResourceParams cockpit;
         if (BuildCockpitAndHandsParams(p->Vehicle, p->Pilot, assetKey, &p->Customization, cockpit))
-            if (GCLib::GraphicComponentInterface* component = FindComponent(graphics, Names::kCockpitAndHands, &cockpit, 0))
+            if (GCLib::GraphicComponentInterface* component = FindLoadingComponent(graphics, Names::kCockpitAndHands, &cockpit, 0))
                 vehicle->SetCockpitGraphicComponent(component);
     }
 }

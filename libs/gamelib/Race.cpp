@@ -66,7 +66,7 @@ ZUN::TString LaneText(const CXR_XmlElement& e)
     return text;
 }
 
-float FloatAttribute(const CXR_XmlElement& e, const char16_t* name, float fallback)
+float RaceFloatAttribute(const CXR_XmlElement& e, const char16_t* name, float fallback)
 {
     const char16_t* text = e.GetAttribute(name);
     if (!text || !*text) return fallback;
@@ -193,8 +193,8 @@ bool CRace::ReadCheckpoints(const void* rootPtr)
                 }
                 Checkpoint& cp = m_checkpoints.aSegments[s].aCheckpoints[id == "1" ? 1 : 0];
                 cp.fValue = p.GetFloat(0.0f);
-                cp.fGfxDeltaRight = FloatAttribute(p, u"GfxDeltaRight", 0.0f);
-                cp.fGfxDeltaLeft = FloatAttribute(p, u"GfxDeltaLeft", 0.0f);
+                cp.fGfxDeltaRight = RaceFloatAttribute(p, u"GfxDeltaRight", 0.0f);
+                cp.fGfxDeltaLeft = RaceFloatAttribute(p, u"GfxDeltaLeft", 0.0f);
             });
             return;
         }
@@ -270,11 +270,11 @@ bool CRace::ReadExtraData(const void* rootPtr)
                 vector(g, u"Position", m_extra.ResultCameraPosition);
                 vector(g, u"Interest", m_extra.ResultCameraInterest);
                 vector(g, u"Up", m_extra.ResultCameraUp);
-                m_extra.ResultCameraFocal = FloatAttribute(g, u"Focal", m_extra.ResultCameraFocal);
+                m_extra.ResultCameraFocal = RaceFloatAttribute(g, u"Focal", m_extra.ResultCameraFocal);
             } else if (name == "RespawnData") {
-                m_extra.RespawnDistance = FloatAttribute(g, u"RespawnDistance", m_extra.RespawnDistance);
+                m_extra.RespawnDistance = RaceFloatAttribute(g, u"RespawnDistance", m_extra.RespawnDistance);
             } else if (name == "StartClockData") {
-                const float hour = FloatAttribute(g, u"StartClockHour", float(m_extra.StartClockHour));
+                const float hour = RaceFloatAttribute(g, u"StartClockHour", float(m_extra.StartClockHour));
                 if (hour >= 0.0f && hour < 24.0f) m_extra.StartClockHour = int32_t(hour);
             }
         });

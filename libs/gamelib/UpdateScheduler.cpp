@@ -20,7 +20,7 @@ struct StepValues {
     float cyclesPerSecond = 25.0f;
 };
 StepValues s_values;
-UpdateScheduler* s_instance = nullptr;
+UpdateScheduler* s_scheduler = nullptr;
 
 } // namespace
 
@@ -113,21 +113,21 @@ void UpdateScheduler::RunStep(CAbsRace& race)
     race.AdvanceSchedulerTick();
 }
 
-UpdateScheduler* UpdateScheduler::GetInstance() { return s_instance; }
+UpdateScheduler* UpdateScheduler::GetInstance() { return s_scheduler; }
 
 bool UpdateScheduler::Install(UpdateScheduler* scheduler)
 {
     if (!scheduler || !scheduler->BuildSchedule()) return false;
-    if (s_instance && s_instance != scheduler) MemDeleteObject(s_instance);
-    s_instance = scheduler;
+    if (s_scheduler && s_scheduler != scheduler) MemDeleteObject(s_scheduler);
+    s_scheduler = scheduler;
     scheduler->PublishStepValues();
     return true;
 }
 
 void UpdateScheduler::Shutdown()
 {
-    MemDeleteObject(s_instance);
-    s_instance = nullptr;
+    MemDeleteObject(s_scheduler);
+    s_scheduler = nullptr;
 }
 
 bool UpdateScheduler::LoadConfiguration(const char* fileName, std::string* why)

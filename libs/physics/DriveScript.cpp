@@ -43,7 +43,7 @@ constexpr float kCornerRadius = 25.0f;   // m
 constexpr float kCornerTolerance = 1.0f; // m off the line
 constexpr uint8_t kFullThrottle = 127;
 
-int Steps(float seconds, float dt) { return std::max(1, int(std::lround(seconds / dt))); }
+int ScriptSteps(float seconds, float dt) { return std::max(1, int(std::lround(seconds / dt))); }
 
 // The steer byte that gives the steered wheels this angle (radians, positive to the right):
 // the input turns left for positive values, full scale at the vehicle's steering lock.
@@ -187,7 +187,7 @@ void DriveScript::DriveCorner(Vehicle& vehicle, float dt, Handling& out)
     const ZUN::GVector3 start = frame.m_vPos;
     const ZUN::GVector3 centre = start + Right(frame.m_mRotation) * kCornerRadius;
     out.cornerSpeed = 0.0f;
-    for (int i = 0, steps = Steps(12.0f, dt); i < steps; ++i) {
+    for (int i = 0, steps = ScriptSteps(12.0f, dt); i < steps; ++i) {
         // The driver looks ahead along the circle (turning right) by about 0.7 s, and steers
         // for the arc that meets the line there.
         const ZUN::GVector3 d{frame.m_vPos.x - centre.x, 0.0f, frame.m_vPos.z - centre.z};
@@ -209,7 +209,7 @@ void DriveScript::DriveCorner(Vehicle& vehicle, float dt, Handling& out)
 void DriveScript::DrivePartThrottle(Vehicle& vehicle, float dt, bool sixty, Handling& out)
 {
     const ZUN::GVector3 start = vehicle.m_oReference.m_vPos;
-    const int steps = Steps(sixty ? 20.0f : 10.0f, dt);
+    const int steps = ScriptSteps(sixty ? 20.0f : 10.0f, dt);
     const Vehicle::Input input = Drive(uint8_t(std::lround((sixty ? 0.6f : 0.4f) * 127.0f)));
     if (sixty) out.time50 = -1.0f;
     for (int i = 0; i < steps; ++i) {
@@ -225,7 +225,7 @@ void DriveScript::DriveTopSpeed(Vehicle& vehicle, float dt, Handling& out)
     out.topSpeedUpShifts = 0;
     out.topSpeed = 0.0f;
     int gear = vehicle.GetEngine().GetGear();
-    for (int i = 0, steps = Steps(60.0f, dt); i < steps; ++i) {
+    for (int i = 0, steps = ScriptSteps(60.0f, dt); i < steps; ++i) {
         vehicle.m_sInput = Drive(kFullThrottle);
         VehicleStepper::Step(vehicle, dt);
         const int now = vehicle.GetEngine().GetGear();
@@ -239,12 +239,12 @@ void DriveScript::DriveLiftOff(Vehicle& vehicle, float dt, Handling& out)
 {
     out.liftOffDrift = 0.0f;
     out.liftOffRpm = 0.0f;
-    for (int i = 0, steps = Steps(30.0f, dt); i < steps && vehicle.m_fSpeed * 3.6f < 100.0f; ++i) {
+    for (int i = 0, steps = ScriptSteps(30.0f, dt); i < steps && vehicle.m_fSpeed * 3.6f < 100.0f; ++i) {
         vehicle.m_sInput = Drive(kFullThrottle);
         VehicleStepper::Step(vehicle, dt);
     }
     const Vehicle::Input lift = Drive(0, SteerFor(vehicle, 3.0f * kPi / 180.0f));
-    for (int i = 0, steps = Steps(4.0f, dt); i < steps; ++i) {
+    for (int i = 0, steps = ScriptSteps(4.0f, dt); i < steps; ++i) {
         vehicle.m_sInput = lift;
         VehicleStepper::Step(vehicle, dt);
         out.liftOffDrift = std::max(out.liftOffDrift, DriftAngle(vehicle));
@@ -257,7 +257,7 @@ void DriveScript::DriveLaunchAndStop(Vehicle& vehicle, float dt, Surface surface
     const int slot = surface == kGravel ? 1 : 0;
     out.time100[slot] = -1.0f;
     out.stop100[slot] = -1.0f;
-    for (int i = 0, steps = Steps(30.0f, dt); i < steps; ++i) {
+    for (int i = 0, steps = ScriptSteps(30.0f, dt); i < steps; ++i) {
         vehicle.m_sInput = Drive(kFullThrottle);
         VehicleStepper::Step(vehicle, dt);
         if (vehicle.m_fSpeed * 3.6f >= 100.0f) {
@@ -269,7 +269,7 @@ void DriveScript::DriveLaunchAndStop(Vehicle& vehicle, float dt, Surface surface
     const ZUN::GVector3 from = vehicle.m_oReference.m_vPos;
     Vehicle::Input brake = Drive(0);
     brake.cFrontBrake = kFullThrottle;
-    for (int i = 0, steps = Steps(20.0f, dt); i < steps; ++i) {
+    for (int i = 0, steps = ScriptSteps(20.0f, dt); i < steps; ++i) {
         vehicle.m_sInput = brake;
         VehicleStepper::Step(vehicle, dt);
         if (vehicle.m_oReference.m_vSpeed.Dot(Forward(vehicle.m_oReference.m_mRotation)) <= 0.1f) {

@@ -10,7 +10,7 @@ namespace Widgets {
 namespace {
 constexpr const char* kBoxNames[Balloon::kSideCount] = {"MOV_baloon_L", "MOV_baloon_C", "MOV_baloon_R"};
 constexpr const char* kLabelName = "TXT_baloon";
-constexpr const char* kEventInit = "EVENT_INIT";
+constexpr const char* kBalloonEventInit = "EVENT_INIT";
 } // namespace
 
 Balloon::Balloon() : PTK_AbstractObjectSet() { Setup(); }
@@ -29,7 +29,7 @@ void Balloon::Setup()
         box.SetContentLabel(label);
         m_apLabels[i] = label;
         m_aBehaviours[i].SetBox(&box);
-        label->RegisterEventHandler(kEventInit, &m_aBehaviours[i]);
+        label->RegisterEventHandler(kBalloonEventInit, &m_aBehaviours[i]);
     }
     SetSide(m_iSide);
 }

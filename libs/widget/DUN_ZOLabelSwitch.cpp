@@ -20,7 +20,7 @@ bool PressArrow(Widgets::Widget& arrow)
     return true;
 }
 
-bool IsInside(const CXR_ZPlacedObj* object, const CXR_ZPlacedObj* owner)
+bool IsInsideOwner(const CXR_ZPlacedObj* object, const CXR_ZPlacedObj* owner)
 {
     if (!object || !owner) return false;
     for (const CXR_ZPlacedObj* p = object->GetParent(); p; p = p->GetParent())
@@ -117,7 +117,7 @@ bool CDUN_ZOLabelSwitch::OnObjectEvent(CXR_ZPlacedObj* object)
 {
     // Chained below another plug-in, the switch is a part of that one's object: objects of
     // the same names elsewhere on the page are not its.
-    if (GetParent() && !IsInside(object, GetParent()->GetBoundObject())) return false;
+    if (GetParent() && !IsInsideOwner(object, GetParent()->GetBoundObject())) return false;
     if (m_oPrevArrow.Attach(object) || m_oNextArrow.Attach(object)) {
         if (auto* button = dynamic_cast<CXR_ZNavigationObj*>(object)) button->SetNavigable(false);
         return true;

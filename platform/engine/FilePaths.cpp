@@ -129,7 +129,7 @@ bool InsideThroughLinks(const std::string& install, const std::string& save, std
     return false;
 }
 
-bool Refuse(const char* why, const char* name)
+bool RefusePath(const char* why, const char* name)
 {
     t_lastError = std::string(why) + ": " + (name ? name : "");
     return false;
@@ -266,7 +266,7 @@ bool ListFiles(const char* gamePath, std::vector<std::pair<std::string, uint64_t
 
 bool ResolveGamePath(const char* name, std::string& native)
 {
-    if (!name || !*name) return Refuse("empty file name", name);
+    if (!name || !*name) return RefusePath("empty file name", name);
     std::string path(name);
     std::replace(path.begin(), path.end(), '\\', '/');
 
@@ -281,12 +281,12 @@ bool ResolveGamePath(const char* name, std::string& native)
             for (const DriveMount& m : GetRoots().drives)
                 if (m.drive == key) base = m.folder;
         }
-        if (base.empty()) return Refuse("unknown drive", name);
+        if (base.empty()) return RefusePath("unknown drive", name);
         rest = std::string_view(path).substr(colon + 1);
     }
 
     std::vector<std::string> parts;
-    if (!SplitComponents(rest, parts)) return Refuse("'..' in a game path", name);
+    if (!SplitComponents(rest, parts)) return RefusePath("'..' in a game path", name);
 
     size_t fixed = 0; // leading components taken as they are (the root's own)
     if (base.empty() && !rest.empty() && rest[0] == '/') {
@@ -294,7 +294,7 @@ bool ResolveGamePath(const char* name, std::string& native)
         std::string save = GetSaveRoot();
         if (!Inside(install, parts, fixed) && !Inside(save, parts, fixed) &&
             !InsideThroughLinks(install, save, parts, fixed))
-            return Refuse("absolute path outside the installation and save folders", name);
+            return RefusePath("absolute path outside the installation and save folders", name);
         base.clear();
     } else if (base.empty()) {
         base = InstallFolder();
@@ -302,7 +302,7 @@ bool ResolveGamePath(const char* name, std::string& native)
     } else if (base == "/") {
         base.clear();
     }
-    if (parts.size() == fixed && base.empty()) return Refuse("empty file name", name);
+    if (parts.size() == fixed && base.empty()) return RefusePath("empty file name", name);
 
     std::string out = base;
     bool missing = false;

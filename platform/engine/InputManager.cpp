@@ -25,7 +25,7 @@ constexpr int kFullScale = 127;
 constexpr size_t kMaxLineLength = 1024;
 constexpr size_t kMaxTokens = 8;
 
-bool IsNameChar(char c)
+bool IsInputNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == '.';
@@ -34,7 +34,7 @@ bool IsNameChar(char c)
 bool IsName(std::string_view s)
 {
     if (s.empty() || s.size() > CInputManager::kMaxNameLength) return false;
-    return std::all_of(s.begin(), s.end(), IsNameChar);
+    return std::all_of(s.begin(), s.end(), IsInputNameChar);
 }
 
 // Walks a text line by line: comments and blank lines skipped, each line cut into
@@ -477,7 +477,7 @@ std::string_view ReadName(ByteReader& in, size_t length)
     return name;
 }
 
-bool Refuse(std::string* error, const std::string& why)
+bool RefuseInput(std::string* error, const std::string& why)
 {
     if (error) *error = why;
     return false;
@@ -517,20 +517,20 @@ bool CInputManager::SetPrivateData(const char* mapName, int slot, const uint8_t*
                                    std::string* error)
 {
     const Map* found = FindMap(mapName, slot);
-    if (!found) return Refuse(error, "no map of that name for the slot");
-    if (size > kMaxPrivateDataSize) return Refuse(error, "more than " + std::to_string(kMaxPrivateDataSize) + " bytes");
+    if (!found) return RefuseInput(error, "no map of that name for the slot");
+    if (size > kMaxPrivateDataSize) return RefuseInput(error, "more than " + std::to_string(kMaxPrivateDataSize) + " bytes");
     ByteReader in(data, size);
     const std::string_view magic = ReadName(in, sizeof kPrivateMagic);
     if (in.Failed() || !std::equal(magic.begin(), magic.end(), std::begin(kPrivateMagic)))
-        return Refuse(error, "not a map's bindings (no \"QIM1\")");
+        return RefuseInput(error, "not a map's bindings (no \"QIM1\")");
     const uint8_t kind = in.ReadU8();
     const uint8_t reserved = in.ReadU8();
     const size_t count = in.ReadU16();
-    if (in.Failed()) return Refuse(error, "the header is cut short");
-    if (kind > 1 || reserved != 0) return Refuse(error, "unknown kind of bindings " + std::to_string(kind));
+    if (in.Failed()) return RefuseInput(error, "the header is cut short");
+    if (kind > 1 || reserved != 0) return RefuseInput(error, "unknown kind of bindings " + std::to_string(kind));
     const bool keyboard = found->source == kKeyboardDevice;
     if ((kind == 0) != keyboard)
-        return Refuse(error, keyboard ? "a pad's bindings for the keyboard" : "the keyboard's bindings for a pad");
+        return RefuseInput(error, keyboard ? "a pad's bindings for the keyboard" : "the keyboard's bindings for a pad");
     std::vector<Action> read;
     for (size_t a = 0; a < count && in.Ok(); ++a) {
         const size_t at = in.Position();
@@ -538,7 +538,7 @@ bool CInputManager::SetPrivateData(const char* mapName, int slot, const uint8_t*
         action.hash = in.ReadU64();
         const size_t bindings = in.ReadU8();
         if (in.Ok() && !read.empty() && action.hash <= read.back().hash)
-            return Refuse(error, "the actions are not in ascending order at byte " + std::to_string(at));
+            return RefuseInput(error, "the actions are not in ascending order at byte " + std::to_string(at));
         for (size_t b = 0; b < bindings && in.Ok(); ++b) {
             const uint8_t source = in.ReadU8(), half = in.ReadU8();
             const std::string_view name = ReadName(in, in.ReadU8());
@@ -546,13 +546,13 @@ bool CInputManager::SetPrivateData(const char* mapName, int slot, const uint8_t*
             const bool axis = source == uint8_t(Source::Axis);
             if (source > uint8_t(Source::Axis) || half > uint8_t(Half::Negative) || (!axis && half != 0) ||
                 (source == uint8_t(Source::Key)) != keyboard || !IsName(name))
-                return Refuse(error, "a bad binding in the action at byte " + std::to_string(at));
+                return RefuseInput(error, "a bad binding in the action at byte " + std::to_string(at));
             action.bindings.push_back(Binding{Source(source), Half(half), std::string(name)});
         }
         if (in.Ok()) read.push_back(std::move(action));
     }
-    if (in.Failed()) return Refuse(error, "cut short");
-    if (in.Remaining() != 0) return Refuse(error, "bytes after the last action");
+    if (in.Failed()) return RefuseInput(error, "cut short");
+    if (in.Remaining() != 0) return RefuseInput(error, "bytes after the last action");
     Map& map = m_maps[size_t(found - m_maps.data())];
     bool added = false;
     for (Action& action : read) {

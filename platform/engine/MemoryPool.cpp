@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint64_t kMagic = 0x4C4F4F50454C5130ull; // "0QELPOOL"
+constexpr uint64_t kPoolMagic = 0x4C4F4F50454C5130ull; // "0QELPOOL"
 constexpr size_t kAlign = 16;
 constexpr uint64_t kFreeBit = 1;
 
@@ -39,7 +39,7 @@ static_assert(sizeof(Pool) % kAlign == 0);
 Pool* AsPool(void* p)
 {
     Pool* pool = static_cast<Pool*>(p);
-    return pool && pool->magic == kMagic ? pool : nullptr;
+    return pool && pool->magic == kPoolMagic ? pool : nullptr;
 }
 
 FreeLinks* Links(Block* b) { return reinterpret_cast<FreeLinks*>(b + 1); }
@@ -90,7 +90,7 @@ size_t init_memory_pool(size_t size, void* memory)
     if (size < sizeof(Pool) + kMinBlock) return 0;
     Pool* pool = static_cast<Pool*>(memory);
     std::memset(pool, 0, sizeof(Pool));
-    pool->magic = kMagic;
+    pool->magic = kPoolMagic;
     pool->size = (size - sizeof(Pool)) & ~(kAlign - 1);
     Block* first = reinterpret_cast<Block*>(pool->Area());
     first->prevSize = 0;

@@ -14,7 +14,7 @@ namespace ZUN {
 
 namespace {
 
-SaveIoError Failed(std::string* reason, const char* what, const std::string& path, int error)
+SaveIoError SaveStorageFailed(std::string* reason, const char* what, const std::string& path, int error)
 {
     if (reason) *reason = std::string(what) + " \"" + path + "\": " + std::strerror(error);
     return SaveIoErrorFromErrno(error);
@@ -57,14 +57,14 @@ SaveIoError CreateSaveFolder(const std::string& path, unsigned mode, std::string
     if (::mkdir(path.c_str(), mode_t(mode)) == 0) return SaveIoError::None;
     const int error = errno;
     if (error == EEXIST && GetSavePathKind(path) == SavePathKind::Folder) return SaveIoError::None;
-    return Failed(reason, "cannot create the folder", path, error == EEXIST ? ENOTDIR : error);
+    return SaveStorageFailed(reason, "cannot create the folder", path, error == EEXIST ? ENOTDIR : error);
 }
 
 SaveIoError ListSaveFolder(const std::string& path, std::vector<SaveFolderEntry>& entries, std::string* reason)
 {
     entries.clear();
     DIR* dir = ::opendir(path.c_str());
-    if (!dir) return Failed(reason, "cannot list the folder", path, errno);
+    if (!dir) return SaveStorageFailed(reason, "cannot list the folder", path, errno);
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.') continue;
         const SavePathKind kind = GetSavePathKind(path + "/" + e->d_name);
@@ -80,24 +80,24 @@ SaveIoError ListSaveFolder(const std::string& path, std::vector<SaveFolderEntry>
 SaveIoError RemoveSaveFile(const std::string& path, std::string* reason)
 {
     if (::unlink(path.c_str()) == 0) return SaveIoError::None;
-    return Failed(reason, "cannot delete", path, errno);
+    return SaveStorageFailed(reason, "cannot delete", path, errno);
 }
 
 SaveIoError RemoveSaveFolder(const std::string& path, std::string* reason)
 {
     if (::rmdir(path.c_str()) == 0) return SaveIoError::None;
-    return Failed(reason, "cannot delete the folder", path, errno);
+    return SaveStorageFailed(reason, "cannot delete the folder", path, errno);
 }
 
 SaveIoError RenameSaveFile(const std::string& from, const std::string& to, std::string* reason)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0) return Failed(reason, "cannot replace", to, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) return SaveStorageFailed(reason, "cannot replace", to, errno);
     const size_t slash = to.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int error = dir < 0 || ::fsync(dir) != 0 ? errno : 0;
     if (dir >= 0) ::close(dir);
-    if (error) return Failed(reason, "cannot flush the folder of", to, error);
+    if (error) return SaveStorageFailed(reason, "cannot flush the folder of", to, error);
     return SaveIoError::None;
 }
 

@@ -7,7 +7,7 @@
 
 namespace ZUN {
 
-static std::atomic<uint32_t> s_created{0};
+static std::atomic<uint32_t> s_shadowmapsCreated{0};
 
 bool CShadowmapManager::CreateShadowmaps(CRenderDevice* device, bool withColor, uint32_t argA, uint32_t argB,
                                          uint32_t argC, ITexture** colour, ITexture** depth)
@@ -32,11 +32,11 @@ bool CShadowmapManager::CreateShadowmaps(CRenderDevice* device, bool withColor, 
     }
     *colour = c;
     *depth = d;
-    ++s_created;
+    ++s_shadowmapsCreated;
     return true;
 }
 
-uint32_t CShadowmapManager::GetCreatedCount() { return s_created.load(); }
+uint32_t CShadowmapManager::GetCreatedCount() { return s_shadowmapsCreated.load(); }
 
 } // namespace ZUN
 

@@ -114,7 +114,7 @@ SampleRally* LoadRally()
     return rally;
 }
 
-void ShowTexts(SampleRally& rally, TextDictionarySet& set)
+void ShowRallyTexts(SampleRally& rally, TextDictionarySet& set)
 {
     const char* dictionary = "Menu\\Text\\Sample.ztd";
     if (!set.LoadDictionary(dictionary) || !set.GetDictionary(0) || set.GetDictionary(0)->GetEntryCount() == 0) {
@@ -224,7 +224,7 @@ int main(int argc, char** argv)
     if (MountArchives(settings.dataMixDigest)) {
         if (SampleRally* rally = LoadRally()) {
             TextDictionarySet set;
-            ShowTexts(*rally, set);
+            ShowRallyTexts(*rally, set);
             SampleRally::GetMetaClass()->GetInstancer()->Destroy(rally);
         }
         ShowIni();

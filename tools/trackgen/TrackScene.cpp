@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kTarmac = 0xFF5A5A5F;
 constexpr uint32_t kGravel = 0xFF967850;
 constexpr uint32_t kVerge = 0xFF3C6E32;
-constexpr uint32_t kGround = 0xFF376430;
+constexpr uint32_t kSceneGround = 0xFF376430;
 constexpr uint32_t kMud = 0xFF5A4632;
 constexpr uint32_t kSnow = 0xFFE6E8EE;
 // The ground grid's cell and how far below the collision ground it lies, so that the verges
@@ -252,7 +252,7 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
             const float y = hilly ? heights[size_t(j * (nx + 1) + i)] : 0.0f;
             v.position = {Written(std::min(x1, x0 + cell * float(i))), Written(y - drop),
                           Written(std::min(z1, z0 + cell * float(j)))};
-            v.colour = kGround;
+            v.colour = kSceneGround;
             m_ground.vertices.push_back(v);
             Grow(m_ground, v.position);
         }

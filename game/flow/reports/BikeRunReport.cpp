@@ -72,13 +72,13 @@ struct BikeRace {
     bool airborne = false;
 };
 
-std::vector<BikeRace> s_races;
-const CAbsRace* s_race = nullptr;
+std::vector<BikeRace> s_bikeRaces;
+const CAbsRace* s_bikeRace = nullptr;
 const CXR_PhysicsComponent* s_bike = nullptr;
 const TrickPlayElement* s_trickElement = nullptr;
 TrickCounter s_tricks;
 
-void ReadRace()
+void ReadBikes()
 {
     const CAbsRace* race = CurrentRace.Get();
     const VData* player = race ? race->GetHumanVData(0) : nullptr;
@@ -86,8 +86,8 @@ void ReadRace()
     CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
     const auto* handler =
         physics ? dynamic_cast<const Physics::BikeInputHandler*>(physics->FindElement(ZUN::CObjectId("InputHandler"))) : nullptr;
-    if (race != s_race || physics != s_bike) {
-        s_race = race;
+    if (race != s_bikeRace || physics != s_bike) {
+        s_bikeRace = race;
         s_bike = physics;
         if (handler) {
             BikeRace next;
@@ -100,11 +100,11 @@ void ReadRace()
             next.steering = dynamic_cast<const Physics::HandlebarBikeInputHandler*>(handler) ? "handlebar steering"
                                                                                               : "older lean steering";
             next.rider = dynamic_cast<const Physics::PhysicsRider*>(handler->GetRider()) ? "rider body" : "sprung rider";
-            s_races.push_back(next);
+            s_bikeRaces.push_back(next);
         }
     }
-    if (!handler || s_races.empty()) return;
-    BikeRace& now = s_races.back();
+    if (!handler || s_bikeRaces.empty()) return;
+    BikeRace& now = s_bikeRaces.back();
     GameObjectComponent* component = vehicle->GetAIComponent();
     if (const CXR_AIComponent* ai = component ? component->AsAIComponent() : nullptr) {
         const char* state = ai->GetStateName();
@@ -137,12 +137,12 @@ void ReadRace()
     }
 }
 
-void Print(std::FILE* out)
+void PrintBikes(std::FILE* out)
 {
-    if (s_races.empty()) return;
+    if (s_bikeRaces.empty()) return;
     std::string line;
-    for (size_t i = 0; i < s_races.size(); ++i) {
-        const BikeRace& r = s_races[i];
+    for (size_t i = 0; i < s_bikeRaces.size(); ++i) {
+        const BikeRace& r = s_bikeRaces[i];
         std::string states;
         for (const std::string& s : r.states) states += (states.empty() ? "" : ", ") + s;
         char stamina[96] = "none";
@@ -159,6 +159,6 @@ void Print(std::FILE* out)
     std::fprintf(out, "Qel2 bikes: %s\n", line.c_str());
 }
 
-const bool s_bikeReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_bikeReportAdded = ProgramReportLines::AddFrameReader(&ReadBikes) && ProgramReportLines::Add(&PrintBikes);
 
 } // namespace

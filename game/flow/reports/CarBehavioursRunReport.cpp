@@ -95,7 +95,7 @@ struct CarRace {
     int movedWithHands = 0;
 };
 
-RaceEntries<CarRace> s_races;
+RaceEntries<CarRace> s_carBehaviourRaces;
 
 GVector3 Row(const GMatrix& m, int r) { return GVector3{m.m[r][0], m.m[r][1], m.m[r][2]}; }
 
@@ -227,10 +227,10 @@ int CrewPiecesDrawn(const ZUN::CRenderDevice& device)
     return pieces;
 }
 
-void ReadRace()
+void ReadCarBehaviours()
 {
     const CAbsRace* race = CurrentRace.Get();
-    CarRace* entry = s_races.Follow(race);
+    CarRace* entry = s_carBehaviourRaces.Follow(race);
     const VData* player = race ? race->GetHumanVData(0) : nullptr;
     CXR_BaseVehicle* vehicle = player ? player->vehicle : nullptr;
     const CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
@@ -268,12 +268,12 @@ void ReadRace()
 
 int Percent(int part, int whole) { return whole > 0 ? int(100LL * part / whole) : 0; }
 
-void Print(std::FILE* out)
+void PrintCarBehaviours(std::FILE* out)
 {
     std::string antenna, crew, animations, pedals, bones;
     auto add = [](std::string& line, const char* text) { line += (line.empty() ? "" : "; ") + std::string(text); };
-    for (size_t i = 0; i < s_races.GetEntries().size(); ++i) {
-        const CarRace& r = s_races.GetEntries()[i];
+    for (size_t i = 0; i < s_carBehaviourRaces.GetEntries().size(); ++i) {
+        const CarRace& r = s_carBehaviourRaces.GetEntries()[i];
         char text[320];
         if (r.antennaFrames) {
             std::snprintf(text, sizeof text,
@@ -324,6 +324,6 @@ void Print(std::FILE* out)
 }
 
 const bool s_carBehavioursReportAdded =
-    ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+    ProgramReportLines::AddFrameReader(&ReadCarBehaviours) && ProgramReportLines::Add(&PrintCarBehaviours);
 
 } // namespace

@@ -45,6 +45,6 @@ void ChampionshipRunReport::PrintRunning(std::FILE* out)
 
 namespace {
 
-const bool s_reportAdded = ProgramReportLines::Add(&ChampionshipRunReport::PrintRunning);
+const bool s_championshipReportAdded = ProgramReportLines::Add(&ChampionshipRunReport::PrintRunning);
 
 } // namespace

@@ -31,15 +31,15 @@ struct ClothRace {
     size_t mostDrawn = 0;
 };
 
-RaceEntries<ClothRace> s_races;
+RaceEntries<ClothRace> s_clothRaces;
 
-void ReadRace()
+void ReadCloth()
 {
     auto* race = static_cast<CAbsRace*>(CurrentRace);
     CXR_BaseVehicleManager* vehicles = race ? race->GetVehicleManager() : nullptr;
     PhysicsSimulation* physics = vehicles ? vehicles->GetPhysicsSimulation() : nullptr;
     const auto* cloth = physics ? dynamic_cast<const PhysicsAnimators::ClothManager*>(physics->GetClothAnimator()) : nullptr;
-    ClothRace* entry = s_races.Follow(race);
+    ClothRace* entry = s_clothRaces.Follow(race);
     if (!cloth || !entry) return;
     ClothRace& now = *entry;
     bool simulated = false;
@@ -59,11 +59,11 @@ void ReadRace()
             now.mostDrawn = std::max(now.mostDrawn, group->GetDrawn().size());
 }
 
-void Print(std::FILE* out)
+void PrintCloth(std::FILE* out)
 {
     std::string line;
-    for (size_t i = 0; i < s_races.GetEntries().size(); ++i) {
-        const ClothRace& r = s_races.GetEntries()[i];
+    for (size_t i = 0; i < s_clothRaces.GetEntries().size(); ++i) {
+        const ClothRace& r = s_clothRaces.GetEntries()[i];
         if (r.made.empty()) continue;
         char text[220];
         std::snprintf(text, sizeof text,
@@ -75,6 +75,6 @@ void Print(std::FILE* out)
     if (!line.empty()) std::fprintf(out, "Qel2 cloth: %s\n", line.c_str());
 }
 
-const bool s_clothReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_clothReportAdded = ProgramReportLines::AddFrameReader(&ReadCloth) && ProgramReportLines::Add(&PrintCloth);
 
 } // namespace

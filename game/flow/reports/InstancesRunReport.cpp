@@ -29,7 +29,7 @@ struct InstancesRace {
     uint64_t mostDrawn = 0;
 };
 
-RaceEntries<InstancesRace> s_races;
+RaceEntries<InstancesRace> s_instancesRaces;
 
 // The instanced objects of the world the race draws its track from, and their copies.
 void CountModels(ZUN::CWorld& track, InstancesRace& now)
@@ -58,10 +58,10 @@ uint64_t DrawnInstances(const ZUN::CRenderDevice& device)
     return drawn;
 }
 
-void ReadRace()
+void ReadInstances()
 {
     auto* race = static_cast<CAbsRace*>(CurrentRace);
-    InstancesRace* entry = s_races.FollowBetweenWorks(race);
+    InstancesRace* entry = s_instancesRaces.FollowBetweenWorks(race);
     if (!entry) return;
     InstancesRace& now = *entry;
     const auto* built = dynamic_cast<const CRace*>(race);
@@ -78,11 +78,11 @@ void ReadRace()
     now.mostDrawn = std::max(now.mostDrawn, drawn);
 }
 
-void Print(std::FILE* out)
+void PrintInstances(std::FILE* out)
 {
     std::string line;
-    for (size_t i = 0; i < s_races.GetEntries().size(); ++i) {
-        const InstancesRace& r = s_races.GetEntries()[i];
+    for (size_t i = 0; i < s_instancesRaces.GetEntries().size(); ++i) {
+        const InstancesRace& r = s_instancesRaces.GetEntries()[i];
         if (r.models == 0) continue;
         char text[200];
         std::snprintf(text, sizeof text, "race %zu: %zu instanced object(s) of %zu instance(s), %d frames, up to %llu instances a frame",
@@ -92,6 +92,6 @@ void Print(std::FILE* out)
     if (!line.empty()) std::fprintf(out, "Qel2 instances drawn: %s\n", line.c_str());
 }
 
-const bool s_instancesReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_instancesReportAdded = ProgramReportLines::AddFrameReader(&ReadInstances) && ProgramReportLines::Add(&PrintInstances);
 
 } // namespace

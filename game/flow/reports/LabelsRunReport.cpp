@@ -32,7 +32,7 @@ struct LabelRace {
     bool placed = false;
 };
 
-RaceEntries<LabelRace> s_races;
+RaceEntries<LabelRace> s_labelRaces;
 
 // The vertices of the label frame the render side plays this frame.
 uint32_t PlayedVertices(const UI::PageManger& pages)
@@ -45,10 +45,10 @@ uint32_t PlayedVertices(const UI::PageManger& pages)
     return vertices;
 }
 
-void ReadRace()
+void ReadLabels()
 {
     auto* race = static_cast<CAbsRace*>(CurrentRace);
-    LabelRace* entry = s_races.Follow(race);
+    LabelRace* entry = s_labelRaces.Follow(race);
     if (!entry) return;
     LabelRace& now = *entry;
     UI::PageManger* pages = race->GetOverprint3D().GetPageManager(0);
@@ -66,11 +66,11 @@ void ReadRace()
     }
 }
 
-void Print(std::FILE* out)
+void PrintLabels(std::FILE* out)
 {
     std::string line;
-    for (size_t i = 0; i < s_races.GetEntries().size(); ++i) {
-        const LabelRace& r = s_races.GetEntries()[i];
+    for (size_t i = 0; i < s_labelRaces.GetEntries().size(); ++i) {
+        const LabelRace& r = s_labelRaces.GetEntries()[i];
         if (r.pages == 0) continue;
         char text[200];
         char over[48] = "no car";
@@ -82,6 +82,6 @@ void Print(std::FILE* out)
     if (!line.empty()) std::fprintf(out, "Qel2 labels drawn: %s\n", line.c_str());
 }
 
-const bool s_labelsReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_labelsReportAdded = ProgramReportLines::AddFrameReader(&ReadLabels) && ProgramReportLines::Add(&PrintLabels);
 
 } // namespace

@@ -27,7 +27,7 @@
 
 namespace {
 
-std::string Describe(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsModel* model)
+std::string DescribeLeaderboard(const OL_LeaderboardBaseView& page, OL_LeaderboardPointsModel* model)
 {
     std::string text = " (";
     if (!model) return text + "no rows)";
@@ -102,9 +102,9 @@ void PrintLeaderboards(std::FILE* out)
     std::string line = "Qel2 leaderboards: ranking shown " + std::to_string(OL_LeaderboardRankingView::GetShownCount()) +
                        " time(s)";
     if (const OL_LeaderboardRankingView* ranking = OL_LeaderboardRankingView::GetShown())
-        line += Describe(*ranking, ranking->GetModel());
+        line += DescribeLeaderboard(*ranking, ranking->GetModel());
     line += ", super special stage shown " + std::to_string(OL_LeaderboardSSSView::GetShownCount()) + " time(s)";
-    if (const OL_LeaderboardSSSView* sss = OL_LeaderboardSSSView::GetShown()) line += Describe(*sss, sss->GetModel());
+    if (const OL_LeaderboardSSSView* sss = OL_LeaderboardSSSView::GetShown()) line += DescribeLeaderboard(*sss, sss->GetModel());
     std::fprintf(out, "%s\n", line.c_str());
     // The choices of the ranking pages shown now.
     std::string choices;

@@ -93,7 +93,7 @@ void PrintScrollingText(std::FILE* out, Widgets::DataView::NavBarDataView& butto
     }
 }
 
-void PrintNavBarButtons(std::FILE* out)
+void PrintNavBarReport(std::FILE* out)
 {
     Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
     if (!bar || bar->Buttons.GetCount() == 0) return;
@@ -109,6 +109,6 @@ void PrintNavBarButtons(std::FILE* out)
     PrintScrollingText(out, *bar);
 }
 
-const bool s_navBarReportAdded = ProgramReportLines::Add(&PrintNavBarButtons);
+const bool s_navBarReportAdded = ProgramReportLines::Add(&PrintNavBarReport);
 
 } // namespace

@@ -18,16 +18,16 @@
 
 namespace {
 
-std::string s_line;
-const CAbsRace* s_race = nullptr;
+std::string s_opponentPaceLine;
+const CAbsRace* s_opponentPaceRace = nullptr;
 uint32_t s_reported = 0;
 
-void ReadRace()
+void ReadOpponentPace()
 {
     const CAbsRace* race = CurrentRace.Get();
     if (!race) return;
-    if (race != s_race) {
-        s_race = race;
+    if (race != s_opponentPaceRace) {
+        s_opponentPaceRace = race;
         s_reported = 0;
     }
     const CAbsRaceSettings* settings = race->GetSettings();
@@ -50,15 +50,15 @@ void ReadRace()
         if (results->iLap > 1) entry += " after " + std::to_string(results->iLap) + " laps";
         // A new race of the run starts a new part of the line.
         const bool first = s_reported == (1u << i);
-        s_line += s_line.empty() ? entry : (first ? "; " : ", ") + entry;
+        s_opponentPaceLine += s_opponentPaceLine.empty() ? entry : (first ? "; " : ", ") + entry;
     }
 }
 
-void Print(std::FILE* out)
+void PrintOpponentPace(std::FILE* out)
 {
-    if (!s_line.empty()) std::fprintf(out, "Qel2 opponents' pace: %s\n", s_line.c_str());
+    if (!s_opponentPaceLine.empty()) std::fprintf(out, "Qel2 opponents' pace: %s\n", s_opponentPaceLine.c_str());
 }
 
-const bool s_opponentPaceAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_opponentPaceAdded = ProgramReportLines::AddFrameReader(&ReadOpponentPace) && ProgramReportLines::Add(&PrintOpponentPace);
 
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string LabelText(const OL_RemoteImageView& page, Widgets::Widget* widget)
+std::string PictureLabelText(const OL_RemoteImageView& page, Widgets::Widget* widget)
 {
     const auto* label = dynamic_cast<const Widgets::Label*>(widget);
     return label ? InRacePagesWatch::Shown(label->GetText(), page.GetPlayer()) : "-";
@@ -44,14 +44,14 @@ void PrintPictures(std::FILE* out)
         for (int32_t i = 0; i < OL_RemoteImageView::kRowCount; ++i) {
             Widgets::Widget* row = page->GetRow(i);
             if (!row || !row->IsVisible()) continue;
-            rows += (rows.empty() ? "" : ", ") + LabelText(*page, row->FindChild("TXT_num")) + " " +
-                    LabelText(*page, row->FindChild("TXT_op_value"));
+            rows += (rows.empty() ? "" : ", ") + PictureLabelText(*page, row->FindChild("TXT_num")) + " " +
+                    PictureLabelText(*page, row->FindChild("TXT_op_value"));
         }
         line += ", rows: " + (rows.empty() ? std::string("none") : rows);
         line += ", selected " + std::to_string(page->GetSelected() + 1) + ": " +
-                LabelText(*page, page->FindLabel("TXT_track")) + " / " +
-                LabelText(*page, page->FindLabel("TXT_driver_name")) + " / " +
-                LabelText(*page, page->FindLabel("TXT_car")) + " / " + LabelText(*page, page->FindLabel("TXT_data"));
+                PictureLabelText(*page, page->FindLabel("TXT_track")) + " / " +
+                PictureLabelText(*page, page->FindLabel("TXT_driver_name")) + " / " +
+                PictureLabelText(*page, page->FindLabel("TXT_car")) + " / " + PictureLabelText(*page, page->FindLabel("TXT_data"));
     }
     line += ", downloads " + std::to_string(controller->GetDownloadCount()) + ", held file " +
             std::to_string(controller->GetHeldFile()) + " (" + std::to_string(controller->GetHeldBytes()) +

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Shown(TextLib::TextEntry entry)
+std::string ProgressionShown(TextLib::TextEntry entry)
 {
     PlixTextsManager* texts = GetPlixTextsManager();
     const char16_t* shown = texts ? texts->GetText(entry) : nullptr;
@@ -33,7 +33,7 @@ void ProgressionRunReport::Print(std::FILE* out)
     if (const Page* open = Page::GetOpen()) {
         const OL_ProgressionTableControllerHelper& record = open->GetRecord();
         line += std::string(", stats ") + (open->IsLoading() ? "waiting" : record.AreStatsReady ? "read" : "none");
-        line += "; level " + std::to_string(record.Overall.LevelNum) + " rank " + Shown(record.Misc.RankName) +
+        line += "; level " + std::to_string(record.Overall.LevelNum) + " rank " + ProgressionShown(record.Misc.RankName) +
                 " (" + record.Misc.RankIcon + "), super special level " + std::to_string(record.SSSOverall.LevelNum) +
                 ", categories";
         for (const auto& category : record.Categories) line += " " + std::to_string(category.LevelNum);
@@ -42,7 +42,7 @@ void ProgressionRunReport::Print(std::FILE* out)
         const auto* level = open->GetPage() ? dynamic_cast<const Widgets::Label*>(
                                                   open->GetPage()->FindWidgetByPath("TXT_level_N"))
                                             : nullptr;
-        line += "; shown \"" + (level ? Shown(level->GetText()) : std::string("none")) + "\"";
+        line += "; shown \"" + (level ? ProgressionShown(level->GetText()) : std::string("none")) + "\"";
     } else {
         line += "; page closed";
     }

@@ -31,7 +31,7 @@
 
 namespace {
 
-float Distance(const float* a, const ZUN::GVector3& b)
+float SoundDistance(const float* a, const ZUN::GVector3& b)
 {
     const float x = a[0] - b.x, y = a[1] - b.y, z = a[2] - b.z;
     return std::sqrt(x * x + y * y + z * z);
@@ -156,7 +156,7 @@ void RaceSoundWatch::ReadDrawnCamera(const CRace& race)
     if (!drawn || !shown) return;
     const ZUN::GVector3& heard = sounds->GetListener().GetInput().cameraPosition;
     const float at[3] = {heard.x, heard.y, heard.z};
-    const bool offDrawn = Distance(at, drawn->GetWorldPosition()) > 0.01f;
+    const bool offDrawn = SoundDistance(at, drawn->GetWorldPosition()) > 0.01f;
     ++m_heard.drawnHeardFrames;
     if (offDrawn) ++m_heard.listenerOffDrawn;
     const cameralib::CXR_Camera::SXR_Params* params = shown->GetParams();
@@ -305,14 +305,14 @@ void RaceSoundWatch::ReadFrame(const CRace& race, const ZUN::CSoundManager& devi
     const bool replayed = cameras && cameras->IsInReplayMode();
     if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance(); sounds && !replayed) {
         RaceSoundListener& placing = sounds->GetListener();
-        const float off = Distance(listener, PlacedListener(placing.GetInput(), placing.GetPreset()));
+        const float off = SoundDistance(listener, PlacedListener(placing.GetInput(), placing.GetPreset()));
         m_heard.farthestFromPlace = std::max(m_heard.farthestFromPlace, off);
         if (off > 0.01f && m_heard.framesOffPlace++ == 0) m_heard.firstFrameOffPlace = m_heard.frames;
     }
     if (const IRaceViewManager* views = race.GetRaceViewManager(); views && views->IsLoaded() && !replayed)
-        m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, Distance(listener, views->GetEye()));
+        m_heard.farthestFromEye = std::max(m_heard.farthestFromEye, SoundDistance(listener, views->GetEye()));
     if (const CXR_PhysicsComponent* physics = car ? car->GetPhysicsComponent() : nullptr)
-        m_heard.farthestFromCar = std::max(m_heard.farthestFromCar, Distance(listener, physics->m_oReference.m_vPos));
+        m_heard.farthestFromCar = std::max(m_heard.farthestFromCar, SoundDistance(listener, physics->m_oReference.m_vPos));
 }
 
 void RaceSoundWatch::ReadCallWord(const std::string& wave, float stageDistance, float speed)

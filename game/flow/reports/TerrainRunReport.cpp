@@ -33,12 +33,12 @@ struct TerrainRace {
     float lowest = 0.0f, highest = 0.0f;
 };
 
-RaceEntries<TerrainRace> s_races;
+RaceEntries<TerrainRace> s_terrainRaces;
 
-void ReadRace()
+void ReadTerrain()
 {
     auto* race = static_cast<CAbsRace*>(CurrentRace);
-    TerrainRace* entry = s_races.FollowBetweenWorks(race);
+    TerrainRace* entry = s_terrainRaces.FollowBetweenWorks(race);
     if (!entry) return;
     const auto* built = dynamic_cast<const CRace*>(race);
     const CollisionLib::GridTerrain* grid =
@@ -66,11 +66,11 @@ void ReadRace()
         }
 }
 
-void Print(std::FILE* out)
+void PrintTerrain(std::FILE* out)
 {
     std::string line;
-    for (size_t i = 0; i < s_races.GetEntries().size(); ++i) {
-        const TerrainRace& r = s_races.GetEntries()[i];
+    for (size_t i = 0; i < s_terrainRaces.GetEntries().size(); ++i) {
+        const TerrainRace& r = s_terrainRaces.GetEntries()[i];
         if (!r.heightMap) continue;
         char text[200];
         std::snprintf(text, sizeof text, "race %zu: height map %u x %u samples, %zu surface(s), followed in %d frames", i + 1,
@@ -83,6 +83,6 @@ void Print(std::FILE* out)
     if (!line.empty()) std::fprintf(out, "Qel2 terrain: %s\n", line.c_str());
 }
 
-const bool s_terrainReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_terrainReportAdded = ProgramReportLines::AddFrameReader(&ReadTerrain) && ProgramReportLines::Add(&PrintTerrain);
 
 } // namespace

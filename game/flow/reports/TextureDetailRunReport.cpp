@@ -11,7 +11,7 @@
 
 namespace {
 
-void Print(std::FILE* out)
+void PrintTextureDetail(std::FILE* out)
 {
     const ZUN::CDX9Archive::STextureCounts counts = ZUN::CDX9Archive::GetTextureCounts();
     if (counts.built == 0) return;
@@ -21,6 +21,6 @@ void Print(std::FILE* out)
                  counts.built, counts.dropped, counts.largestWidth, counts.largestHeight);
 }
 
-const bool s_textureDetailReportAdded = ProgramReportLines::Add(&Print);
+const bool s_textureDetailReportAdded = ProgramReportLines::Add(&PrintTextureDetail);
 
 } // namespace

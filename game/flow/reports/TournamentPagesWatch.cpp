@@ -18,7 +18,7 @@ struct Seen {
     std::string duel;
 };
 
-Seen& State()
+Seen& TournamentPagesSeen()
 {
     static Seen s_seen;
     return s_seen;
@@ -29,7 +29,7 @@ std::string Named(const DataView::TournamentPhaseResults& entry, CXR_ZPlayer* pl
     return InRacePagesWatch::Shown(entry.Driver.Get(), player) + (entry.IsPlayer.Get() ? "*" : "");
 }
 
-std::string Joined(const std::vector<std::string>& parts)
+std::string JoinedTournamentParts(const std::vector<std::string>& parts)
 {
     if (parts.empty()) return "none";
     std::string line;
@@ -59,8 +59,8 @@ std::string TournamentPagesWatch::ReadBracket(const DataView::TournamentStanding
     }
     const DataView::TournamentPhaseResults& champion = view.Winner.GetRecord();
     const std::string winner = view.IsFinished.Get() ? InRacePagesWatch::Shown(champion.Driver.Get(), player) : "none";
-    return std::string(view.IsTableBigEnabled.Get() ? "big" : "small") + " table, " + Joined(pairs) +
-           "; through: " + Joined(through) + "; player " + Joined(players) + "; winner " + winner;
+    return std::string(view.IsTableBigEnabled.Get() ? "big" : "small") + " table, " + JoinedTournamentParts(pairs) +
+           "; through: " + JoinedTournamentParts(through) + "; player " + JoinedTournamentParts(players) + "; winner " + winner;
 }
 
 std::string TournamentPagesWatch::ReadDuel(const DataView::TournamentResultsDataView& view, CXR_ZPlayer* player)
@@ -74,13 +74,13 @@ std::string TournamentPagesWatch::ReadDuel(const DataView::TournamentResultsData
                        " " + InRacePagesWatch::Shown(row.Gap.Get(), player));
     }
     return "rally " + InRacePagesWatch::Shown(view.RallyName.Get(), player) + ", stage " +
-           InRacePagesWatch::Shown(view.StageName.Get(), player) + ": " + Joined(rows);
+           InRacePagesWatch::Shown(view.StageName.Get(), player) + ": " + JoinedTournamentParts(rows);
 }
 
 void TournamentPagesWatch::OnFrame()
 {
     if (!Layers::LayerManager::HasInstance()) return;
-    Seen& seen = State();
+    Seen& seen = TournamentPagesSeen();
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     bool bracketUp = false;
     for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
@@ -107,18 +107,18 @@ void TournamentPagesWatch::OnFrame()
 
 void TournamentPagesWatch::Print(std::FILE* out)
 {
-    const Seen& seen = State();
+    const Seen& seen = TournamentPagesSeen();
     for (size_t i = 0; i < seen.brackets.size(); ++i)
         std::fprintf(out, "Qel2 tournament bracket %zu: %s\n", i + 1, seen.brackets[i].c_str());
     if (!seen.duel.empty()) std::fprintf(out, "Qel2 tournament duel: %s\n", seen.duel.c_str());
 }
 
-const std::vector<std::string>& TournamentPagesWatch::GetBrackets() { return State().brackets; }
+const std::vector<std::string>& TournamentPagesWatch::GetBrackets() { return TournamentPagesSeen().brackets; }
 
-const std::string& TournamentPagesWatch::GetDuel() { return State().duel; }
+const std::string& TournamentPagesWatch::GetDuel() { return TournamentPagesSeen().duel; }
 
 namespace {
 
-const bool s_reportAdded = ProgramReportLines::Add(&TournamentPagesWatch::Print);
+const bool s_tournamentPagesAdded = ProgramReportLines::Add(&TournamentPagesWatch::Print);
 
 } // namespace

@@ -58,27 +58,27 @@ struct TurboRace {
     std::set<std::string> heard;
 };
 
-std::vector<TurboRace> s_races;
-const CAbsRace* s_race = nullptr;
+std::vector<TurboRace> s_turboRaces;
+const CAbsRace* s_turboRace = nullptr;
 const Physics::Vehicle* s_car = nullptr;
 FlameCounter s_flames;
 
-void ReadRace()
+void ReadTurbo()
 {
     const CAbsRace* race = CurrentRace.Get();
     const VData* player = race ? race->GetHumanVData(0) : nullptr;
     CXR_BaseVehicle* vehicle = player ? player->vehicle : nullptr;
     CXR_PhysicsComponent* car = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
     const Physics::TurboCharger* turbo = car ? car->GetEngine().GetTurboCharger() : nullptr;
-    if (race != s_race || car != s_car) {
-        s_race = race;
+    if (race != s_turboRace || car != s_car) {
+        s_turboRace = race;
         s_car = car;
         s_flames.Listen(turbo ? car : nullptr);
         s_flames.Take();
-        if (turbo) s_races.emplace_back();
+        if (turbo) s_turboRaces.emplace_back();
     }
-    if (!turbo || s_races.empty()) return;
-    TurboRace& now = s_races.back();
+    if (!turbo || s_turboRaces.empty()) return;
+    TurboRace& now = s_turboRaces.back();
     const Physics::Engine& engine = car->GetEngine();
     now.boost = std::max(now.boost, engine.m_intakeManifoldPressure);
     now.maxRpm = turbo->GetProperties().m_maxRPM;
@@ -101,12 +101,12 @@ void ReadRace()
     listen(turbine->GetDumpValveSound());
 }
 
-void Print(std::FILE* out)
+void PrintTurbo(std::FILE* out)
 {
-    if (s_races.empty()) return;
+    if (s_turboRaces.empty()) return;
     std::string line;
-    for (size_t i = 0; i < s_races.size(); ++i) {
-        const TurboRace& r = s_races[i];
+    for (size_t i = 0; i < s_turboRaces.size(); ++i) {
+        const TurboRace& r = s_turboRaces[i];
         std::string heard;
         for (const std::string& name : r.heard) heard += (heard.empty() ? "" : ", ") + name;
         char text[200];
@@ -120,6 +120,6 @@ void Print(std::FILE* out)
     std::fprintf(out, "Qel2 turbo: %s\n", line.c_str());
 }
 
-const bool s_turboReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_turboReportAdded = ProgramReportLines::AddFrameReader(&ReadTurbo) && ProgramReportLines::Add(&PrintTurbo);
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 // The field as the launcher stores it: every byte complemented, the rest of it zero before.
-void Store(InvertedText& field, const std::string& text)
+void StoreInverted(InvertedText& field, const std::string& text)
 {
     std::memset(field.bytes, 0xFF, sizeof field.bytes);
     field.encoded = 1;
@@ -39,9 +39,9 @@ TEST_F(AppAccount, ProfileZeroTakesTheLaunchersAccount)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.nick) + "/" + c.email);
         FakeLauncher::haveRecord = true;
-        Store(FakeLauncher::record.accountNick, c.nick);
-        Store(FakeLauncher::record.accountEmail, c.email);
-        Store(FakeLauncher::record.accountPassword, c.password);
+        StoreInverted(FakeLauncher::record.accountNick, c.nick);
+        StoreInverted(FakeLauncher::record.accountEmail, c.email);
+        StoreInverted(FakeLauncher::record.accountPassword, c.password);
         ZUN::CTMX09App app;
         app.SetEngine(m_engine);
         app.BindToEngine(nullptr, nullptr);

@@ -28,7 +28,7 @@ using modetest::Steps;
 namespace {
 
 const ZUN::CObjectId kDown("TRACK_TEST_DOWN");
-const ZUN::CObjectId kSampleRally("RALLY_SAMPLE");
+const ZUN::CObjectId kChampSampleRally("RALLY_SAMPLE");
 
 class ChampGame : public SampleModeGame {
 protected:
@@ -51,7 +51,7 @@ protected:
         config.GetChampConfig().ClearRallies();
         for (int32_t r = 0; r < rallies; ++r) {
             GameData::ChampionshipContainer::RallyItem rally;
-            rally.Rally = kSampleRally;
+            rally.Rally = kChampSampleRally;
             for (int32_t s = 0; s < stages; ++s) rally.AddStage(s % 2 ? kDown : kPointToPoint);
             ASSERT_TRUE(config.GetChampConfig().AddRally(rally));
         }
@@ -142,8 +142,8 @@ TEST_F(ChampGame, AChampionshipRunsItsRalliesAndReportsStageRallyAndChampionship
     ASSERT_EQ(a.m_CompletedRalliesByPlayer.Count(), 4u);
     const auto& completed = a.m_CompletedRalliesByPlayer[0].m_CompletedRallies;
     ASSERT_EQ(completed.Count(), 2u);
-    EXPECT_EQ(completed[0].RallyID, kSampleRally);
-    EXPECT_EQ(completed[1].RallyID, kSampleRally);
+    EXPECT_EQ(completed[0].RallyID, kChampSampleRally);
+    EXPECT_EQ(completed[1].RallyID, kChampSampleRally);
     EXPECT_EQ(a.m_CompletedRalliesByPlayer[1].m_CompletedRallies.Count(), 0u);
     EXPECT_FALSE(a.m_bIsOfficialCalendar) << "two rallies where the official calendar has one";
     EXPECT_EQ(mode.GetFinishedEventCount(), 2) << "the player finished both rallies";
@@ -261,7 +261,7 @@ TEST_F(ChampGame, EachStageOfEachRallyIsRacedWithThePlayersRaceOptionsFromTheMai
         config.GetChampConfig().ClearRallies();
         for (int32_t r = 0; r < 2; ++r) {
             GameData::ChampionshipContainer::RallyItem rally;
-            rally.Rally = kSampleRally;
+            rally.Rally = kChampSampleRally;
             rally.AddStage(kPointToPoint);
             ASSERT_TRUE(config.GetChampConfig().AddRally(rally));
         }
@@ -308,9 +308,9 @@ TEST_F(ChampGame, AChampionshipStartsFromFreshChoicesAndLeavesThePlayersLastOnes
         IPlayerChoices* choices = mode->GetModule<IPlayerChoices>();
         ASSERT_NE(choices, nullptr);
         ASSERT_TRUE(choices->SetPilot(0, kVirta));
-        ASSERT_TRUE(choices->SetRally(kSampleRally));
+        ASSERT_TRUE(choices->SetRally(kChampSampleRally));
         choices->SetTeamCategory(ZUN::CObjectId("SQEL"));
-        EXPECT_EQ(own.m_oRallyKey, kSampleRally);
+        EXPECT_EQ(own.m_oRallyKey, kChampSampleRally);
         EXPECT_EQ(last.m_oRallyKey, before.m_oRallyKey);
         EXPECT_EQ(last.m_oTeamCategoryKey, before.m_oTeamCategoryKey);
         for (int32_t slot = 0; slot < GameData::PlayerChoice::kPlayerSlots; ++slot)

@@ -22,14 +22,14 @@ using GameData::EventResult;
 const ZUN::CObjectId kChamp("ChampionshipContainer");
 const ZUN::CObjectId kRally("RallyContainer");
 
-ParticipantId Driver(int i) { return ParticipantId(ZUN::CObjectId(("D" + std::to_string(i)).c_str())); }
+ParticipantId SnapshotDriver(int i) { return ParticipantId(ZUN::CObjectId(("D" + std::to_string(i)).c_str())); }
 
 // Fills `out` with the first `count` drivers; a championship's items get 10 points less
 // each down the table, from 10 times the count.
-bool Field(EventResult& out, int count)
+bool SnapshotField(EventResult& out, int count)
 {
     for (int d = 0; d < count; ++d) {
-        if (!out.AddResult(Driver(d), Driver(d).GetId())) return false;
+        if (!out.AddResult(SnapshotDriver(d), SnapshotDriver(d).GetId())) return false;
         if (auto* champ = dynamic_cast<GameData::ChampItemResults*>(out.GetResult(uint32_t(d))))
             champ->SetPoints(10 * (count - d));
     }
@@ -49,16 +49,16 @@ public:
     bool IsFinished(const ZUN::CObjectId& c) const override { return HasContainer(c); }
     bool GetStandings(const ZUN::CObjectId& c, EventResult& out) const override
     {
-        return HasContainer(c) && standingsCopied && Field(out, 4);
+        return HasContainer(c) && standingsCopied && SnapshotField(out, 4);
     }
     bool ComputeStandingsAfter(const ZUN::CObjectId& c, EventResult& out, int32_t race,
                                const GameData::HistoryItems*) const override
     {
-        return HasContainer(c) && race >= 0 && race < 2 && Field(out, race + 1);
+        return HasContainer(c) && race >= 0 && race < 2 && SnapshotField(out, race + 1);
     }
     bool GetRaceResults(const ZUN::CObjectId& c, EventResult& out, int32_t race, bool) const override
     {
-        return HasContainer(c) && race >= 0 && race < 2 && Field(out, race + 2);
+        return HasContainer(c) && race >= 0 && race < 2 && SnapshotField(out, race + 2);
     }
 };
 
@@ -208,16 +208,16 @@ public:
     bool IsFinished(const ZUN::CObjectId& c) const override { return HasContainer(c); }
     bool GetStandings(const ZUN::CObjectId& c, EventResult& out) const override
     {
-        return HasContainer(c) && Field(out, kField);
+        return HasContainer(c) && SnapshotField(out, kField);
     }
     bool ComputeStandingsAfter(const ZUN::CObjectId& c, EventResult& out, int32_t race,
                                const GameData::HistoryItems*) const override
     {
-        return HasContainer(c) && race >= 0 && race < kRallies && Field(out, kField);
+        return HasContainer(c) && race >= 0 && race < kRallies && SnapshotField(out, kField);
     }
     bool GetRaceResults(const ZUN::CObjectId& c, EventResult& out, int32_t race, bool) const override
     {
-        return HasContainer(c) && race >= 0 && race < kRallies && Field(out, kField);
+        return HasContainer(c) && race >= 0 && race < kRallies && SnapshotField(out, kField);
     }
 };
 

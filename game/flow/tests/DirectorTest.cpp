@@ -52,7 +52,7 @@
 
 namespace {
 
-struct StandingRace : CAbsRace {
+struct DirectorStandingRace : CAbsRace {
     void StepVehicle(int) override {}
 };
 
@@ -241,7 +241,7 @@ TEST_F(Director, AnExitTheModeRefusesKeepsThePhase)
 
 TEST_F(Director, TheQuitQuestionFloatsOverTheRaceAndPausesIt)
 {
-    StandingRace race;
+    DirectorStandingRace race;
     CurrentRace = &race;
     ToGameMode();
     FlowExit("EXIT_TO_RACE_SSTAGE");
@@ -664,7 +664,7 @@ TEST(DirectorFade, TheRacesFadeLevelBecomesTheAlphaOfTheScreen)
     EXPECT_EQ(CGDController::FadeAlphaOf(0.5f), 127);
     EXPECT_EQ(CGDController::FadeAlphaOf(1.0f), 255);
     CGDController director;
-    StandingRace race;
+    DirectorStandingRace race;
     race.SetFadeLevel(0.5f);
     director.SetRaceMode(2);
     director.UpdateFrame(1.0f, 0.04f);

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct CountingHost : IGameFlowHost {
+struct FlowHostCounter : IGameFlowHost {
     ZUN::CEngine* GetEngine() const override { return nullptr; }
     void SetLoadingMark() override { ++marks; }
     void ClearLoadingMark() override { --marks; }
@@ -39,7 +39,7 @@ struct Published {
 
 TEST(GameFlowHost, TheHandedHostServesWhileItIsThePublishedOne)
 {
-    CountingHost handed, other;
+    FlowHostCounter handed, other;
     EXPECT_EQ(IGameFlowHost::Serving(nullptr), nullptr) << "none published";
     EXPECT_EQ(IGameFlowHost::Serving(&handed), nullptr) << "handed, never published";
     {
@@ -57,7 +57,7 @@ TEST(GameFlowHost, TheHandedHostServesWhileItIsThePublishedOne)
 
 TEST(GameFlowHost, TheStartUpControllerAsksItsOwnHostOrThePublishedOne)
 {
-    CountingHost handed, other;
+    FlowHostCounter handed, other;
     Published on(&handed);
     CInitPhaseMacroController own(nullptr, &handed);
     EXPECT_FALSE(own.LoadGameData()) << "the host's answer";
@@ -74,7 +74,7 @@ TEST(GameFlowHost, TheStartUpControllerAsksItsOwnHostOrThePublishedOne)
 
 TEST(GameFlowHost, TheDirectorHandsItsHostToTheQuitQuestion)
 {
-    CountingHost handed;
+    FlowHostCounter handed;
     Published on(&handed);
     CGDController director(&handed);
     director.BuildStateMachine();

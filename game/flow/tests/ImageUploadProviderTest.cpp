@@ -48,7 +48,7 @@ public:
     }
 };
 
-struct Outcomes : ImageUploadProvider::ICompletionListener {
+struct UploadOutcomes : ImageUploadProvider::ICompletionListener {
     std::vector<std::string> heard;
     void OnUploadOutcome(const ZUN::CObjectId& outcome) override
     {
@@ -103,7 +103,7 @@ TEST(ImageUploadProvider, TheEndOfTheLoadReleasesEverythingOnceAndTellsTheListen
     };
     for (const Case c : {Case{false, "UPLOAD_COMPLETE"}, Case{true, "RESULT_SOURCE_INVALID"}}) {
         UploadLayer layer;
-        Outcomes outcomes;
+        UploadOutcomes outcomes;
         ImageUploadProvider provider(layer);
         ASSERT_TRUE(provider.BindSaveTargets());
         provider.SetCompletionListener(&outcomes);
@@ -290,7 +290,7 @@ TEST_F(PhotoUpload, ALoadedPhotoIsCheckedBeforeItIsTakenAndEachRefusalSaysWhy)
     };
     for (const Case& c : cases) {
         LoadingLayer layer;
-        Outcomes outcomes;
+        UploadOutcomes outcomes;
         ImageUploadProvider provider(layer);
         provider.SetCompletionListener(&outcomes);
         ShownSize::readable = c.readable;

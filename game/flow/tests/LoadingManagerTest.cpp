@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Recorder : IObject {
+struct LoadingRecorder : IObject {
     std::vector<int32_t> events;
     void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
 };
@@ -49,7 +49,7 @@ protected:
         CXR_LoadingManager::SetPageFactory(nullptr);
     }
     CXR_LoadingManager m_manager;
-    Recorder m_recorder;
+    LoadingRecorder m_recorder;
     CXR_LoadingManager::PageDescription m_page;
 };
 

@@ -46,7 +46,7 @@
 
 namespace {
 
-struct LabelLog : IFSMLabelHandler {
+struct MainMenuLabelLog : IFSMLabelHandler {
     std::vector<std::string> labels;
     void FireLabel(const FSMLabel& label) override { labels.emplace_back(label.view()); }
 };
@@ -66,7 +66,7 @@ protected:
 
     CInitPhaseMacroController startUp;
     CMainMenuMacroController menu;
-    LabelLog log;
+    MainMenuLabelLog log;
 };
 
 // The menu tears the current profile down when it goes: a profile manager of the test's own,
@@ -76,25 +76,25 @@ struct ProfilesGiven {
     ~ProfilesGiven() { menu.SetProfileManager(nullptr); }
 };
 
-using Labels = std::vector<std::string>;
+using MainMenuLabels = std::vector<std::string>;
 
 TEST_F(MainMenu, TheFirstBootRunsOnceThenTheStartPageLeadsToTheMainMenu)
 {
     ASSERT_NE(menu.GetProgression(), nullptr);
     EXPECT_FALSE(menu.GetProgression()->IsFirstTimeDone());
     EXPECT_FALSE(Send("AFTER_START_PAGE"));
-    EXPECT_EQ(log.labels, Labels{"GoToFirstBootInit"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GoToFirstBootInit"});
     EXPECT_FALSE(Send("FIRST_TIME_ENTERED"));
-    EXPECT_EQ(log.labels, Labels{"GoAfterStyleSelection"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GoAfterStyleSelection"});
     EXPECT_TRUE(menu.GetProgression()->IsFirstTimeDone());
     EXPECT_FALSE(Send("AFTER_START_PAGE"));
-    EXPECT_EQ(log.labels, Labels{"GoToMainMenu"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GoToMainMenu"});
 }
 
 TEST_F(MainMenu, LeavingTheOptionsSavesOnlyWhatIsPending)
 {
     EXPECT_FALSE(Send("OPTIONS_EXIT"));
-    EXPECT_EQ(log.labels, Labels{"GoToMainMenu"}) << "a fresh progression has nothing to save";
+    EXPECT_EQ(log.labels, MainMenuLabels{"GoToMainMenu"}) << "a fresh progression has nothing to save";
     // A changed option, then a changed race option.
     auto* options = menu.GetModule<IOptionsModule>();
     auto* raceOptions = menu.GetModule<IRaceOptionsModule>();
@@ -102,24 +102,24 @@ TEST_F(MainMenu, LeavingTheOptionsSavesOnlyWhatIsPending)
     ASSERT_NE(raceOptions, nullptr);
     options->SetStageTime(!options->GetStageTime());
     Send("OPTIONS_EXIT");
-    EXPECT_EQ(log.labels, Labels{"SAVE_GoToSaveOptions"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"SAVE_GoToSaveOptions"});
     menu.GetProgression()->GetOptions()->ClearChanged();
     raceOptions->SetOpponentsLevel(menu.GetProgression()->GetRaceOptions()->m_iOpponentsLevel + 1);
     Send("OPTIONS_EXIT");
-    EXPECT_EQ(log.labels, Labels{"SAVE_GoToSaveOptions"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"SAVE_GoToSaveOptions"});
     menu.GetProgression()->GetRaceOptions()->ClearChanged();
     Send("OPTIONS_EXIT");
-    EXPECT_EQ(log.labels, Labels{"GoToMainMenu"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GoToMainMenu"});
     // Only the game settings pending: saved, until the progression's save clears them.
     CDUNSettings settings;
     menu.SetGameSettings(&settings);
     settings.SetSavePending(true);
     Send("OPTIONS_EXIT");
-    EXPECT_EQ(log.labels, Labels{"SAVE_GoToSaveOptions"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"SAVE_GoToSaveOptions"});
     Send("GAMEPROGRESSION_SAVE");
     EXPECT_FALSE(settings.IsSavePending());
     Send("OPTIONS_EXIT");
-    EXPECT_EQ(log.labels, Labels{"GoToMainMenu"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GoToMainMenu"});
     settings.SetSavePending(true);
     Send("FIRST_GAMEPROGRESSION_SAVE");
     EXPECT_FALSE(settings.IsSavePending());
@@ -149,7 +149,7 @@ TEST_F(MainMenu, TheSampleMainMenuFlowNamesEveryJumpItsExitsComeBackWith)
     FlowTest::FlowPtr flow(factory->CreateFSM("MainMenu", nullptr, nullptr));
     ASSERT_NE(flow, nullptr);
     ASSERT_FALSE(flow->GetExitTransitions().empty());
-    Labels fired;
+    MainMenuLabels fired;
     for (const bool firstTimeDone : {false, true}) {
         for (const bool optionsChanged : {false, true}) {
             menu.GetProgression()->SetFirstTimeDone(firstTimeDone);
@@ -166,7 +166,7 @@ TEST_F(MainMenu, TheSampleMainMenuFlowNamesEveryJumpItsExitsComeBackWith)
     for (const char* expected : {"GoToFirstBootInit", "GoAfterStyleSelection", "SAVE_GoToSaveOptions", "GoToMainMenu",
                                  "GoAfterFirstGameProgression"})
         EXPECT_NE(std::find(fired.begin(), fired.end(), expected), fired.end()) << expected;
-    EXPECT_EQ(sampleflows::Unnamed("MainMenu", fired), Labels{});
+    EXPECT_EQ(sampleflows::Unnamed("MainMenu", fired), MainMenuLabels{});
 }
 
 TEST_F(MainMenu, SavingTheProgressionGoesOnAsTheEventItself)
@@ -180,7 +180,7 @@ TEST_F(MainMenu, SavingTheProgressionGoesOnAsTheEventItself)
         std::string out;
         EXPECT_TRUE(Send(c.event, &out)) << c.event;
         EXPECT_EQ(out, c.event);
-        EXPECT_EQ(log.labels, Labels{c.label}) << c.event;
+        EXPECT_EQ(log.labels, MainMenuLabels{c.label}) << c.event;
     }
     std::string out;
     EXPECT_TRUE(Send("SOMETHING_ELSE", &out));
@@ -228,25 +228,25 @@ TEST_F(MainMenu, AnInvitationWithoutASignedInProfileIsProcessedAndNothingElse)
     Send("AFTER_START_PAGE");
     log.labels.clear();
     menu.OnInviteRequest();
-    EXPECT_EQ(log.labels, Labels{"ProcessInvite"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"ProcessInvite"});
     // Signed in: the invitation goes online, or asks first when it is another user's.
     profiles.Initialize(1, 2);
     menu.SetProfileManager(&profiles);
     ASSERT_EQ(profiles.GetCurrentProfileIndex(), 0);
     log.labels.clear();
     menu.OnInviteRequest();
-    EXPECT_EQ(log.labels, Labels{"InviteRequestLabel"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"InviteRequestLabel"});
     menu.SetInviteUserQuery([] { return 0; });
     log.labels.clear();
     menu.OnInviteRequest();
-    EXPECT_EQ(log.labels, Labels{"GotoOnlineLabel"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GotoOnlineLabel"});
     log.labels.clear();
     menu.FireInviteRequestLabel();
-    EXPECT_EQ(log.labels, Labels{"GotoOnlineLabel"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GotoOnlineLabel"});
     menu.SetInviteUserQuery([] { return 1; });
     log.labels.clear();
     menu.FireInviteRequestLabel();
-    EXPECT_EQ(log.labels, Labels{"InviteRequestLabel"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"InviteRequestLabel"});
 }
 
 // An invitation that reaches the main menu while its progression still loads waits: the
@@ -268,7 +268,7 @@ TEST_F(MainMenu, AnInvitationBeforeTheProgressionHasLoadedWaitsForTheLoad)
                           Case{&profiles, 0, false, "GotoOnlineLabel"}, Case{&profiles, 0, true, "GotoOnlineLabel"}}) {
         CMainMenuMacroController fresh;
         ProfilesGiven freshGiven{fresh};
-        LabelLog labels;
+        MainMenuLabelLog labels;
         fresh.SetLabelSink(&labels);
         fresh.SetProfileManager(c.manager);
         fresh.SetInviteUserQuery([user = c.invitedUser] { return user; });
@@ -279,12 +279,12 @@ TEST_F(MainMenu, AnInvitationBeforeTheProgressionHasLoadedWaitsForTheLoad)
         EXPECT_TRUE(fresh.IsInviteWaiting());
         FSMLabel out;
         EXPECT_FALSE(fresh.OnEvent(FSMLabel("AFTER_START_PAGE"), out));
-        EXPECT_EQ(labels.labels, Labels{c.label});
+        EXPECT_EQ(labels.labels, MainMenuLabels{c.label});
         EXPECT_FALSE(fresh.IsInviteWaiting());
         // Taken once: the next start page leads to the page again.
         labels.labels.clear();
         fresh.OnEvent(FSMLabel("AFTER_START_PAGE"), out);
-        EXPECT_EQ(labels.labels, Labels{c.firstTimeDone ? "GoToMainMenu" : "GoToFirstBootInit"}) << c.label;
+        EXPECT_EQ(labels.labels, MainMenuLabels{c.firstTimeDone ? "GoToMainMenu" : "GoToFirstBootInit"}) << c.label;
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(MainMenu, TheOptionsKeepFourValuesByPositionAndASecondWheelRecord)
 }
 
 // The menu preload of a controller between the start-up and the main menu: what it lets go.
-class PreloadLog : public IMenuResourcesPreload {
+class MainMenuPreloadLog : public IMenuResourcesPreload {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"MainMenuPreloadLog", &IMenuResourcesPreload::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
@@ -456,7 +456,7 @@ protected:
     CountingContent content;
     Achievement* achievement = nullptr; // the database's
     CXR_PCProfileMng profiles;
-    PreloadLog preload;
+    MainMenuPreloadLog preload;
     CInitPhaseMacroController startUp;
     CMacroController between;
 };
@@ -561,7 +561,7 @@ TEST_F(MenuWorldReset, AProfileChangeResetsTheMenuWorld)
     ASSERT_NE(world, nullptr);
     ASSERT_FALSE(ResetRequested(*world));
     menu.FireProfileChangeLabel();
-    EXPECT_EQ(log.labels, Labels{"ProfileChangeLabel"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"ProfileChangeLabel"});
     EXPECT_TRUE(ResetRequested(*world));
 }
 
@@ -576,7 +576,7 @@ TEST_F(MenuWorldReset, AnInvitationResetsTheMenuWorld)
     menu.SetProfileManager(&profiles);
     menu.SetInviteUserQuery([] { return 0; });
     menu.FireInviteRequestLabel();
-    EXPECT_EQ(log.labels, Labels{"GotoOnlineLabel"});
+    EXPECT_EQ(log.labels, MainMenuLabels{"GotoOnlineLabel"});
     EXPECT_TRUE(ResetRequested(*world));
 }
 

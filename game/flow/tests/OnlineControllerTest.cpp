@@ -104,7 +104,7 @@ namespace {
 // The mode's flow: the labels fired and the parameters set.
 using OnlineFlow = modetest::ModeFlow;
 
-using Labels = std::vector<std::string>;
+using OnlineLabels = std::vector<std::string>;
 
 constexpr uint64_t kHost = 0x10;
 constexpr uint64_t kClient = 0x21;
@@ -263,7 +263,7 @@ TEST_F(OnlineGame, WhileActiveTheControllersFlowHearsTheOnlineErrors)
     manager->ReportError(46, 13);
     ASSERT_EQ(dialogs.GetRequests().size(), 1u) << "the kick is shown";
     errors.GetResponse().SetResponse(ZUN::CObjectId("OK"), ZUN::GVariant());
-    EXPECT_EQ(labels.fired, (Labels{"Managable_Error_Label"})) << "confirmed, it reaches the controller's flow";
+    EXPECT_EQ(labels.fired, (OnlineLabels{"Managable_Error_Label"})) << "confirmed, it reaches the controller's flow";
 
     online.Deactivate();
     EXPECT_FALSE(errors.IsAttached());
@@ -476,7 +476,7 @@ TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveSta
     for (int i = 0; i < 6; ++i) flow->Update(0.04f);
     ASSERT_STREQ(flow->GetCurrentState()->GetName(), "Lobby");
     EXPECT_TRUE(online.AreMenusReady());
-    EXPECT_EQ(labels.fired, (Labels{"GotoRaceExitLabel"}));
+    EXPECT_EQ(labels.fired, (OnlineLabels{"GotoRaceExitLabel"}));
     EXPECT_EQ(online.GetDialogs().waitShown, 1);
     EXPECT_EQ(online.GetPendingActions().Count(), 0u);
     EXPECT_FALSE(manager->IsErrorReportingEnabled()) << "the race start holds reporting back again";
@@ -487,7 +487,7 @@ TEST_F(OnlineGame, ARosterCompletedWhileASaveRunsStartsTheRaceOnceWhenTheSaveSta
     // Once the menus are ready, a roster event starts the race at once.
     labels.fired.clear();
     session.Notify(OnlineSessionBase::kEventRosterComplete, 0);
-    EXPECT_EQ(labels.fired, (Labels{"GotoRaceExitLabel"}));
+    EXPECT_EQ(labels.fired, (OnlineLabels{"GotoRaceExitLabel"}));
     online.SetLabelSink(nullptr);
 }
 
@@ -535,7 +535,7 @@ TEST_F(OnlineGame, TheWayBackFromARaceDependsOnHowItWasLeftTheGhostAndTheAutosav
         online.SetGhostFlag(1, c.newGhost);
         manager->EnableErrorReporting(false);
         EXPECT_TRUE(online.OnLabel(FSMLabel(c.label)));
-        EXPECT_EQ(labels.fired, (Labels{c.next}));
+        EXPECT_EQ(labels.fired, (OnlineLabels{c.next}));
         EXPECT_EQ(manager->IsErrorReportingEnabled(), c.reportingOn);
         EXPECT_EQ(online.GetGhostFlag(0), !c.newGhost) << "a new ghost clears both flags";
         EXPECT_EQ(online.GetLastTrack(), kLapTrack);
@@ -562,7 +562,7 @@ TEST_F(OnlineGame, ALostSessionLeavesTheMatchAndTheRaceIsRefusedWithoutOne)
 
     online.SetGhostFlag(1, true);
     EXPECT_TRUE(online.OnLabel(FSMLabel("FromRace_Error")));
-    EXPECT_EQ(labels.fired, (Labels{"ExitBackLabel"}));
+    EXPECT_EQ(labels.fired, (OnlineLabels{"ExitBackLabel"}));
     EXPECT_EQ(manager->GetSession(), nullptr) << "the manager was reset";
     EXPECT_FALSE(online.GetGhostFlag(1));
     EXPECT_TRUE(online.OnLabel(FSMLabel("FromRace_RetiredFromEvent")));
@@ -606,7 +606,7 @@ TEST_F(OnlineGame, TheSeriesStageVoteOpensOnlyBetweenItsRacesButAlwaysInASuperSp
         session.NotifyValue(OnlineSessionBase::kEventVote, 0);
         EXPECT_EQ(online.GetDialogs().votingCountdownOpened, c.opens ? 1 : 0) << "the countdown opens once";
         session.NotifyValue(OnlineSessionBase::kEventVote, 1);
-        EXPECT_EQ(labels.fired, c.opens ? Labels{"GotoVotingLabel"} : Labels{});
+        EXPECT_EQ(labels.fired, c.opens ? OnlineLabels{"GotoVotingLabel"} : OnlineLabels{});
         EXPECT_FALSE(online.GetDialogs().votingCountdownOpen);
         online.SetLabelSink(nullptr);
         manager->Reset();
@@ -1677,9 +1677,9 @@ namespace {
 
 // What a race gave, as the experience rules read it: two players, the local one first,
 // two green sectors, a rally's last race in which he stands first.
-class ScriptedRace : public ONLINE::OLExperienceOwner {
+class OnlineScriptedRace : public ONLINE::OLExperienceOwner {
 public:
-    ScriptedRace()
+    OnlineScriptedRace()
     {
         for (int32_t points : {5, 10}) {
             DB::OnlineRanks::PositionPoints p;
@@ -1756,7 +1756,7 @@ std::vector<std::string> TitlesOf(const DB::ExperienceGainList& list)
 TEST_F(OnlineGame, TheRacesExperienceFollowsHowItEndedAndTheModeInTheRulesOrder)
 {
     OnlineMacroController online(nullptr, manager.get());
-    ScriptedRace race;
+    OnlineScriptedRace race;
     struct Case {
         int32_t mode;
         bool finished;
@@ -1789,7 +1789,7 @@ TEST_F(OnlineGame, TheRacesExperienceFollowsHowItEndedAndTheModeInTheRulesOrder)
 TEST_F(OnlineGame, TheRaceEndGainsExperienceAndWritesOnlyWhileTheMatchIsInGameTheHostLoggingThePlaces)
 {
     OnlineMacroController online(nullptr, manager.get());
-    ScriptedRace race;
+    OnlineScriptedRace race;
     DB::GetOnlineConfig().m_iOnlineMode = 101;
     std::vector<ONLINE::RaceResultEntry> results(2);
     results[0].m_uiPlayerId = kHost;
@@ -1833,7 +1833,7 @@ TEST_F(OnlineGame, TheRaceEndGainsExperienceAndWritesOnlyWhileTheMatchIsInGameTh
 TEST_F(OnlineGame, AClientsRaceEndWritesWithoutLoggingThePlaces)
 {
     OnlineMacroController online(nullptr, manager.get());
-    ScriptedRace race;
+    OnlineScriptedRace race;
     std::vector<ONLINE::RaceResultEntry> results(2);
     results[0].m_uiPlayerId = kHost;
     results[1].m_uiPlayerId = kClient;
@@ -2463,7 +2463,7 @@ TEST_F(OnlineGame, AnInvitationLeadsToItsMatchOnceLoggedInAndAnotherPlayersLeave
         bool otherPlayer;
         int32_t loginLevel;
         bool fireOnly; // the director's re-entry (FireInviteRequestLabel) rather than the module's call
-        Labels fired;
+        OnlineLabels fired;
         bool waiting;
     };
     const Case cases[] = {
@@ -2558,7 +2558,7 @@ TEST_F(OnlineGame, AnInvitationTakenForgetsTheHeldErrorOfTheMatchButNotANetworkO
         manager->ReportError(c.code, 2);
         ASSERT_EQ(errors.GetCurrentError(), (ONLINE::OnlineErrorPair{c.code, 2})) << what << ": held";
         online.OnInviteRequest();
-        EXPECT_EQ(flow.fired, (Labels{c.otherPlayer ? "InviteRequestLabel" : "ProcessInviteLabel"})) << what;
+        EXPECT_EQ(flow.fired, (OnlineLabels{c.otherPlayer ? "InviteRequestLabel" : "ProcessInviteLabel"})) << what;
         EXPECT_EQ(errors.GetCurrentError().IsSet(), !c.forgotten) << what;
         if (!c.forgotten) EXPECT_EQ(errors.GetCurrentError().m_iCode, c.code) << what;
         online.Deactivate();

@@ -73,13 +73,13 @@ CAbsVehicleResults MakeRun(float time, bool fastForward = false, float distanceF
 
 // A module with two ghost slots over ghost data of two, prepared for a race whose player
 // drove `run`.
-struct Ghosts {
+struct PhantomGhosts {
     GameData::GhostStore store{2, GameData::PhantomDataSlots::kStandardBufferSize, 3600.0f};
     GameData::PhantomDataSlots& data = store.GetSlots();
     GameData::EventResult results;
     CAbsVehicleResults run;
     DefaultPhantomModule module{2};
-    explicit Ghosts(const CAbsVehicleResults& r) : run(r)
+    explicit PhantomGhosts(const CAbsVehicleResults& r) : run(r)
     {
         ClearDataIntegrityMark();
         EXPECT_TRUE(results.CreateItems<GhostItem>(8));
@@ -91,7 +91,7 @@ struct Ghosts {
         module.PrepareRace(&results, player, ZUN::CObjectId("TRACK"));
         module.GetManager().GetRecording() = {1, 2, 3};
     }
-    ~Ghosts() { ClearDataIntegrityMark(); }
+    ~PhantomGhosts() { ClearDataIntegrityMark(); }
     // A ghost already in slot s.
     void Stored(int32_t s, const CAbsVehicleResults& r)
     {
@@ -118,7 +118,7 @@ TEST(PhantomModule, RunsThatMustNeverBeStored)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Ghosts g(c.run);
+        PhantomGhosts g(c.run);
         if (c.integrityMark) OnDataArchiveCheckFailed("data.mix");
         g.module.StoreRun(0);
         EXPECT_FALSE(g.module.HasRecording(0));
@@ -126,19 +126,19 @@ TEST(PhantomModule, RunsThatMustNeverBeStored)
         EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
     }
     // Nothing recorded (no finished run became the race's best ghost): no bytes to keep.
-    Ghosts unrecorded(MakeRun(80.0f));
+    PhantomGhosts unrecorded(MakeRun(80.0f));
     unrecorded.module.GetManager().GetRecording().clear();
     unrecorded.module.StoreRun(0);
     EXPECT_FALSE(unrecorded.module.HasRecording(0));
     // The same run with nothing wrong is stored.
-    Ghosts ok(MakeRun(80.0f));
+    PhantomGhosts ok(MakeRun(80.0f));
     ok.module.StoreRun(0);
     EXPECT_TRUE(ok.module.HasRecording(0));
 }
 
 TEST(PhantomModule, AStoredRunCarriesItsHeaderAndRecordingAndEntersTheResults)
 {
-    Ghosts g(MakeRun(81.5f));
+    PhantomGhosts g(MakeRun(81.5f));
     g.module.StoreRun(0);
     const GameData::PhantomDataSlots::Header* h = g.module.GetGhost(0);
     ASSERT_NE(h, nullptr);
@@ -181,7 +181,7 @@ TEST(PhantomModule, ASlowerRunReplacesOnlyAGhostThatUsedFastForward)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.storedFastForward << c.runFastForward << c.runTime);
-        Ghosts g(MakeRun(c.runTime, c.runFastForward));
+        PhantomGhosts g(MakeRun(c.runTime, c.runFastForward));
         g.Stored(0, MakeRun(80.0f, c.storedFastForward));
         g.module.StoreRun(0);
         EXPECT_FLOAT_EQ(g.module.GetGhost(0)->VehicleResults.fRaceTime, c.replaced ? c.runTime : 80.0f);
@@ -190,7 +190,7 @@ TEST(PhantomModule, ASlowerRunReplacesOnlyAGhostThatUsedFastForward)
 
 TEST(PhantomModule, OnceARunWasStoredARefusedStoreStillEntersTheRunUntilTheFlowClearsTheMark)
 {
-    Ghosts g(MakeRun(80.0f));
+    PhantomGhosts g(MakeRun(80.0f));
     g.module.StoreRun(0);
     ASSERT_TRUE(g.store.IsAnySlotChanged());
     g.results.RemoveResult(DefaultPhantomModule::GhostParticipant(0));
@@ -217,7 +217,7 @@ TEST(PhantomModule, LeavingTheRaceTakesTheGhostsOutOfTheEventResultsUnlessGhosts
     const ParticipantId driver(ZUN::CObjectId("P1"));
     for (const bool standings : {false, true}) {
         SCOPED_TRACE(standings ? "ghosts in the standings" : "no ghosts in the standings");
-        Ghosts g(MakeRun(80.0f));
+        PhantomGhosts g(MakeRun(80.0f));
         ASSERT_TRUE(g.results.AddResult(driver, ZUN::CObjectId("D1")));
         g.module.SetStandingsFlag(standings);
         // A ghost loaded while the race is prepared stands in the results as the race runs.
@@ -238,7 +238,7 @@ TEST(PhantomModule, LeavingTheRaceTakesTheGhostsOutOfTheEventResultsUnlessGhosts
 
 TEST(PhantomModule, NothingIsStoredOutsideAPreparedRace)
 {
-    Ghosts g(MakeRun(80.0f));
+    PhantomGhosts g(MakeRun(80.0f));
     g.module.OnRaceLeft(); // stores the run once on the way out
     EXPECT_TRUE(g.module.HasRecording(0));
     EXPECT_FALSE(g.module.IsActive());
@@ -250,7 +250,7 @@ TEST(PhantomModule, NothingIsStoredOutsideAPreparedRace)
 
 TEST(PhantomModule, VisibilityShowsOnlyTheAskedSelectedSlotAndHideGhostsClearsEveryMark)
 {
-    Ghosts g(MakeRun(80.0f));
+    PhantomGhosts g(MakeRun(80.0f));
     EXPECT_EQ(g.module.FirstVisibleSlot(), IPhantomModule::kNoSlot);
     DefaultPhantomModule none(0);
     EXPECT_EQ(none.FirstVisibleSlot(), IPhantomModule::kNoSlot);
@@ -278,7 +278,7 @@ TEST(PhantomModule, VisibilityShowsOnlyTheAskedSelectedSlotAndHideGhostsClearsEv
 
 TEST(PhantomModule, TheBestMarkGoesToTheFastestStoredGhost)
 {
-    Ghosts g(MakeRun(80.0f));
+    PhantomGhosts g(MakeRun(80.0f));
     g.module.SetBestMarkMode(2);
     g.Stored(0, MakeRun(95.2f));
     g.Stored(1, MakeRun(93.8f));
@@ -298,7 +298,7 @@ TEST(PhantomModule, TheBestMarkGoesToTheFastestStoredGhost)
         bool firstBest;
     };
     for (const Case& c : {Case{93.8f, 95.2f, true}, Case{95.2f, 93.8f, false}, Case{94.0f, 94.0f, true}}) {
-        Ghosts h(MakeRun(80.0f));
+        PhantomGhosts h(MakeRun(80.0f));
         h.module.SetBestMarkMode(2);
         h.Stored(0, MakeRun(c.first));
         h.Stored(1, MakeRun(c.second));
@@ -310,7 +310,7 @@ TEST(PhantomModule, TheBestMarkGoesToTheFastestStoredGhost)
 
 TEST(PhantomModule, TheSecondGhostIsPublishedForTheAchievements)
 {
-    Ghosts g(MakeRun(80.0f));
+    PhantomGhosts g(MakeRun(80.0f));
     EXPECT_FALSE(g.module.HasSecondGhost());
     g.store.SetNewGhost(1, 1);
     EXPECT_TRUE(g.module.HasSecondGhost());
@@ -324,7 +324,7 @@ TEST(PhantomModule, TheSecondGhostIsPublishedForTheAchievements)
 
 TEST(PhantomModule, ALoadedGhostIsStoredAsItIsWithItsNameCutAndStartsInTheRace)
 {
-    Ghosts g(MakeRun(80.0f));
+    PhantomGhosts g(MakeRun(80.0f));
     GameData::PhantomDataSlots::Header h;
     h.VehicleResults = MakeRun(200.0f, false, 30.0f); // the store rules do not apply
     h.m_bUsed = true;
@@ -346,7 +346,7 @@ TEST(PhantomModule, TheResultsTargetTakesSlotZeroInModeOneAndEverySlotInModeTwo)
 {
     for (int32_t mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
-        Ghosts g(MakeRun(80.0f));
+        PhantomGhosts g(MakeRun(80.0f));
         GameData::GhostStore targetStore(3, GameData::PhantomDataSlots::kStandardBufferSize, 3600.0f);
         GameData::PhantomDataSlots& target = targetStore.GetSlots();
         g.module.SetResultsTarget(&targetStore, 2);
@@ -361,7 +361,7 @@ TEST(PhantomModule, TheResultsTargetTakesSlotZeroInModeOneAndEverySlotInModeTwo)
 
 TEST(PhantomModule, GhostsEnterTheStandingsAtTheStartAndLeaveThemWhenInterrupted)
 {
-    Ghosts g(MakeRun(80.0f));
+    PhantomGhosts g(MakeRun(80.0f));
     g.module.SetStandingsFlag(true);
     g.Stored(1, MakeRun(70.0f));
     g.store.SetNewGhost(1, 1);
@@ -379,7 +379,7 @@ TEST(PhantomModule, TheGhostsOfThePreparedRaceAreTheSplitTimeStripsBarsUntilTheR
     shown.SetActive(true);
     shown.SetColour(0xFF112233u);
     {
-        Ghosts g(MakeRun(50.0f));
+        PhantomGhosts g(MakeRun(50.0f));
         PhantomsRegister& ghosts = g.module.GetManager().GetRegister();
         ASSERT_EQ(PhantomsRegister::GetCurrent(), &ghosts) << "published at the race's set-up";
         ghosts.Add(&hidden);
@@ -454,7 +454,7 @@ TEST(PhantomModule, AStoredGhostKeepsItsDriversShownNameAndTeam)
     gamedatatest::TestDatabase db;
     db.Read(db.Get().m_PilotList, R"(<Pilot Key="D1"><CompleteName entry="DRV_D1" row="0"/><Team>TEAM_A</Team></Pilot>)");
     gamedatatest::TestTexts texts{"DRV_D1 = Ann Driver\n"};
-    Ghosts g(MakeRun(81.5f));
+    PhantomGhosts g(MakeRun(81.5f));
     g.module.StoreRun(0);
     const GameData::PhantomDataSlots::Header* h = g.module.GetGhost(0);
     ASSERT_NE(h, nullptr);

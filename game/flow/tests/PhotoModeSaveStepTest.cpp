@@ -16,11 +16,11 @@
 
 namespace {
 
-class PhotoLayer : public ISaveLayerAccess {
+class SaveStepPhotoLayer : public ISaveLayerAccess {
 public:
     std::vector<std::string> log;
     SaveSystem::PackageDescriptor photos;
-    PhotoLayer() { photos.maxInstances = 40; }
+    SaveStepPhotoLayer() { photos.maxInstances = 40; }
     bool IsBusy() const override { return false; }
     void StartOperation(SaveSystem::OperationHandle& request, const ZUN::CObjectId& package, const ZUN::CObjectId& flow,
                         const char*) override
@@ -40,13 +40,13 @@ public:
     }
 };
 
-struct Step : PhotoModeSaveStep::IPhotoListener {
-    PhotoLayer layer;
+struct PhotoSaveListener : PhotoModeSaveStep::IPhotoListener {
+    SaveStepPhotoLayer layer;
     PhotoModeSaveStep step{&layer};
     std::vector<std::string> results;
     std::vector<std::pair<int32_t, int32_t>> counts;
     std::vector<std::pair<std::string, int32_t>> events;
-    Step()
+    PhotoSaveListener()
     {
         step.SetResultListener([this](const char* r) { results.emplace_back(r); });
         step.SetPhotoListener(this);
@@ -68,7 +68,7 @@ struct Step : PhotoModeSaveStep::IPhotoListener {
 
 TEST(PhotoModeSaveStep, NothingHappensWhileTheSaveRuns)
 {
-    Step s;
+    PhotoSaveListener s;
     s.step.OnSaveStarted();
     s.step.GetRequest().m_eResult = SaveSystem::kResultRunning;
     for (int i = 0; i < 3; ++i) s.step.Update();
@@ -94,7 +94,7 @@ TEST(PhotoModeSaveStep, EachEndingIsToldAndOnlyASuccessCountsThePhotos)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Step s;
+        PhotoSaveListener s;
         s.Save(c.code);
         EXPECT_EQ(s.results, std::vector<std::string>{c.told});
         EXPECT_EQ(s.layer.log, c.layer);
@@ -106,7 +106,7 @@ TEST(PhotoModeSaveStep, EachEndingIsToldAndOnlyASuccessCountsThePhotos)
 
 TEST(PhotoModeSaveStep, TheCountIsPostedWithPhotoSavedOnALaterFrame)
 {
-    Step s;
+    PhotoSaveListener s;
     s.Save(2);
     EXPECT_TRUE(s.events.empty());
     s.step.Update(); // the count still runs
@@ -125,7 +125,7 @@ TEST(PhotoModeSaveStep, TheCountIsPostedWithPhotoSavedOnALaterFrame)
 
 TEST(PhotoModeSaveStep, WithoutListenersTheEndingStillClearsTheMarkAndTheRequest)
 {
-    PhotoLayer layer;
+    SaveStepPhotoLayer layer;
     PhotoModeSaveStep step(&layer);
     step.OnSaveStarted();
     step.GetRequest().m_eResult = SaveSystem::kResultNoSpace;
@@ -163,7 +163,7 @@ TEST(PhotoModeSaveStep, WithoutItsOwnPosterTheGameEventManagerAnnouncesPhotoSave
     PhotoEventListener listener;
     SubscriberHelper<dblib::GameEventMng::Listener> link(&listener);
     ASSERT_TRUE(link.SetPublisher(&dblib::GameEventMng::GetInstance()->GetPublisher()));
-    PhotoLayer layer;
+    SaveStepPhotoLayer layer;
     PhotoModeSaveStep step(&layer);
     step.OnSaveStarted();
     step.GetRequest().m_eResult = SaveSystem::kResultSuccess;

@@ -34,7 +34,7 @@ using modetest::Steps;
 
 namespace {
 
-const ZUN::CObjectId kDown("TRACK_TEST_DOWN");
+const ZUN::CObjectId kRallyDown("TRACK_TEST_DOWN");
 
 class RallyGame : public SampleModeGame {
 protected:
@@ -50,7 +50,7 @@ protected:
         GameData::BaseRallyConfig& config = mode.GetConfig();
         GiveChoices(config);
         config.GetRallyConfig().ClearStages();
-        for (int32_t s = 0; s < stages; ++s) config.GetRallyConfig().AddStage(s % 2 ? kDown : kPointToPoint);
+        for (int32_t s = 0; s < stages; ++s) config.GetRallyConfig().AddStage(s % 2 ? kRallyDown : kPointToPoint);
         Connect(mode, flow);
     }
     // Every driver of the stage gets a time: the players 100 s plus their number, the
@@ -344,7 +344,7 @@ TEST_F(RallyGame, EachStageIsRacedWithThePlayersRaceOptionsFromTheMainMenusPacka
         config.GetPlayerChoice() = choice;
         config.GetRallyConfig().ClearStages();
         config.GetRallyConfig().AddStage(kPointToPoint);
-        config.GetRallyConfig().AddStage(kDown);
+        config.GetRallyConfig().AddStage(kRallyDown);
         ModeFlow flow;
         Connect(*mode, flow);
         Start(*mode, flow);
@@ -401,7 +401,7 @@ TEST_F(RallyGame, ARallyStartsFromThePlayersLastChoicesAndLeavesHisNewOnesInTheM
         EXPECT_EQ(last.m_aoPilotKey[1], players == 1 ? ZUN::CObjectId() : kMorgan);
         config.GetRallyConfig().ClearStages();
         config.GetRallyConfig().AddStage(kPointToPoint);
-        config.GetRallyConfig().AddStage(kDown);
+        config.GetRallyConfig().AddStage(kRallyDown);
         ModeFlow flow;
         Connect(*mode, flow);
         Start(*mode, flow);

@@ -64,7 +64,7 @@ public:
     const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId&) const override { return nullptr; }
 };
 
-class RecordingListener : public ISaveResultListener {
+class SaveQueueListener : public ISaveResultListener {
 public:
     std::vector<uint64_t> results;
     void OnSaveResult(const ZUN::CObjectId& result) override { results.push_back(result.Get64()); }
@@ -93,7 +93,7 @@ uint64_t Id(const char* name) { return ZUN::CObjectId(name).Get64(); }
 
 struct Queue {
     RecordingLayer layer;
-    RecordingListener listener;
+    SaveQueueListener listener;
     SaveSystemModule module;
     Queue()
     {

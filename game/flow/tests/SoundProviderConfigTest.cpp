@@ -56,8 +56,8 @@ struct LevelSpec {
     uint32_t count;
     bool ended;
 };
-struct Chain {
-    explicit Chain(const std::vector<LevelSpec>& specs)
+struct ProviderChain {
+    explicit ProviderChain(const std::vector<LevelSpec>& specs)
     {
         for (const LevelSpec& s : specs) {
             levels.push_back(std::make_unique<Level>(*s.type, s.current, s.count, s.ended));
@@ -78,7 +78,7 @@ TEST(SoundProviderConfig, RecordsAreHandedOverOnceAndOnlyInARace)
     EXPECT_EQ(config.GetRallyProgress().position, -1);
     config.SetGameModeCode(ISoundProviderConfig::kCodeRally);
     EXPECT_EQ(config.SetStageProgress(true, 2), 3);
-    Chain rally({{&kRallyContainerType, 3, 5, false}, {&kSingleStageContainerType, 0, 1, false}});
+    ProviderChain rally({{&kRallyContainerType, 3, 5, false}, {&kSingleStageContainerType, 0, 1, false}});
     ASSERT_TRUE(config.ComputeRallyProgress(rally.Root(), 0));
     EXPECT_EQ(config.ApplyGameModeCode(), nullptr);
     config.ApplyStageProgress();
@@ -135,7 +135,7 @@ TEST(SoundProviderConfig, RallyProgressFollowsTheEventsContainers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SoundProviderConfig config;
-        Chain chain(c.chain);
+        ProviderChain chain(c.chain);
         EXPECT_EQ(config.ComputeRallyProgress(chain.Root(), 0), c.result);
         EXPECT_EQ(config.GetRallyProgress().singleEvent, c.singleEvent);
         EXPECT_EQ(config.GetRallyProgress().position, c.position);
@@ -174,7 +174,7 @@ TEST(SoundProviderConfig, StageProgressFollowsTheEventsContainers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SoundProviderConfig config;
-        Chain chain(c.chain);
+        ProviderChain chain(c.chain);
         config.ComputeStageProgress(chain.Root(), 0);
         EXPECT_EQ(config.GetStageProgress().position, c.position);
         EXPECT_EQ(config.GetStageProgress().kind, c.kind);
@@ -183,12 +183,12 @@ TEST(SoundProviderConfig, StageProgressFollowsTheEventsContainers)
 
 TEST(SoundProviderConfig, StageIndexReadsTheStageContainerThenThePowerStage)
 {
-    Chain none({{&kRallyContainerType, 1, 3, false}});
+    ProviderChain none({{&kRallyContainerType, 1, 3, false}});
     EXPECT_EQ(SoundProviderConfig::StageIndex(none.Root()), 0);
     EXPECT_EQ(SoundProviderConfig::StageIndex(nullptr), 0);
-    Chain stage({{&kRallyContainerType, 1, 3, false}, {&kSingleStageContainerType, 2, 3, false}});
+    ProviderChain stage({{&kRallyContainerType, 1, 3, false}, {&kSingleStageContainerType, 2, 3, false}});
     EXPECT_EQ(SoundProviderConfig::StageIndex(stage.Root()), 3);
-    Chain power({{&kPowerStageContainerType, 0, 1, false}});
+    ProviderChain power({{&kPowerStageContainerType, 0, 1, false}});
     EXPECT_EQ(SoundProviderConfig::StageIndex(power.Root()), 1);
 }
 

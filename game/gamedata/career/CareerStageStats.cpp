@@ -19,7 +19,7 @@ namespace {
 constexpr float kMetresPerSecondToKmh = 3.6f;
 // The lowest speed before anything was measured: above any car's.
 constexpr float kNoLowestSpeed = 100000.0f;
-constexpr uint64_t kStatsContainerKey = ZUN::Hash64("StatsContainer");
+constexpr uint64_t kStageStatsContainerKey = ZUN::Hash64("StatsContainer");
 constexpr size_t kTrackedCapacity = 16;
 
 CareerStageStats::PlayerReader g_playerReader = nullptr;
@@ -286,7 +286,7 @@ void CareerStageStats::OnStatsReset()
 void CareerStageStats::OnRaceNotice(int32_t, int32_t, int32_t, CAbsRace*)
 {
     const auto* stats =
-        static_cast<const GameStats::StatsContainer*>(dblib::GetGameStatsRegistry()->Find(kStatsContainerKey));
+        static_cast<const GameStats::StatsContainer*>(dblib::GetGameStatsRegistry()->Find(kStageStatsContainerKey));
     if (!stats) return;
     m_uGreenSectors = uint32_t(stats->Race.GreenSectors);
     m_bRewindUsed = stats->Race.UsedRewind != 0;

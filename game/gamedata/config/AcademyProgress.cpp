@@ -7,7 +7,7 @@
 namespace {
 
 // The entry of the challenge in the current table: its place in the database's list.
-GameData::UnlockableChallengeObject* EntryOf(const ZUN::CObjectId& challenge)
+GameData::UnlockableChallengeObject* AcademyEntryOf(const ZUN::CObjectId& challenge)
 {
     GameData::UnlockableChallengeObjectWrapper* table = GameData::GetCurrentChallengeTable();
     if (!table) return nullptr;
@@ -18,9 +18,9 @@ GameData::UnlockableChallengeObject* EntryOf(const ZUN::CObjectId& challenge)
     return nullptr;
 }
 
-bool HasStatus(const ZUN::CObjectId& challenge, int32_t wanted)
+bool AcademyHasStatus(const ZUN::CObjectId& challenge, int32_t wanted)
 {
-    const GameData::UnlockableChallengeObject* entry = EntryOf(challenge);
+    const GameData::UnlockableChallengeObject* entry = AcademyEntryOf(challenge);
     return entry && int32_t(entry->Status) == wanted;
 }
 
@@ -28,36 +28,36 @@ bool HasStatus(const ZUN::CObjectId& challenge, int32_t wanted)
 
 bool AcademyProgress::GetStatus(const ZUN::CObjectId& challenge, int32_t& status)
 {
-    const GameData::UnlockableChallengeObject* entry = EntryOf(challenge);
+    const GameData::UnlockableChallengeObject* entry = AcademyEntryOf(challenge);
     if (!entry) return false;
     status = int32_t(entry->Status);
     return true;
 }
 
-bool AcademyProgress::IsChallengeLocked(const ZUN::CObjectId& challenge) { return HasStatus(challenge, kLocked); }
-bool AcademyProgress::IsChallengeNew(const ZUN::CObjectId& challenge) { return HasStatus(challenge, kNew); }
-bool AcademyProgress::IsChallengeTried(const ZUN::CObjectId& challenge) { return HasStatus(challenge, kTried); }
+bool AcademyProgress::IsChallengeLocked(const ZUN::CObjectId& challenge) { return AcademyHasStatus(challenge, kLocked); }
+bool AcademyProgress::IsChallengeNew(const ZUN::CObjectId& challenge) { return AcademyHasStatus(challenge, kNew); }
+bool AcademyProgress::IsChallengeTried(const ZUN::CObjectId& challenge) { return AcademyHasStatus(challenge, kTried); }
 bool AcademyProgress::IsChallengePassed(const ZUN::CObjectId& challenge)
 {
-    return HasStatus(challenge, kPassed) || HasStatus(challenge, kCompleted);
+    return AcademyHasStatus(challenge, kPassed) || AcademyHasStatus(challenge, kCompleted);
 }
-bool AcademyProgress::IsChallengeCompleted(const ZUN::CObjectId& challenge) { return HasStatus(challenge, kCompleted); }
+bool AcademyProgress::IsChallengeCompleted(const ZUN::CObjectId& challenge) { return AcademyHasStatus(challenge, kCompleted); }
 
 float AcademyProgress::GetTimeToBeat(const ZUN::CObjectId& challenge)
 {
-    const GameData::UnlockableChallengeObject* entry = EntryOf(challenge);
+    const GameData::UnlockableChallengeObject* entry = AcademyEntryOf(challenge);
     return entry ? entry->TimeToBeat : 0.0f;
 }
 
 float AcademyProgress::GetRecord(const ZUN::CObjectId& challenge)
 {
-    const GameData::UnlockableChallengeObject* entry = EntryOf(challenge);
+    const GameData::UnlockableChallengeObject* entry = AcademyEntryOf(challenge);
     return entry ? entry->Record : 0.0f;
 }
 
 bool AcademyProgress::SetStatus(const ZUN::CObjectId& challenge, int32_t status)
 {
-    GameData::UnlockableChallengeObject* entry = EntryOf(challenge);
+    GameData::UnlockableChallengeObject* entry = AcademyEntryOf(challenge);
     if (!entry) return false;
     entry->Status = GameData::UnlockStatus(status);
     return true;
@@ -66,14 +66,14 @@ bool AcademyProgress::SetStatus(const ZUN::CObjectId& challenge, int32_t status)
 bool AcademyProgress::HasNewChallenge(const DB::ChallengeCategory& academy)
 {
     for (const ZUN::CObjectId& challenge : academy.m_aChallenge)
-        if (HasStatus(challenge, kNew)) return true;
+        if (AcademyHasStatus(challenge, kNew)) return true;
     return false;
 }
 
 bool AcademyProgress::HasLockedChallenge(const DB::ChallengeCategory& academy)
 {
     for (const ZUN::CObjectId& challenge : academy.m_aChallenge)
-        if (HasStatus(challenge, kLocked)) return true;
+        if (AcademyHasStatus(challenge, kLocked)) return true;
     return false;
 }
 

@@ -33,7 +33,7 @@ struct ChampState {
     bool operator==(const ChampState&) const = default;
 };
 
-ChampState StateOf(const EventResult& r)
+ChampState ChampStateOf(const EventResult& r)
 {
     ChampState s;
     for (uint32_t i = 0; i < r.GetCount(); ++i) {
@@ -135,7 +135,7 @@ TEST_F(EventResultSave, LoadPutsEveryRecordBackInItsSlot)
     ASSERT_TRUE(loaded.CreateChampItems(3));
     ASSERT_TRUE(loaded.AddResult(ParticipantId(ZUN::CObjectId("OTHER")), kDriverB));
     ASSERT_TRUE(Load(loaded, bytes));
-    EXPECT_EQ(StateOf(loaded), StateOf(champ));
+    EXPECT_EQ(ChampStateOf(loaded), ChampStateOf(champ));
     EXPECT_TRUE(loaded.GetResult(1)->IsStatic());
     EXPECT_EQ(loaded.GetResult(1)->GetGameObjHash(), kDriverB);
     EXPECT_EQ(loaded.FindResultIndex(kRacerB), 1);
@@ -153,12 +153,12 @@ TEST_F(EventResultSave, ShortSaveLeavesTheResultAsItWas)
     ASSERT_TRUE(target.CreateChampItems(3));
     ASSERT_TRUE(target.AddResult(ParticipantId(ZUN::CObjectId("KEPT")), kDriverA));
     static_cast<ChampItemResults*>(target.GetResult(0))->SetPoints(99);
-    const ChampState before = StateOf(target);
+    const ChampState before = ChampStateOf(target);
     for (size_t len = 0; len < bytes.size(); ++len) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(len));
         EXPECT_FALSE(Load(target, cut)) << "length " << len;
         // Also without only the last four bytes, the check word that closes the result.
-        ASSERT_EQ(StateOf(target), before) << "length " << len;
+        ASSERT_EQ(ChampStateOf(target), before) << "length " << len;
         BufferStream check(table, BufferStream::kModeCheck, cut.data(), cut.size());
         check.SerializeObject("Root", EventResult::GetMetaClass(), &target);
         EXPECT_FALSE(check.IsVerifyOk()) << "length " << len;
@@ -184,9 +184,9 @@ TEST_F(EventResultSave, DamagedSavesFailAndChangeNothing)
         EventResult target;
         ASSERT_TRUE(target.CreateChampItems(3));
         ASSERT_TRUE(target.AddResult(kRacerB, kDriverA));
-        const ChampState before = StateOf(target);
+        const ChampState before = ChampStateOf(target);
         EXPECT_FALSE(Load(target, damaged)) << c.what;
-        EXPECT_EQ(StateOf(target), before) << c.what;
+        EXPECT_EQ(ChampStateOf(target), before) << c.what;
     }
 }
 

@@ -22,7 +22,7 @@ using GameStats::StatsArray;
 using GameStats::TrackStats;
 using ZUN::CObjectId;
 
-uint64_t Id(const char* name) { return CObjectId(name).Get64(); }
+uint64_t StatsId(const char* name) { return CObjectId(name).Get64(); }
 
 // The sample installation's database for the tests that name its stages, cars and categories.
 class SampleStatsDatabase : public gamedatatest::SampleDatabaseTest {};
@@ -145,10 +145,10 @@ TEST_F(SampleStatsDatabase, AStageWonEveryTimeOfFiveBeatsAMoreRacedStageButSixOf
     for (const Case& c : cases) {
         GenericStats stats;
         stats.Init();
-        *stats.Tracks.FindOrClaim(Id("TRACK_TEST_UP"), true) = {Id("TRACK_TEST_UP"), c.upRaced, c.upWon};
-        *stats.Tracks.FindOrClaim(Id("TRACK_TEST_DOWN"), true) = {Id("TRACK_TEST_DOWN"), c.downRaced, c.downWon};
+        *stats.Tracks.FindOrClaim(StatsId("TRACK_TEST_UP"), true) = {StatsId("TRACK_TEST_UP"), c.upRaced, c.upWon};
+        *stats.Tracks.FindOrClaim(StatsId("TRACK_TEST_DOWN"), true) = {StatsId("TRACK_TEST_DOWN"), c.downRaced, c.downWon};
         stats.Recompute();
-        EXPECT_EQ(stats.FavouriteStage.m_uiFavoriteHash, Id(c.favourite)) << c.upRaced << "/" << c.downRaced;
+        EXPECT_EQ(stats.FavouriteStage.m_uiFavoriteHash, StatsId(c.favourite)) << c.upRaced << "/" << c.downRaced;
         EXPECT_EQ(stats.RacedStages, c.upRaced + c.downRaced);
         EXPECT_EQ(stats.WonStages, c.upWon + c.downWon);
         EXPECT_EQ(stats.DifferentRacedStages, 2);
@@ -160,8 +160,8 @@ TEST_F(SampleStatsDatabase, AFavouriteTheDatabaseLacksIsClearedAndTheCarIsTheLon
 {
     GenericStats stats;
     stats.Init();
-    *stats.Tracks.FindOrClaim(Id("NO_SUCH_STAGE"), true) = {Id("NO_SUCH_STAGE"), 3, 0};
-    stats.FavouriteStage.m_uiFavoriteHash = Id("TRACK_TEST_UP");
+    *stats.Tracks.FindOrClaim(StatsId("NO_SUCH_STAGE"), true) = {StatsId("NO_SUCH_STAGE"), 3, 0};
+    stats.FavouriteStage.m_uiFavoriteHash = StatsId("TRACK_TEST_UP");
     stats.Recompute();
     EXPECT_EQ(stats.FavouriteStage.m_uiFavoriteHash, 0u);
 
@@ -173,7 +173,7 @@ TEST_F(SampleStatsDatabase, AFavouriteTheDatabaseLacksIsClearedAndTheCarIsTheLon
     a1->DistanceRun = 1500.7f;
     b4->DistanceRun = 2400.9f;
     stats.UpdateFavouriteCar();
-    EXPECT_EQ(stats.FavouriteCar.m_uiFavoriteHash, Id("CAR_BOREAL_B4"));
+    EXPECT_EQ(stats.FavouriteCar.m_uiFavoriteHash, StatsId("CAR_BOREAL_B4"));
     EXPECT_EQ(stats.FavouriteCar.m_uiFavouritionValue, 2400);
 }
 
@@ -216,7 +216,7 @@ TEST_F(SampleStatsDatabase, CategoriesShareTheirStatisticsKeyAndTheHallOfFameSum
     half.Init(12, 16);
     half.ClaimCategoriesOfMode();
     ASSERT_EQ(half.CategoriesStats.m_iUsedElements, 3) << "QEL, SQEL and MX, in the database's order";
-    EXPECT_EQ(half.CategoriesStats[0].Id, Id("QEL"));
+    EXPECT_EQ(half.CategoriesStats[0].Id, StatsId("QEL"));
     EXPECT_EQ(half.ClaimCategory(CObjectId("NO_SUCH_CATEGORY")), nullptr);
     EXPECT_EQ(half.FindCategory(CObjectId("SQEL")), &half.CategoriesStats[1]);
 
@@ -228,8 +228,8 @@ TEST_F(SampleStatsDatabase, CategoriesShareTheirStatisticsKeyAndTheHallOfFameSum
     sqel.General.DistanceRun = 2500;
     qel.General.LongestJump = 12.0f;
     sqel.General.LongestJump = 30.0f;
-    *qel.General.Tracks.FindOrClaim(Id("TRACK_TEST_UP"), true) = {Id("TRACK_TEST_UP"), 2, 1};
-    *sqel.General.Tracks.FindOrClaim(Id("TRACK_TEST_UP"), true) = {Id("TRACK_TEST_UP"), 3, 1};
+    *qel.General.Tracks.FindOrClaim(StatsId("TRACK_TEST_UP"), true) = {StatsId("TRACK_TEST_UP"), 2, 1};
+    *sqel.General.Tracks.FindOrClaim(StatsId("TRACK_TEST_UP"), true) = {StatsId("TRACK_TEST_UP"), 3, 1};
     EXPECT_EQ(half.GetTotalRacedTime(), 3660.0f) << "3,600 and 60 after cutting to whole minutes";
     EXPECT_EQ(half.GetTotalDistanceRun(), 3000.0f) << "1,000 and 2,000 after cutting to whole kilometres";
 
@@ -241,7 +241,7 @@ TEST_F(SampleStatsDatabase, CategoriesShareTheirStatisticsKeyAndTheHallOfFameSum
     EXPECT_EQ(half.HallOfFameStats.General.LongestJump, 30.0f);
     EXPECT_EQ(half.HallOfFameStats.General.RacedStages, 5);
     EXPECT_EQ(half.HallOfFameStats.General.Tracks.m_iUsedElements, 1);
-    EXPECT_EQ(half.HallOfFameStats.General.FavouriteStage.m_uiFavoriteHash, Id("TRACK_TEST_UP"));
+    EXPECT_EQ(half.HallOfFameStats.General.FavouriteStage.m_uiFavoriteHash, StatsId("TRACK_TEST_UP"));
     EXPECT_EQ(half.HallOfFameStats.General.CurrentStageWonInARow, 4) << "the hall of fame keeps its streaks";
 }
 

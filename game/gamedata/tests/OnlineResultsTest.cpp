@@ -24,7 +24,7 @@ OLPlayerData Player(uint64_t id, const char16_t* name, const DB::IPilot* driver 
     return p;
 }
 
-OLSingleStageItemResult* Record(const EventResult& r, uint32_t i)
+OLSingleStageItemResult* OnlineRecord(const EventResult& r, uint32_t i)
 {
     return static_cast<OLSingleStageItemResult*>(r.GetResult(i));
 }
@@ -66,12 +66,12 @@ TEST(OnlineResults, PlayersJoinUnderTheirOnlineIdWithTheirDriverAndData)
     EXPECT_EQ(r.FindResultIndex(ParticipantId::ConstructFromGuid(0xAABBCCDD00112233ull)), 0);
     EXPECT_EQ(r.GetResult(0)->GetGameObjHash(), ZUN::CObjectId("OL_DRIVER"));
     EXPECT_EQ(r.GetResult(1)->GetGameObjHash(), ZUN::CObjectId()) << "no driver, the empty id";
-    const OLPlayerData& copied = Record(r, 0)->GetPlayer();
+    const OLPlayerData& copied = OnlineRecord(r, 0)->GetPlayer();
     EXPECT_EQ(copied.GetName(), u"Ala");
     EXPECT_EQ(copied.m_aColour[1], 7);
     EXPECT_EQ(copied.m_iRank, 12);
     EXPECT_EQ(copied.m_pDriver, &driver);
-    EXPECT_EQ(Record(r, 1)->GetPlayer().GetName(), u"Bo");
+    EXPECT_EQ(OnlineRecord(r, 1)->GetPlayer().GetName(), u"Bo");
 }
 
 TEST(OnlineResults, PlayerIsRefusedTwiceWhenThePoolIsFullOrTheResultIsNotOnline)
@@ -81,7 +81,7 @@ TEST(OnlineResults, PlayerIsRefusedTwiceWhenThePoolIsFullOrTheResultIsNotOnline)
     ASSERT_TRUE(r.AddParticipantResult(Player(1, u"A")));
     OLPlayerData again = Player(1, u"Changed");
     EXPECT_FALSE(r.AddParticipantResult(again)) << "already listed";
-    EXPECT_EQ(Record(r, 0)->GetPlayer().GetName(), u"A") << "his data stays";
+    EXPECT_EQ(OnlineRecord(r, 0)->GetPlayer().GetName(), u"A") << "his data stays";
     EXPECT_FALSE(r.AddParticipantResult(Player(2, u"B"))) << "the pool is full";
 
     EventResult champ;
@@ -98,11 +98,11 @@ TEST(OnlineResults, FirstDisconnectedIsFoundFromTheLeaderDown)
     for (uint64_t id = 1; id <= 4; ++id) ASSERT_TRUE(r.AddParticipantResult(Player(id, u"P")));
     EXPECT_EQ(r.FindFirstDisconnected(), nullptr);
 
-    Record(r, 3)->GetPlayer().m_bDisconnected = true;
-    Record(r, 1)->GetPlayer().m_bDisconnected = true;
-    EXPECT_EQ(r.FindFirstDisconnected(), Record(r, 1));
+    OnlineRecord(r, 3)->GetPlayer().m_bDisconnected = true;
+    OnlineRecord(r, 1)->GetPlayer().m_bDisconnected = true;
+    EXPECT_EQ(r.FindFirstDisconnected(), OnlineRecord(r, 1));
     r.SwapResults(0, 3);
-    EXPECT_EQ(r.FindFirstDisconnected(), Record(r, 0)) << "the ranking decides, not the joining order";
+    EXPECT_EQ(r.FindFirstDisconnected(), OnlineRecord(r, 0)) << "the ranking decides, not the joining order";
 }
 
 TEST(OLSingleStageItemResult, CopiesOnlyItsOwnClassAndKeepsItsValuesOnClear)
@@ -110,7 +110,7 @@ TEST(OLSingleStageItemResult, CopiesOnlyItsOwnClassAndKeepsItsValuesOnClear)
     EventResult r;
     ASSERT_TRUE(r.CreateOLSingleStageItems(2));
     ASSERT_TRUE(r.AddParticipantResult(Player(5, u"E")));
-    OLSingleStageItemResult* item = Record(r, 0);
+    OLSingleStageItemResult* item = OnlineRecord(r, 0);
     item->GetLapResults().SetTotalLapTime(80.0f);
     item->SetDistanceRun(1234.0f);
     item->SetFinished(true);

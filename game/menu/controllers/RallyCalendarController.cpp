@@ -27,7 +27,7 @@ ZUN_METADATA_DEFINE(RallyCalendarController, "RallyCalendarController")
 
 namespace {
 
-constexpr const char* kItemMember = "RallyCalendarItem";
+constexpr const char* kCalendarItemMember = "RallyCalendarItem";
 
 } // namespace
 
@@ -157,18 +157,18 @@ void RallyCalendarController::OnLayerMessage(const LayerMessage& message)
 
 void RallyCalendarController::DeclareOutputPackage(DataPackageBuilder& builder)
 {
-    builder.AddMember(ZUN::Metadata::Declare<DataView::RallyCalendarItem>(kItemMember));
+    builder.AddMember(ZUN::Metadata::Declare<DataView::RallyCalendarItem>(kCalendarItemMember));
 }
 
 void RallyCalendarController::FillOutputPackage(DataPackage& package)
 {
-    package.SetValue(kItemMember, &m_item);
+    package.SetValue(kCalendarItemMember, &m_item);
 }
 
 void RallyCalendarController::ReadInputPackage(DataPackage& package)
 {
-    if (!package.HasProperty(kItemMember)) return;
-    const auto* item = static_cast<const DataView::RallyCalendarItem*>(package.GetProperty(kItemMember));
+    if (!package.HasProperty(kCalendarItemMember)) return;
+    const auto* item = static_cast<const DataView::RallyCalendarItem*>(package.GetProperty(kCalendarItemMember));
     if (!item) return;
     for (int32_t r = 0; r < Calendar::kStageRows; ++r) m_item.CustomStages[r] = item->CustomStages[r];
     Calendar::SetRally(m_item, item->RallyId);

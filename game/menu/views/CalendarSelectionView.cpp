@@ -27,7 +27,7 @@ std::string RowName(const char* prefix, int32_t row)
 
 // The widget of that name and class on the page, or null.
 template <typename W>
-W* Find(const Widgets::View& view, const char* name)
+W* FindCalendarWidget(const Widgets::View& view, const char* name)
 {
     return dynamic_cast<W*>(view.FindWidget(name));
 }
@@ -73,15 +73,15 @@ void CalendarSelectionView::OnShow()
         m_pNumRally->SetModel(&m_numRallyModel);
         m_pNumRally->AddObserver(this);
     }
-    if (auto* button = Find<Widgets::Button>(*this, "BTN_num_rally")) button->RequestFocus();
+    if (auto* button = FindCalendarWidget<Widgets::Button>(*this, "BTN_num_rally")) button->RequestFocus();
     m_pStageNumber = dynamic_cast<Widgets::Switch*>(FindPlugin("StageNumber"));
     if (m_pStageNumber) {
         m_pStageNumber->SetSaveModel(true);
         m_pStageNumber->SetModel(&m_stageNumberModel);
         m_pStageNumber->AddObserver(this);
     }
-    m_pTitle = Find<Widgets::Label>(*this, "TXT_title_rally");
-    m_pOfficial = Find<Widgets::Bitmap>(*this, "IMG_official");
+    m_pTitle = FindCalendarWidget<Widgets::Label>(*this, "TXT_title_rally");
+    m_pOfficial = FindCalendarWidget<Widgets::Bitmap>(*this, "IMG_official");
     if (m_pOfficial) m_pOfficial->SetVisible(false);
     for (int32_t i = 0; i < kRows; ++i) {
         m_apRows[i] = dynamic_cast<Widgets::Switch*>(FindPlugin(RowName("rally", i).c_str()));
@@ -174,7 +174,7 @@ void CalendarSelectionView::BindDataRequesters(ZUN::CXR_MetadataRegistryContext*
     if (context) {
         const int32_t row = m_reader.ResolveRegistryPathInt("Controller/CalendarCurrentRow");
         if (row >= 0 && row < kRows) {
-            if (auto* button = Find<Widgets::Button>(*this, RowName("BTN_rally", row).c_str())) button->RequestFocus();
+            if (auto* button = FindCalendarWidget<Widgets::Button>(*this, RowName("BTN_rally", row).c_str())) button->RequestFocus();
             SendEventToController("SET_EDIT_RALLY_VISIBILITY", ZUN::GVariant::FromBool(true));
         }
     }

@@ -28,7 +28,7 @@ void Picture(Widgets::Bitmap* bitmap, const char* texture)
     if (bitmap && texture) bitmap->SetTextureByName(texture);
 }
 
-std::u16string Decimal(unsigned long long value)
+std::u16string DriverDecimal(unsigned long long value)
 {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%llu", value);
@@ -192,14 +192,14 @@ void DriverSelectionView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
             }
             if (m_info.number) {
                 TextLib::TextEntry number;
-                number.SetText(std::u16string_view(Decimal((unsigned long long)(uint32_t)driver.Number)));
+                number.SetText(std::u16string_view(DriverDecimal((unsigned long long)(uint32_t)driver.Number)));
                 m_info.number->SetText(number);
             }
             if (m_info.team) m_info.team->SetText(driver.TeamName);
             if (m_info.power) {
                 m_info.power->SetTextById("CAR_POWER_PARAM", 0);
-                m_info.power->SetTextParameter(u"cv", Decimal(uint32_t(car.Power.CV)).c_str());
-                m_info.power->SetTextParameter(u"rpm", Decimal(uint32_t(car.Power.RPM)).c_str());
+                m_info.power->SetTextParameter(u"cv", DriverDecimal(uint32_t(car.Power.CV)).c_str());
+                m_info.power->SetTextParameter(u"rpm", DriverDecimal(uint32_t(car.Power.RPM)).c_str());
             }
             if (m_info.traction) {
                 m_info.traction->SetTextById("CAR_TRACTION_PARAM", 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string RowName(const char* prefix, int32_t row)
+std::string CalendarRowName(const char* prefix, int32_t row)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s%02d", prefix, int(row));
@@ -71,7 +71,7 @@ void RallyCalendarView::OnShow()
     }
     m_pTitle = dynamic_cast<Widgets::Label*>(FindWidget("TXT_title_rally"));
     for (int32_t i = 0; i < kRows; ++i) {
-        m_apRows[i] = dynamic_cast<Widgets::Switch*>(FindPlugin(RowName("rally", i).c_str()));
+        m_apRows[i] = dynamic_cast<Widgets::Switch*>(FindPlugin(CalendarRowName("rally", i).c_str()));
         if (!m_apRows[i]) continue;
         m_apRows[i]->SetSaveModel(true);
         m_apRows[i]->SetModel(&m_stageModel);
@@ -214,5 +214,5 @@ void RallyCalendarView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
     View::OnFocusChanged(focus);
     const char* name = focus.GetName();
     for (int32_t i = 0; name && i < kRows; ++i)
-        if (RowName("BTN_rally", i) == name) SendEventToController("STAGE_CHANGED_ROW", ZUN::GVariant::FromInt(i));
+        if (CalendarRowName("BTN_rally", i) == name) SendEventToController("STAGE_CHANGED_ROW", ZUN::GVariant::FromInt(i));
 }

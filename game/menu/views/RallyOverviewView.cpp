@@ -8,7 +8,7 @@
 
 namespace {
 
-StandingsTableView::TableShape OverviewTableShape()
+StandingsTableView::TableShape RallyOverviewTableShape()
 {
     StandingsTableView::TableShape shape;
     shape.clips = {"MOV_penalty"};
@@ -20,7 +20,7 @@ StandingsTableView::TableShape OverviewTableShape()
 } // namespace
 
 RallyOverviewView::RallyOverviewView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
-    : StandingsTableView(movie, name, parent, OverviewTableShape())
+    : StandingsTableView(movie, name, parent, RallyOverviewTableShape())
 {
 }
 

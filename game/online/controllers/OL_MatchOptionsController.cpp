@@ -10,7 +10,7 @@
 namespace {
 
 // The attribute takes the number in the kind the match already holds it in.
-bool SetNumber(ONLINE::OnlineSessionBase& session, std::string_view name, int32_t number, bool notify)
+bool SetMatchNumber(ONLINE::OnlineSessionBase& session, std::string_view name, int32_t number, bool notify)
 {
     const ZUN::GVariant& held = session.GetMatchData().GetVariant(name);
     ZUN::GVariant value = ZUN::GVariant::FromInt(number);
@@ -55,9 +55,9 @@ bool OL_MatchOptionsController::WriteToSession()
                         mode == ONLINE::MatchData::kTypeSuperSpecialStage;
     const bool rallies = mode == ONLINE::MatchData::kTypeChampionship;
     // The players hear of the match once, with its last attribute.
-    SetNumber(*session, "category", m_Options.CurrentCategory, !stages);
-    if (stages) SetNumber(*session, "numstages", m_Options.NumOfStages, !rallies);
-    if (rallies) SetNumber(*session, "numrallies", m_Options.NumOfRallies, true);
+    SetMatchNumber(*session, "category", m_Options.CurrentCategory, !stages);
+    if (stages) SetMatchNumber(*session, "numstages", m_Options.NumOfStages, !rallies);
+    if (rallies) SetMatchNumber(*session, "numrallies", m_Options.NumOfRallies, true);
     return true;
 }
 

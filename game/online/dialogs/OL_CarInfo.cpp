@@ -38,12 +38,12 @@ constexpr const char* kLibraries[] = {"GfxPak/IconsCareerCars.lib", "GfxPak/Icon
                                       "GfxPak/IconsCarBrandBig.lib", "GfxPak/IconsOlMenu.lib"};
 constexpr const char* kDriverLogos = "DriverLogos";
 
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string CarInfoWide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 TextLib::TextEntry WithParams(const char* name, std::initializer_list<std::pair<const char16_t*, std::string>> params)
 {
     TextLib::TextEntry text(name, 0);
-    for (const auto& [param, value] : params) text.SetParamText(param, Wide(value));
+    for (const auto& [param, value] : params) text.SetParamText(param, CarInfoWide(value));
     return text;
 }
 
@@ -173,11 +173,11 @@ void OL_CarInfo::ShowCar(const DB::Vehicle* car, const DB::IPilot* driver)
     GetValue("TXT_train").SetText(car->m_Traction);
     GetValue("TXT_displac").SetText(WithParams("CAR_DISPLACEMENT_PARAM", {{u"param", std::to_string(car->m_iDisplacementCC)}}));
     TextLib::TextEntry year;
-    year.SetText(std::u16string_view(Wide(std::to_string(car->m_iProductionYear))));
+    year.SetText(std::u16string_view(CarInfoWide(std::to_string(car->m_iProductionYear))));
     GetValue("TXT_year").SetText(year);
     GetValue("TXT_hpower").SetText(PowerText(*car));
     TextLib::TextEntry transmission("CAR_TRANSMISSION_PARAM", 0);
-    transmission.SetParamText(u"speeds", Wide(std::to_string(car->m_iTransmissionSpeeds)));
+    transmission.SetParamText(u"speeds", CarInfoWide(std::to_string(car->m_iTransmissionSpeeds)));
     transmission.SetParamEntry(u"tran", car->m_TransmissionMode);
     GetValue("TXT_transm").SetText(transmission);
     GetValue("TXT_torque").SetText(TorqueText(*car));

@@ -10,14 +10,14 @@
 
 namespace {
 
-std::string Param(const ScriptedMessageDispatcher::Request& r, const char* name)
+std::string RequestParam(const ScriptedMessageDispatcher::Request& r, const char* name)
 {
     for (const auto& p : r.params)
         if (p.first == name) return p.second.GetStringRef();
     return "<none>";
 }
 
-bool HasParam(const ScriptedMessageDispatcher::Request& r, const char* name)
+bool RequestHasParam(const ScriptedMessageDispatcher::Request& r, const char* name)
 {
     for (const auto& p : r.params)
         if (p.first == name) return true;
@@ -40,8 +40,8 @@ TEST(OLBaseViewHelper, PleaseWaitTwicePostsOneDialogAndTheSecondCallChangesItsIn
     const auto& posted = dialogs.GetRequests()[0];
     EXPECT_TRUE(posted.dialog.EqualsName("ONLINE_PLEASE_WAIT"));
     EXPECT_TRUE(posted.expected.empty());
-    EXPECT_TRUE(HasParam(posted, "IsBackEnabled"));
-    EXPECT_EQ(Param(posted, "InfoText"), "OL_CONNECTING");
+    EXPECT_TRUE(RequestHasParam(posted, "IsBackEnabled"));
+    EXPECT_EQ(RequestParam(posted, "InfoText"), "OL_CONNECTING");
 
     helper.ShowPleaseWait(false, "OL_SEARCHING");
     EXPECT_EQ(dialogs.GetRequests().size(), 1u) << "no second dialog";
@@ -53,8 +53,8 @@ TEST(OLBaseViewHelper, PleaseWaitTwicePostsOneDialogAndTheSecondCallChangesItsIn
     EXPECT_EQ(dialogs.GetOpenCount(), 0u);
     helper.ShowPleaseWait(false, nullptr);
     ASSERT_EQ(dialogs.GetRequests().size(), 2u) << "closed, it is posted again";
-    EXPECT_FALSE(HasParam(dialogs.GetRequests()[1], "IsBackEnabled"));
-    EXPECT_FALSE(HasParam(dialogs.GetRequests()[1], "InfoText"));
+    EXPECT_FALSE(RequestHasParam(dialogs.GetRequests()[1], "IsBackEnabled"));
+    EXPECT_FALSE(RequestHasParam(dialogs.GetRequests()[1], "InfoText"));
 }
 
 TEST(OLBaseViewHelper, PostingThePleaseWaitDialogClosesAnOpenDropDown)
@@ -66,9 +66,9 @@ TEST(OLBaseViewHelper, PostingThePleaseWaitDialogClosesAnOpenDropDown)
     ASSERT_TRUE(helper.IsDropDownOpen());
     const auto& drop = dialogs.GetRequests()[0];
     EXPECT_TRUE(drop.dialog.EqualsName("LEADERBOARD_DROP_DOWN"));
-    EXPECT_TRUE(HasParam(drop, "PLAYER_STATS"));
-    EXPECT_TRUE(HasParam(drop, "GHOST_DOWNLOAD"));
-    EXPECT_TRUE(HasParam(drop, "CAR_INFO"));
+    EXPECT_TRUE(RequestHasParam(drop, "PLAYER_STATS"));
+    EXPECT_TRUE(RequestHasParam(drop, "GHOST_DOWNLOAD"));
+    EXPECT_TRUE(RequestHasParam(drop, "CAR_INFO"));
     helper.ShowPleaseWait(false, nullptr);
     EXPECT_FALSE(helper.IsDropDownOpen());
     EXPECT_FALSE(dialogs.GetRequests()[0].open);

@@ -109,8 +109,8 @@ struct PublishedGrid {
 };
 
 // A placed object of the page's movie, by its name.
-struct NamedObject : CXR_ZPlacedObj {
-    NamedObject(const char* name, CXR_ZPlacedObj* parent, CXR_ZDisplayList& list) : CXR_ZPlacedObj(1, parent, &list)
+struct GridNamedObject : CXR_ZPlacedObj {
+    GridNamedObject(const char* name, CXR_ZPlacedObj* parent, CXR_ZDisplayList& list) : CXR_ZPlacedObj(1, parent, &list)
     {
         SetInstanceName(name);
     }
@@ -444,9 +444,9 @@ TEST(StartingGridPage, ThePagerJoinsThePageOnItsClipAndTurnsTheRowsPageByPage)
     // The movie's objects: the pager's clip with its page number inside.
     // (The list outlives its objects, which leave it as they go.)
     CXR_ZDisplayList list(nullptr, nullptr);
-    NamedObject clip(OL_StartingGridView::kPagerClip, nullptr, list);
-    NamedObject pageNumber("TXT_page", &clip, list);
-    NamedObject other("MOV_other", nullptr, list);
+    GridNamedObject clip(OL_StartingGridView::kPagerClip, nullptr, list);
+    GridNamedObject pageNumber("TXT_page", &clip, list);
+    GridNamedObject other("MOV_other", nullptr, list);
     ManyRows record;
     record.StartingGrid.StartingGridRow.Resize(17);
     ZUN::CXR_MetadataRegistryContext registry;

@@ -22,7 +22,7 @@ using ZUN::GVector3;
 using namespace BoneMath;
 
 // Origin o, third axis z, first axis up x z, second completing the frame.
-GMatrix Frame(const GVector3& o, const GVector3& z, const GVector3& up)
+GMatrix IKFrame(const GVector3& o, const GVector3& z, const GVector3& up)
 {
     const GVector3 x = Unit(Cross(up, z));
     GMatrix m;
@@ -140,8 +140,8 @@ void DriverIKBehaviour::SolveArm(int index)
     GVector3 target = w + (Row(handleWorld, 3) - w) * chain.reachWeight;
     GVector3 elbow;
     if (!SolveTwoBone(s, e, w, &target, &elbow)) return;
-    SetBoneWorldMatrix(arm, Frame(s, Unit(s - elbow), Row(armWorld, 1)));
-    SetBoneWorldMatrix(forearm, Frame(elbow, Unit(elbow - target), Row(forearmWorld, 1)));
+    SetBoneWorldMatrix(arm, IKFrame(s, Unit(s - elbow), Row(armWorld, 1)));
+    SetBoneWorldMatrix(forearm, IKFrame(elbow, Unit(elbow - target), Row(forearmWorld, 1)));
     GMatrix wrist = wristWorld;
     wrist.SetTranslation(target);
     SetBoneWorldMatrix(chain.wrist, wrist);

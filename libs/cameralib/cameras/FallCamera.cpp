@@ -29,7 +29,7 @@ const uint64_t* CXR_FallCamera::SXR_Params::GetClassId() const { return &FallCam
 
 namespace {
 
-void SetRow(ZUN::GMatrix& m, int row, const ZUN::GVector3& v)
+void SetFallRow(ZUN::GMatrix& m, int row, const ZUN::GVector3& v)
 {
     m.m[row][0] = v.x;
     m.m[row][1] = v.y;
@@ -60,9 +60,9 @@ void CXR_FallCamera::Activate(CameraContext& context)
         const ZUN::GVector3 along = d - u * d.Dot(u);
         if (along.Length() > 1e-6f) {
             const ZUN::GVector3 f = Normalized(along);
-            SetRow(m_frame, 2, f);
-            SetRow(m_frame, 1, u);
-            SetRow(m_frame, 0, CrossOf(u, f));
+            SetFallRow(m_frame, 2, f);
+            SetFallRow(m_frame, 1, u);
+            SetFallRow(m_frame, 0, CrossOf(u, f));
         }
     }
 
@@ -105,7 +105,7 @@ void CXR_FallCamera::Update(CameraContext& context)
     const float a = m_join.Update(1.0f, context.gameTimeStep).m_fValue;
     ZUN::GVector3 origin = carried + (carPosition - carried) * a;
     origin.y = m_startPosition.y;
-    SetRow(m_frame, 3, origin);
+    SetFallRow(m_frame, 3, origin);
 
     float s = p.m_fDuration > 0.0f ? m_fElapsed / p.m_fDuration : 1.0f;
     s = s < 0.0f ? 0.0f : (s > 1.0f ? 1.0f : s);

@@ -57,7 +57,7 @@ ZUN::GMatrix Multiply(const ZUN::GMatrix& a, const ZUN::GMatrix& b)
 bool HasText(const char* text) { return text && text[0]; }
 
 // The block of the named virtual camera, else of the name with the library's suffix.
-void Resolve(const VirtualCameraLibrary& library, const char* category, RenderLib::CXR_AfterEffectsConfig& block)
+void ResolveCockpitEffects(const VirtualCameraLibrary& library, const char* category, RenderLib::CXR_AfterEffectsConfig& block)
 {
     if (!category || library.ResolveAfx(category, block)) return;
     char composed[256];
@@ -75,8 +75,8 @@ void CXR_PhysicCockpitCamera::BindVirtualCameras(VirtualCameraLibrary& library)
     CXR_CameraMng* manager = GetParent() ? GetParent()->FindManager() : nullptr;
     if (!manager) return;
     const auto& p = *static_cast<const SXR_Params*>(FindParams(manager->GetContext().targetState.id));
-    Resolve(library, p.m_sDamageAfxCategory, m_damageAfx);
-    Resolve(library, p.m_sLookBackAfxCategory, m_lookBackAfx);
+    ResolveCockpitEffects(library, p.m_sDamageAfxCategory, m_damageAfx);
+    ResolveCockpitEffects(library, p.m_sLookBackAfxCategory, m_lookBackAfx);
 }
 
 void CXR_PhysicCockpitCamera::Update(CameraContext& context)

@@ -11,7 +11,7 @@ namespace cameralib {
 
 namespace {
 
-char* CopyText(const char* text)
+char* CopyToggleText(const char* text)
 {
     if (!text) return nullptr;
     const size_t n = std::strlen(text);
@@ -36,7 +36,7 @@ CXR_ToogleInput::SXR_Params::~SXR_Params()
 }
 
 CXR_ToogleInput::SXR_Params::SXR_Params(const SXR_Params& other)
-    : m_szActionMap(CopyText(other.m_szActionMap)), m_szCommandName(CopyText(other.m_szCommandName)),
+    : m_szActionMap(CopyToggleText(other.m_szActionMap)), m_szCommandName(CopyToggleText(other.m_szCommandName)),
       m_fThereshold(other.m_fThereshold)
 {
 }
@@ -44,8 +44,8 @@ CXR_ToogleInput::SXR_Params::SXR_Params(const SXR_Params& other)
 CXR_ToogleInput::SXR_Params& CXR_ToogleInput::SXR_Params::operator=(const SXR_Params& other)
 {
     if (this == &other) return *this;
-    char* map = CopyText(other.m_szActionMap);
-    char* command = CopyText(other.m_szCommandName);
+    char* map = CopyToggleText(other.m_szActionMap);
+    char* command = CopyToggleText(other.m_szCommandName);
     MemFree(m_szCommandName);
     MemFree(m_szActionMap);
     m_szActionMap = map;

@@ -30,9 +30,9 @@ using namespace ResourceManagement;
 namespace {
 
 // A label whose slots remember the texture each was given.
-class Label : public GCLib::GraphicComponentInterface {
+class FinishingLabel : public GCLib::GraphicComponentInterface {
 public:
-    explicit Label(size_t slots) : given(slots, nullptr) {}
+    explicit FinishingLabel(size_t slots) : given(slots, nullptr) {}
     size_t GetTextureSlotCount() const override { return given.size(); }
     bool SetSlotTexture(size_t slot, ZUN::ITexture* texture) override
     {
@@ -64,15 +64,15 @@ protected:
     void TearDown() override
     {
         data.m_pSettings = nullptr;
-        for (Label* l : m_labels) delete l;
+        for (FinishingLabel* l : m_labels) delete l;
         if (m_pool) ZUN::ObjectRef::Release(m_pool);
         GetXmlManager()->SetOptions(m_options);
         ZUN::SetInstallRoot("/");
     }
-    // Label `index` with `slots` texture slots.
-    Label* AddLabel(unsigned index, size_t slots)
+    // FinishingLabel `index` with `slots` texture slots.
+    FinishingLabel* AddLabel(unsigned index, size_t slots)
     {
-        m_labels.push_back(new Label(slots));
+        m_labels.push_back(new FinishingLabel(slots));
         const ZUN::CObjectId id = graphics.MakeResourceId(Names::kDriverName, nullptr, index);
         GraphicComponentResource r({id, -1}, &graphics.GetResourcesManager());
         graphics.BeginGraphicComponent(r, id, Names::kDriverName, nullptr);
@@ -114,7 +114,7 @@ protected:
 private:
     static inline int s_count = 0;
     uint32_t m_options = 0;
-    std::vector<Label*> m_labels;
+    std::vector<FinishingLabel*> m_labels;
     ZUN::CWorld* m_pool = nullptr;
 };
 
@@ -124,9 +124,9 @@ TEST_F(DriverNames, EachPhantomLabelTakesThePoolTexturesSlotBySlot)
 {
     settings.NumVehicles = 1; // two phantoms
     AddPool(3);
-    Label* first = AddLabel(1, 2);
-    Label* second = AddLabel(2, 3);
-    Label* beyond = AddLabel(3, 1);
+    FinishingLabel* first = AddLabel(1, 2);
+    FinishingLabel* second = AddLabel(2, 3);
+    FinishingLabel* beyond = AddLabel(3, 1);
     EXPECT_TRUE(step.Run(&data));
     EXPECT_EQ(first->given, (std::vector<ZUN::ITexture*>{PoolTexture(0), PoolTexture(1)}));
     EXPECT_EQ(second->given, (std::vector<ZUN::ITexture*>{PoolTexture(0), PoolTexture(1), PoolTexture(2)}));
@@ -149,7 +149,7 @@ TEST_P(DriverNamesSkipped, NoLabelTakesATexture)
     settings.NumVehicles = c.numVehicles;
     settings.ShowDriverName = c.show;
     AddPool(2, c.worldPool);
-    Label* label = AddLabel(1, 2);
+    FinishingLabel* label = AddLabel(1, 2);
     EXPECT_TRUE(step.Run(&data));
     EXPECT_EQ(label->given, (std::vector<ZUN::ITexture*>{nullptr, nullptr}));
     EXPECT_EQ(step.GetWrittenSlotCount(), 0);
@@ -175,9 +175,9 @@ private:
 };
 
 // The race graphics as the final step meets them: a module list and the completion word.
-class Graphics : public RaceConstruction::RaceGraphics {
+class FinishingGraphics : public RaceConstruction::RaceGraphics {
 public:
-    ~Graphics() override
+    ~FinishingGraphics() override
     {
         for (GraphicModule::IGraphicModule* m : modules) delete m;
     }
@@ -209,7 +209,7 @@ constexpr uint64_t kOtherModule = ZUN::Hash64("GraphicModule::LodSelectionModule
 TEST(FinalStep, AnUnusableWiperLeavesTheListWithoutAHumanAndTheGraphicsAreCompleted)
 {
     for (const bool ready : {false, true}) {
-        Graphics graphics;
+        FinishingGraphics graphics;
         graphics.modules = {new Module(kOtherModule, false), new Module(QEL_FinalStep::kWiperModuleClassId, ready)};
         RaceConstruction::RaceData data;
         data.m_pRaceGraphics = &graphics;

@@ -43,12 +43,12 @@ namespace OnlineTest {
 namespace {
 
 constexpr uint32_t kLoopback = LoopbackLink::kLoopbackIp;
-constexpr float kStep = 0.04f;
+constexpr float kLoopbackStep = 0.04f;
 constexpr float kStageLength = OnlineTest::kScriptedStageLength;
 
 // The race's graphics as far as the online race reaches them: the placements stored for
 // each drawn vehicle.
-struct StoredPlacements : RaceConstruction::RaceGraphics {
+struct LoopbackPlacements : RaceConstruction::RaceGraphics {
     GraphicModule::IGraphicModule* FindModule(uint64_t) override { return nullptr; }
     bool DeleteModule(uint64_t) override { return false; }
     void CompleteConstruction() override {}
@@ -69,10 +69,10 @@ struct StoredPlacements : RaceConstruction::RaceGraphics {
 struct PlacementsBuilder : RaceConstruction::RaceGraphicsBuilder {
     RaceConstruction::RaceGraphics* Create(int) override
     {
-        made.push_back(MemNew<StoredPlacements>());
+        made.push_back(MemNew<LoopbackPlacements>());
         return made.back();
     }
-    std::vector<StoredPlacements*> made; // each owned by its race
+    std::vector<LoopbackPlacements*> made; // each owned by its race
 };
 
 // The sample installation, the stage's ground and the graphics builder for races whose
@@ -194,11 +194,11 @@ struct Machine {
     // One fixed step of this machine's race.
     void Step()
     {
-        if (race.IsClockRunning() && !Results(index).bFinish) car.Drive(kStep);
+        if (race.IsClockRunning() && !Results(index).bFinish) car.Drive(kLoopbackStep);
         race.StepRaceClock();
-        race.OnlinePreUpdate(kStep);
-        Manager().AfterStep(kStep);
-        Manager().Update(kStep);
+        race.OnlinePreUpdate(kLoopbackStep);
+        Manager().AfterStep(kLoopbackStep);
+        Manager().Update(kLoopbackStep);
         if (!Results(index).bFinish && car.z >= kStageLength) FinishLocal();
     }
     // One fixed step of a race of `laps` laps of equal length: the car passes the start line
@@ -210,15 +210,15 @@ struct Machine {
         const float lap = kStageLength / float(laps);
         const float before = car.z;
         if (race.IsClockRunning() && !v->started) race.OnLapPassed(v, 0);
-        if (race.IsClockRunning() && !Results(index).bFinish) car.Drive(kStep);
+        if (race.IsClockRunning() && !Results(index).bFinish) car.Drive(kLoopbackStep);
         race.StepRaceClock();
         for (int k = 0; k < laps; ++k) {
             if (before < lap * (float(k) + 0.5f) && car.z >= lap * (float(k) + 0.5f)) race.StorePartialTime(v, 0);
             if (before < lap * float(k + 1) && car.z >= lap * float(k + 1)) race.OnLapPassed(v, k + 1);
         }
-        race.OnlinePreUpdate(kStep);
-        Manager().AfterStep(kStep);
-        Manager().Update(kStep);
+        race.OnlinePreUpdate(kLoopbackStep);
+        Manager().AfterStep(kLoopbackStep);
+        Manager().Update(kLoopbackStep);
     }
 };
 
@@ -241,7 +241,7 @@ struct OnlineLoopback : ::testing::Test {
             client.transport.Update();
             host.transport.Flush();
             client.transport.Flush();
-            clock.AdvanceMs(uint64_t(kStep * 1000.0f));
+            clock.AdvanceMs(uint64_t(kLoopbackStep * 1000.0f));
         }
     }
     // The client connects straight to the host, pumped until the host holds the connection.
@@ -439,13 +439,13 @@ TEST_F(OnlineLoopback, EachMachinesCopyOfTheOthersCarStandsWhereThatCarIsAtItsOw
             // nine tenths of the copy's speed, so that each entry has something to correct.
             Physics::Vehicle& copy = m->cars[1 - m->index].vehicle;
             ZUN::GVector3 c = copy.m_oReference.m_vPos;
-            c.z += 0.9f * copy.m_oReference.m_vSpeed.z * kStep;
+            c.z += 0.9f * copy.m_oReference.m_vSpeed.z * kLoopbackStep;
             copy.SetPose(c, copy.m_oReference.m_qOrientation, copy.m_oReference.m_vSpeed);
         }
         for (Machine* m : machines) {
             Physics::Vehicle& own = m->cars[m->index].vehicle;
             ZUN::GVector3 p = own.m_oReference.m_vPos;
-            p.z += speed[m->index] * kStep;
+            p.z += speed[m->index] * kLoopbackStep;
             own.SetPose(p, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, speed[m->index]});
             own.m_sInput.cThrottle = uint8_t(100 + m->index);
             driven[m->index][m->Manager().GetRaceTick() + 1] = p.z; // the tick the step is about to take
@@ -532,7 +532,7 @@ TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrack
         EXPECT_EQ(own[m->index]->GetPredictor(), &m->Manager().GetPredictor());
         EXPECT_EQ(replica[m->index]->GetPredictor(), nullptr);
         // The replica's placement reached the race's graphics at once; the own car's never does.
-        StoredPlacements& g = *world.builder.made[size_t(m->index)];
+        LoopbackPlacements& g = *world.builder.made[size_t(m->index)];
         EXPECT_EQ(m->race.GetVehicleManager()->GetRaceGraphics(), &g);
         EXPECT_EQ(g.stored.count(m->race.GetVData(1 - m->index)->vehicle), 1u);
         EXPECT_EQ(g.stored.count(m->race.GetVData(m->index)->vehicle), 0u);
@@ -577,7 +577,7 @@ TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrack
         for (Machine* m : machines) {
             CXR_PhysicsComponent& car = *body[m->index][m->index];
             ZUN::GVector3 p = car.m_oReference.m_vPos;
-            p.z += 20.0f * kStep;
+            p.z += 20.0f * kLoopbackStep;
             car.Physics::Vehicle::SetPose(p, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, 20.0f});
             car.m_sInput.cSteer = uint8_t(int8_t(-100));
         }
@@ -596,7 +596,7 @@ TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrack
             EXPECT_EQ(steer, int(ComputeFollowSteering(&copy, &follower)));
             if (steer > 0) ++reaimed[k];
             // What the graphics hold for the copy is the replica's smoothed placement.
-            const StoredPlacements::Stored& s = world.builder.made[size_t(k)]->stored[m->race.GetVData(1 - k)->vehicle];
+            const LoopbackPlacements::Stored& s = world.builder.made[size_t(k)]->stored[m->race.GetVData(1 - k)->vehicle];
             if (s.count > 1 && s.matrix.m[3][2] == replica[k]->GetDisplayMatrix().m[3][2]) ++drawn[k];
         }
     }
@@ -606,7 +606,7 @@ TEST_F(OnlineLoopback, TheRacesOwnCarsArePredictedByTheOwnerSteeredAlongTheTrack
         // stayed where the test put it.
         EXPECT_GT(own[k]->GetPredictionCount(), 3u) << k;
         EXPECT_GT(m->Manager().GetPredictor().GetSimulatedSteps(), stepsBefore[k]) << k;
-        EXPECT_NEAR(body[k][k]->m_oReference.m_vPos.z, 20.0f + 40 * 20.0f * kStep, 1e-3f);
+        EXPECT_NEAR(body[k][k]->m_oReference.m_vPos.z, 20.0f + 40 * 20.0f * kLoopbackStep, 1e-3f);
         EXPECT_GT(replica[k]->GetAppliedCount(), 3u) << k;
         EXPECT_EQ(replica[k]->GetRefusedCount(), 0u);
         EXPECT_GT(reaimed[k], 3) << "steered right, toward the track, against the sent hard left";
@@ -669,7 +669,7 @@ TEST_F(OnlineLoopback, ARemotePlayersOwnCarCarriedAsAPhantomStandsAndIsDrawnOnTh
         EXPECT_GT((copy[k]->m_oReference.m_vPos - grid[k]).Length(), 20.0f) << "not left on its grid place";
         EXPECT_NEAR(copy[k]->m_oReference.m_vSpeed.z, k == 0 ? 20.0f : 25.0f, 1.0f) << "at the phantom's speed";
         // Drawn there too.
-        const StoredPlacements::Stored& s = world.builder.made[size_t(k)]->stored[m->race.GetVData(1 - k)->vehicle];
+        const LoopbackPlacements::Stored& s = world.builder.made[size_t(k)]->stored[m->race.GetVData(1 - k)->vehicle];
         EXPECT_GT(s.count, 50) << k;
         EXPECT_NEAR(s.matrix.m[3][2], phantom.GetPosition().z, 1e-3f) << k;
         // No car of this machine hits it: its chassis leaves other cars out of its collisions;
@@ -807,7 +807,7 @@ TEST_F(OnlineLoopback, TheCarsRunHereTakeTheirDistancesFromTheirTrackProgressUnt
     };
     progress(0, 812.0f, 1312.0f);
     progress(1, 640.0f, 1140.0f);
-    host.Manager().PreUpdate(kStep);
+    host.Manager().PreUpdate(kLoopbackStep);
     // Both cars run here (the other's copy carried whole): both take their track progress.
     EXPECT_EQ(host.Results(0).fDistanceFromEnd, 812.0f);
     EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1312.0f);
@@ -817,13 +817,13 @@ TEST_F(OnlineLoopback, TheCarsRunHereTakeTheirDistancesFromTheirTrackProgressUnt
     host.Results(1).bFinish = true;
     progress(0, 700.0f, 1200.0f);
     progress(1, 10.0f, 10.0f);
-    host.Manager().PreUpdate(kStep);
+    host.Manager().PreUpdate(kLoopbackStep);
     EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
     EXPECT_EQ(host.Results(1).fRealDistanceFromEnd, 1140.0f) << "a finished car keeps its distances";
 
     host.race.SetPhase(CAbsRace::kPhaseOver);
     progress(0, 5.0f, 5.0f);
-    host.Manager().PreUpdate(kStep);
+    host.Manager().PreUpdate(kLoopbackStep);
     EXPECT_EQ(host.Results(0).fDistanceFromEnd, 700.0f) << "nothing changes once the race is over";
     EXPECT_EQ(host.Results(0).fRealDistanceFromEnd, 1200.0f);
 }

@@ -33,7 +33,7 @@ using namespace ResourceManagement;
 namespace {
 
 // Builds tracks as plain composites, or refuses them.
-class TrackBuilder : public QEL_GraphicResourceManager {
+class PreLoadingTrackBuilder : public QEL_GraphicResourceManager {
 public:
     Resource* CreateTrack(const Id& id, const Params& request) override
     {
@@ -115,7 +115,7 @@ protected:
 
     ZUN::CThreadManager engine;
     WorkingThread worker;
-    TrackBuilder graphics;
+    PreLoadingTrackBuilder graphics;
     SetManager sets{&worker};
     CAbsRaceSettings settings;
     RaceConstruction::RaceData data;
@@ -192,7 +192,7 @@ public:
 
     ZUN::CThreadManager engine;
     WorkingThread worker;
-    TrackBuilder graphics;
+    PreLoadingTrackBuilder graphics;
     SetManager sets{&worker};
     CAbsRaceSettings settings;
     RaceConstruction::RaceData data;
@@ -203,14 +203,14 @@ private:
     std::string m_savedRoot;
 };
 
-constexpr uint8_t kLocal = CVehicleCfg::kFlagHuman;
-constexpr uint8_t kRemote = CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+constexpr uint8_t kPreLoadingLocal = CVehicleCfg::kFlagHuman;
+constexpr uint8_t kPreLoadingRemote = CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
 
 } // namespace
 
 TEST_F(PreLoading, ANewTrackPassesEveryStateAndEndsWhenTheTrackIsTracked)
 {
-    Participants({{kLocal, "A"}, {0, "B"}, {kLocal, "C"}, {kRemote, "D"}});
+    Participants({{kPreLoadingLocal, "A"}, {0, "B"}, {kPreLoadingLocal, "C"}, {kPreLoadingRemote, "D"}});
     const std::vector<int> states = RunToEnd();
     ASSERT_FALSE(data.IsFailed()) << data.m_report;
     ASSERT_GE(states.size(), 11u);
@@ -237,8 +237,8 @@ TEST(PreLoadingOrder, TheLocalHumanComesFirstAndTheOthersKeepTheirOrder)
         std::vector<uint8_t> flags;
         std::vector<int32_t> order;
     } cases[] = {
-        {{0, 0, kLocal, 0}, {2, 0, 1, 3}},
-        {{kRemote, kLocal, 0, kLocal}, {1, 0, 2}},
+        {{0, 0, kPreLoadingLocal, 0}, {2, 0, 1, 3}},
+        {{kPreLoadingRemote, kPreLoadingLocal, 0, kPreLoadingLocal}, {1, 0, 2}},
         {{0, 0}, {0, 1}},
     };
     for (const Case& c : cases) {
@@ -254,7 +254,7 @@ TEST(PreLoadingOrder, TheLocalHumanComesFirstAndTheOthersKeepTheirOrder)
 TEST_F(PreLoading, OnlyTheFirstPlayerMadeDriverGetsItsTexts)
 {
     const char* custom = "CUSTOM_DRIVER";
-    Participants({{0, "A"}, {0, custom}, {kLocal, custom}});
+    Participants({{0, "A"}, {0, custom}, {kPreLoadingLocal, custom}});
     RunToEnd();
     EXPECT_EQ(step.GetDriverTextsParticipant(), 1);
 }
@@ -350,7 +350,7 @@ TEST_F(PreLoading, WithoutAThreadManagerThePlayerMadeDriversTextsAreReportedUnwr
 
 TEST_F(PreLoading, TheTrackOfThePreviousRaceGoesStraightToTheRaceSet)
 {
-    Participants({{kLocal, "A"}});
+    Participants({{kPreLoadingLocal, "A"}});
     const ZUN::CObjectId id = TrackId();
     ResourceComposite previous({id, -1}, &graphics.GetResourcesManager());
     graphics.BeginComposite(previous, id, ZUN::CObjectId("Track"), nullptr);
@@ -366,7 +366,7 @@ TEST_F(PreLoading, TheTrackOfThePreviousRaceGoesStraightToTheRaceSet)
 
 TEST_F(PreLoading, ATrackThatCannotBeBuiltFailsTheConstruction)
 {
-    Participants({{kLocal, "A"}});
+    Participants({{kPreLoadingLocal, "A"}});
     graphics.refuse = true;
     const std::vector<int> states = RunToEnd();
     ASSERT_LT(states.size(), 3000u) << "the step does not wait for ever";
@@ -379,7 +379,7 @@ TEST_F(PreLoading, ATrackThatCannotBeBuiltFailsTheConstruction)
 // construction with the reason instead of waiting for a track nobody asked for.
 TEST_F(PreLoading, AGameModeWithoutAResourceSetFailsTheConstruction)
 {
-    Participants({{kLocal, "A"}});
+    Participants({{kPreLoadingLocal, "A"}});
     settings.GameMode = ZUN::CObjectId("NoSuchMode");
     const std::vector<int> states = RunToEnd();
     ASSERT_LT(states.size(), 3000u) << "the step does not wait for ever";
@@ -410,7 +410,7 @@ static void RegisterCarTextures(QEL_GraphicResourceManager& graphics, const CVeh
 
 TEST_F(PreLoading, ACarsTexturesAreWaitedForUntilTheTextureSequenceHasRunTheirBatch)
 {
-    Participants({{kLocal, "A"}});
+    Participants({{kPreLoadingLocal, "A"}});
     RegisterCarTextures(graphics, *settings.Partecipant[0]);
     graphics.GetTextureSequence().SetWorker(&worker);
     graphics.SetUpTextureSequence(&engine);
@@ -439,7 +439,7 @@ TEST_F(PreLoading, ACarsTexturesAreWaitedForUntilTheTextureSequenceHasRunTheirBa
 
 TEST_F(PreLoading, WithoutATextureSequenceAHandedOverBatchKeepsTheStepWaiting)
 {
-    Participants({{kLocal, "A"}});
+    Participants({{kPreLoadingLocal, "A"}});
     RegisterCarTextures(graphics, *settings.Partecipant[0]);
     for (int frame = 0; frame < 200; ++frame) {
         ASSERT_FALSE(step.Run(&data));

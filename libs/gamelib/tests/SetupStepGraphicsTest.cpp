@@ -100,7 +100,7 @@ public:
     GCLib::GraphicConfigHandle* config = nullptr;
 };
 
-constexpr const char kTypes[] = R"(<Resources>
+constexpr const char kGraphicsTypes[] = R"(<Resources>
   <Resource Type="Car" Params="CarId,CrewId"/>
   <Resource Type="CrewDriver" Params="CrewId,ParticipantId"/>
   <Resource Type="CrewCodriver" Params="CrewId,ParticipantId"/>
@@ -121,7 +121,7 @@ protected:
         root = QelTest::TempFolder() + "setup-graphics-" + std::to_string(++s_count) + "/";
         std::filesystem::create_directories(root);
         ZUN::SetInstallRoot(root.c_str());
-        std::ofstream(root + "Types.xml") << kTypes;
+        std::ofstream(root + "Types.xml") << kGraphicsTypes;
         QelPilotXmlParser::GetInstance()->Add(CObjectId("P_Lind"), "Lind");
         QelPilotXmlParser::GetInstance()->Add(CObjectId("P_Mine"), "999");
         QelVehicleXmlParser::GetInstance()->Add(CObjectId("V_Kestrel"), "Kestrel");

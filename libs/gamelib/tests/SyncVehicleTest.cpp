@@ -40,7 +40,7 @@ std::string StateBytes(const Physics::Vehicle& v)
 }
 
 // The entry the owner writes at `tick` (after the key), as a stream to read.
-NET::BitStream Entry(SyncVehicle& owner, uint32_t tick)
+NET::BitStream SyncEntry(SyncVehicle& owner, uint32_t tick)
 {
     NET::BitStream s;
     EXPECT_TRUE(owner.WriteState(s, tick));
@@ -114,7 +114,7 @@ TEST(SyncVehiclePayload, TheEntryIsItsLengthThenFlagCompactStateInputAndTheCarsP
     DrivenCar driven;
     SyncVehicle owner({}, &driven.Physics(), true, kStep60);
     EXPECT_EQ(owner.GetSchedule().interval, 11) << "0.75 s over four gaps of 1/60 s steps";
-    NET::BitStream entry = Entry(owner, 1000);
+    NET::BitStream entry = SyncEntry(owner, 1000);
     entry.SetCursor(0);
     const int32_t length = entry.ReadInt32();
     EXPECT_EQ(uint32_t(length), entry.GetBitLength() - 32u);
@@ -163,9 +163,9 @@ TEST(SyncVehiclePayload, AWriteInTheSameStepSendsThePredictionItAlreadyTook)
 {
     DrivenCar driven;
     SyncVehicle owner({}, &driven.Physics(), true, kStep60);
-    NET::BitStream first = Entry(owner, 500);
+    NET::BitStream first = SyncEntry(owner, 500);
     driven.Physics().SetPose({3.0f, 1.0f, 400.0f}, driven.Physics().m_oReference.m_qOrientation, {0.0f, 0.0f, 60.0f});
-    NET::BitStream again = Entry(owner, 500);
+    NET::BitStream again = SyncEntry(owner, 500);
     EXPECT_EQ(owner.GetSchedule().startTick, 500u);
     // The state is the car's now; the path is still the one taken at the step's first write.
     auto pathStart = [](NET::BitStream s) {
@@ -182,9 +182,9 @@ TEST(SyncVehiclePayload, AWriteInTheSameStepSendsThePredictionItAlreadyTook)
     };
     EXPECT_NEAR(pathStart(first), 100.0f, 0.01f);
     EXPECT_NEAR(pathStart(again), 100.0f, 0.01f);
-    NET::BitStream following = Entry(owner, 501);
+    NET::BitStream following = SyncEntry(owner, 501);
     EXPECT_NEAR(pathStart(following), 100.0f, 0.01f) << "the step after a completed path sends it again";
-    NET::BitStream next = Entry(owner, 502);
+    NET::BitStream next = SyncEntry(owner, 502);
     EXPECT_NEAR(pathStart(next), 400.0f, 0.01f) << "a later step predicts afresh";
     EXPECT_EQ(owner.GetSchedule().startTick, 502u);
 }
@@ -199,7 +199,7 @@ struct Pair {
     // The owner's entry at `sent` received and applied by the replica at `local`.
     void Deliver(uint32_t sent, uint32_t local)
     {
-        NET::BitStream entry = Entry(owner, sent);
+        NET::BitStream entry = SyncEntry(owner, sent);
         entry.SetCursor(0);
         ASSERT_TRUE(replica.ReadState(entry, local));
         replica.PreUpdate(local, kStep60);
@@ -240,11 +240,11 @@ TEST(SyncVehicleReplica, TheBodyStandsOnThePathAtItsOwnStepOrWhereTheStateSaysOu
 TEST(SyncVehicleReplica, TheLastEntryOfAFrameIsAppliedOnceAndOneReceivedAtStepZeroNever)
 {
     Pair pair;
-    NET::BitStream early = Entry(pair.owner, 1000);
+    NET::BitStream early = SyncEntry(pair.owner, 1000);
     pair.driven.Physics().SetPose({3.0f, 1.0f, 300.0f}, pair.driven.Physics().m_oReference.m_qOrientation,
                                   {0.0f, 0.0f, 60.0f});
     // Two steps on: the owner's next path (the step right after sends the last one again).
-    NET::BitStream late = Entry(pair.owner, 1002);
+    NET::BitStream late = SyncEntry(pair.owner, 1002);
     early.SetCursor(0);
     late.SetCursor(0);
     ASSERT_TRUE(pair.replica.ReadState(early, 1003));
@@ -256,7 +256,7 @@ TEST(SyncVehicleReplica, TheLastEntryOfAFrameIsAppliedOnceAndOneReceivedAtStepZe
     EXPECT_EQ(pair.replica.GetAppliedCount(), 1u) << "applied once";
 
     Pair zero;
-    NET::BitStream entry = Entry(zero.owner, 5);
+    NET::BitStream entry = SyncEntry(zero.owner, 5);
     entry.SetCursor(0);
     ASSERT_TRUE(zero.replica.ReadState(entry, 0));
     EXPECT_EQ(zero.replica.GetPendingTick(), 0u);
@@ -268,7 +268,7 @@ TEST(SyncVehicleReplica, TheLastEntryOfAFrameIsAppliedOnceAndOneReceivedAtStepZe
 TEST(SyncVehicleReplica, ABadEntryLeavesTheCarExactlyAsItWas)
 {
     Pair pair;
-    NET::BitStream good = Entry(pair.owner, 1000);
+    NET::BitStream good = SyncEntry(pair.owner, 1000);
     NET::BitStream compact;
     pair.driven.Physics().WriteCompactState(compact);
     const uint32_t countBit = 32 + 1 + compact.GetBitLength() + 80 + 40; // the 3-bit sample count

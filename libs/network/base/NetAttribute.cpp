@@ -10,11 +10,11 @@ namespace NET {
 
 namespace {
 
-using Count = std::atomic<int32_t>;
-static_assert(sizeof(Count) == 4, "the shared block's count is one 32-bit word");
+using NetAttributeCount = std::atomic<int32_t>;
+static_assert(sizeof(NetAttributeCount) == 4, "the shared block's count is one 32-bit word");
 constexpr uint32_t kCountSize = 4;
 
-Count* CountOf(void* block) { return static_cast<Count*>(block); }
+NetAttributeCount* CountOf(void* block) { return static_cast<NetAttributeCount*>(block); }
 
 } // namespace
 
@@ -58,7 +58,7 @@ void NetAttribute::Release()
 {
     if (m_pShared) {
         if (CountOf(m_pShared)->fetch_sub(1) == 1) {
-            CountOf(m_pShared)->~Count();
+            CountOf(m_pShared)->~NetAttributeCount();
             MemFree(m_pShared);
         }
     }
@@ -125,7 +125,7 @@ void NetAttribute::Store(const void* data, uint32_t size, bool borrow)
     }
     void* block = MemAlloc(size_t(size) + kCountSize);
     if (!block) throw std::bad_alloc();
-    new (block) Count(1);
+    new (block) NetAttributeCount(1);
     uint8_t* bytes = static_cast<uint8_t*>(block) + kCountSize;
     if (data) std::memcpy(bytes, data, size);
     m_pShared = block;

@@ -12,7 +12,7 @@ namespace {
 
 // The service's answer into the helper's result: an id of the right length, or none.
 template <typename SetResult>
-GameSpy::CGS_System::CompetitionAnswer Deliver(SetResult setResult)
+GameSpy::CGS_System::CompetitionAnswer DeliverCompetition(SetResult setResult)
 {
     return [setResult](const std::string& id) {
         setResult(id.size() == kCompetitionIdSize ? reinterpret_cast<const uint8_t*>(id.data()) : nullptr);
@@ -31,7 +31,7 @@ int32_t GS_CompetitionService::CreateSession(GS_AtlasArbitrationHelper& helper)
     GameSpy::CGS_System* owner = Owner();
     if (!owner) return 1;
     return owner->CreateCompetitionSession(
-        &helper, Deliver([&helper](const uint8_t* id) { helper.SetSessionIdResult(id); }));
+        &helper, DeliverCompetition([&helper](const uint8_t* id) { helper.SetSessionIdResult(id); }));
 }
 
 int32_t GS_CompetitionService::SetSessionId(const uint8_t* sessionId)
@@ -46,7 +46,7 @@ int32_t GS_CompetitionService::ReportIntention(GS_AtlasArbitrationHelper& helper
     GameSpy::CGS_System* owner = Owner();
     if (!owner) return 1;
     return owner->ReportCompetitionIntention(
-        &helper, authoritative, Deliver([&helper](const uint8_t* id) { helper.SetConnectionIdResult(id); }));
+        &helper, authoritative, DeliverCompetition([&helper](const uint8_t* id) { helper.SetConnectionIdResult(id); }));
 }
 
 const uint8_t* GS_CompetitionService::GetCertificate()

@@ -27,7 +27,7 @@ ZUN::Material* FirstMaterial(const ZUN::CObject3d* object)
     return (*meshes)[0]->GetMaterial();
 }
 
-const void* FindEffectTechnique(const ZUN::CEffect* effect, const char* name)
+const void* FindGrassTechnique(const ZUN::CEffect* effect, const char* name)
 {
     if (!effect) return nullptr;
     for (size_t i = 0; i < effect->GetTechniqueCount(); ++i)
@@ -66,16 +66,16 @@ bool GrassPVSRenderSection::TryAddObject(ZUN::CObject3d* object)
     const void* plain = nullptr;
     if (name == kGrass) {
         shadow = handle;
-        plain = FindEffectTechnique(effect, "Grass_NoShadows");
+        plain = FindGrassTechnique(effect, "Grass_NoShadows");
     } else if (name == kGrassBillboard) {
         shadow = handle;
-        plain = FindEffectTechnique(effect, "GrassBillboard_NoShadows");
+        plain = FindGrassTechnique(effect, "GrassBillboard_NoShadows");
     } else if (name == kGrassNoShadows) {
-        shadow = FindEffectTechnique(effect, "Grass");
-        plain = FindEffectTechnique(effect, "Grass_NoShadows");
+        shadow = FindGrassTechnique(effect, "Grass");
+        plain = FindGrassTechnique(effect, "Grass_NoShadows");
     } else if (name == kGrassBillboardNoShadows) {
-        shadow = FindEffectTechnique(effect, "GrassBillboard");
-        plain = FindEffectTechnique(effect, "GrassBillboard_NoShadows");
+        shadow = FindGrassTechnique(effect, "GrassBillboard");
+        plain = FindGrassTechnique(effect, "GrassBillboard_NoShadows");
     } else {
         return true;
     }

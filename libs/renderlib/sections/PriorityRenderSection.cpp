@@ -37,7 +37,7 @@ const MeshLogicalGroupInfo* FindGroup(const ModelInfo& model, const ZUN::TString
     return nullptr;
 }
 
-ZUN::GVector3 Row(const ZUN::GMatrix& m, int row) { return {m(row, 0), m(row, 1), m(row, 2)}; }
+ZUN::GVector3 PriorityMatrixRow(const ZUN::GMatrix& m, int row) { return {m(row, 0), m(row, 1), m(row, 2)}; }
 
 } // namespace
 
@@ -117,14 +117,14 @@ int32_t PriorityRenderSection::GetCurrentGroup() const
 
 float PriorityRenderSection::ViewingAngle(const ZUN::GMatrix& reference, const ZUN::GMatrix& camera)
 {
-    ZUN::GVector3 f = Row(reference, 2);
-    ZUN::GVector3 c = Row(camera, 2);
+    ZUN::GVector3 f = PriorityMatrixRow(reference, 2);
+    ZUN::GVector3 c = PriorityMatrixRow(camera, 2);
     f.Normalize();
     c.Normalize();
     ZUN::GVector3 v;
     f.Cross(v, c);
     const float d = f.Dot(c);
-    const float s = v.Dot(Row(camera, 1)) >= 0.0f ? 1.0f : -1.0f;
+    const float s = v.Dot(PriorityMatrixRow(camera, 1)) >= 0.0f ? 1.0f : -1.0f;
     const float length = v.Length();
     const float theta = length > 0.9999f ? 90.0f : float(std::asin(length)) * 57.2957763671875f;
     return d >= 0.0f ? s * theta : s * (180.0f - theta);

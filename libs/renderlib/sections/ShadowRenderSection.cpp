@@ -19,7 +19,7 @@ namespace {
 constexpr uint64_t kDoNotCastDynamicShadow = ZUN::Hash64("DoNotCastDynamicShadow");
 // Every target the null map was bound with becomes readable.
 constexpr uint32_t kNullShadowResolve = 31;
-constexpr uint64_t kCategory = ZUN::Hash64("ZUN_Category");
+constexpr uint64_t kShadowCategory = ZUN::Hash64("ZUN_Category");
 // Size handed to the generator for its internal buffers.
 constexpr uint32_t kGeneratorSize = 512;
 // The generator's render flags for a section's casters.
@@ -131,7 +131,7 @@ bool ShadowRenderSection::TryAddObject(ZUN::CObject3d* object)
 {
     bool present = false;
     if (ObjectBoolProperty(object, kDoNotCastDynamicShadow, &present) && present) return false;
-    if (object) m_manager.OptimizeObject3dForInstanceSorting(object, !ZUN::GetObjPropertyByHash(object, kCategory), true);
+    if (object) m_manager.OptimizeObject3dForInstanceSorting(object, !ZUN::GetObjPropertyByHash(object, kShadowCategory), true);
     return CWorldRenderSection::TryAddObject(object);
 }
 

@@ -26,7 +26,7 @@ ZUN::SEngineParams Params(bool upscaling = false)
     return p;
 }
 
-RenderTargetSettings Settings(uint32_t width, uint32_t multisample)
+RenderTargetSettings TargetSettings(uint32_t width, uint32_t multisample)
 {
     RenderTargetSettings s;
     s.width = width;
@@ -77,7 +77,7 @@ TEST_F(Targets, SceneBuffersAndViewportFollowTheMultisampleLevel)
     } cases[] = {{0, 1024, 576, 576}, {1, 2048, 576, 576}, {2, 2048, 1152, 1152}, {3, 2048, 1152, 1152}};
     for (const Case& c : cases) {
         PrivateRenderTargetManager manager;
-        ASSERT_TRUE(manager.Initialize(m_engine.get(), Settings(1024, c.level))) << c.level;
+        ASSERT_TRUE(manager.Initialize(m_engine.get(), TargetSettings(1024, c.level))) << c.level;
         for (uint32_t id : {kTargetSceneColor0, kTargetSceneColor1, kTargetSceneDepth, kTargetDepthAsColor}) {
             EXPECT_EQ(c.width, manager.GetTarget(id)->GetWidth()) << c.level << " " << id;
             EXPECT_EQ(c.height, manager.GetTarget(id)->GetHeight()) << c.level << " " << id;
@@ -92,7 +92,7 @@ TEST_F(Targets, SceneBuffersAndViewportFollowTheMultisampleLevel)
 
 TEST_F(Targets, TargetTableSizesFormatsAndAliases)
 {
-    RenderTargetSettings s = Settings(1024, 0);
+    RenderTargetSettings s = TargetSettings(1024, 0);
     s.heightMapDivisor = 3.0f;
     s.heightMapExtent = 100.0f;
     s.shadowWorkBuffer = 1;
@@ -139,14 +139,14 @@ TEST_F(Targets, ScreenshotTakesTheDisplaySizeWhenUpscaling)
 {
     ZUN::CEngine upscaling(Params(true));
     PrivateRenderTargetManager manager;
-    ASSERT_TRUE(manager.Initialize(&upscaling, Settings(1024, 0)));
+    ASSERT_TRUE(manager.Initialize(&upscaling, TargetSettings(1024, 0)));
     EXPECT_EQ(1920u, manager.GetTarget(kTargetScreenshot)->GetWidth());
     EXPECT_EQ(1080u, manager.GetTarget(kTargetScreenshot)->GetHeight());
 }
 
 TEST_F(Targets, HeightMapNeedsBothSettings)
 {
-    RenderTargetSettings s = Settings(1024, 0);
+    RenderTargetSettings s = TargetSettings(1024, 0);
     s.heightMapDivisor = 2.0f;
     ASSERT_TRUE(m_manager->Initialize(m_engine.get(), s));
     EXPECT_EQ(nullptr, m_manager->GetTarget(kTargetHeightMap));
@@ -156,11 +156,11 @@ TEST_F(Targets, HeightMapNeedsBothSettings)
 
 TEST_F(Targets, InitializeTwiceCreatesNothing)
 {
-    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     const int64_t live = ZUN::CRenderObject::GetLiveCount();
     const size_t syncs = m_engine->GetThreadManager()->GetSyncCount();
     ITexture* first = m_manager->GetTarget(kTargetSceneColor0);
-    EXPECT_TRUE(m_manager->Initialize(m_engine.get(), Settings(640, 2)));
+    EXPECT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(640, 2)));
     EXPECT_EQ(live, ZUN::CRenderObject::GetLiveCount());
     EXPECT_EQ(syncs, m_engine->GetThreadManager()->GetSyncCount());
     EXPECT_EQ(first, m_manager->GetTarget(kTargetSceneColor0));
@@ -174,19 +174,19 @@ TEST_F(Targets, AFailedGroupReleasesEverythingAndInitializeMayRunAgain)
         return !(cls == ZUN::kClassDepthBuffer && w == 256 && usage == ZUN::kUsageDepth);
     });
     const int64_t before = ZUN::CRenderObject::GetLiveCount();
-    EXPECT_FALSE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    EXPECT_FALSE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     EXPECT_FALSE(m_manager->IsInitialized());
     EXPECT_EQ(nullptr, m_manager->GetTarget(kTargetSceneColor0));
     EXPECT_EQ(before, ZUN::CRenderObject::GetLiveCount());
     EXPECT_EQ(0u, m_engine->GetThreadManager()->GetSyncCount());
     ITexture::SetCreateFilter(nullptr);
-    EXPECT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    EXPECT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     EXPECT_NE(nullptr, m_manager->GetTarget(kTargetRearViewDepth));
 }
 
 TEST_F(Targets, ResolveTargetsTable)
 {
-    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     struct Case {
         const char* what;
         SceneEntryTargets ids;
@@ -227,7 +227,7 @@ TEST_F(Targets, ResolveTargetsTable)
 
 TEST_F(Targets, ShadowMapSlotsByInputName)
 {
-    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     ZUN::ShadowmapShadingData main;
     main.texelWidth = 1.0f / 2304;
     ZUN::ShadowmapShadingData low;
@@ -262,7 +262,7 @@ TEST_F(Targets, ShadowMapSlotsByInputName)
 
 TEST_F(Targets, BindWithPendingClearClearsTheSceneAndTheDepthColourFirst)
 {
-    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     Device().SetClearColor(ZUN::GColor::FromARGB(0xFF336699u));
     TargetSet set;
     m_manager->ResolveTargets(SceneEntryTargets{2, 2, 1, 1, 2, 0}, set);
@@ -291,7 +291,7 @@ TEST_F(Targets, BindWithPendingClearClearsTheSceneAndTheDepthColourFirst)
 
 TEST_F(Targets, DepthIsCopiedOncePerKeyUntilReset)
 {
-    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     ZUN::TextureUtils* utils = m_manager->GetTextureUtils();
     ZUN::CRenderDeviceTargetContext context(&Device());
     EXPECT_TRUE(m_manager->BlitDepthOnce(2, &context));
@@ -315,7 +315,7 @@ TEST_F(Targets, DepthIsCopiedOncePerKeyUntilReset)
 
 TEST_F(Targets, EveryTargetIsClearedOnceAtTheFirstSynchronisation)
 {
-    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     Device().GetEngineParams().clearColor = ZUN::GColor::FromARGB(0xFF102030u);
     ZUN::CThreadManager* threads = m_engine->GetThreadManager();
     ASSERT_EQ(1u, threads->GetSyncCount());
@@ -365,7 +365,7 @@ TEST_F(Targets, EveryTargetIsClearedOnceAtTheFirstSynchronisation)
 
 TEST_F(Targets, BestReflectionTargetsComeOnRequestAndAFailureKeepsTheSceneTargets)
 {
-    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), Settings(1024, 0)));
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
     EXPECT_EQ(nullptr, m_manager->GetTarget(kTargetBestReflection));
     ASSERT_TRUE(m_manager->CreateBestReflectionTargets(nullptr));
     EXPECT_EQ(1024u, m_manager->GetTarget(kTargetBestReflection)->GetWidth());

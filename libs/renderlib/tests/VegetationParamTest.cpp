@@ -47,7 +47,7 @@ ZUN::TRef<ZUN::Material> MakeTreeMaterial(float height, uint32_t classId = ZUN::
     return material;
 }
 
-ZUN::TRef<ZUN::CObject3d> MakeObject(const std::vector<ZUN::Material*>& materials)
+ZUN::TRef<ZUN::CObject3d> MakeVegetationObject(const std::vector<ZUN::Material*>& materials)
 {
     ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
     for (ZUN::Material* material : materials) object->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(material)).Get());
@@ -74,8 +74,8 @@ TEST(VegetationParam, TwoObjectsSharingAMaterialGiveOneTreeModelListingItTwice)
 {
     ZUN::TRef<ZUN::Material> shared = MakeTreeMaterial(6.0f);
     ZUN::TRef<ZUN::Material> other = MakeTreeMaterial(9.0f);
-    ZUN::TRef<ZUN::CObject3d> first = MakeObject({shared.Get()});
-    ZUN::TRef<ZUN::CObject3d> second = MakeObject({shared.Get(), other.Get()});
+    ZUN::TRef<ZUN::CObject3d> first = MakeVegetationObject({shared.Get()});
+    ZUN::TRef<ZUN::CObject3d> second = MakeVegetationObject({shared.Get(), other.Get()});
     const int32_t references = shared->GetRefCount();
     {
         VegetationParam vegetation;
@@ -98,7 +98,7 @@ TEST(VegetationParam, OnlyEffectMaterialsCarryingTheSkyLightAreCollected)
 {
     ZUN::TRef<ZUN::Material> otherClass = MakeTreeMaterial(1.0f, 0x12345678u);
     ZUN::TRef<ZUN::Material> noSkyLight = MakeTreeMaterial(1.0f, ZUN::Material::kClassEffectMaterial, false);
-    ZUN::TRef<ZUN::CObject3d> object = MakeObject({otherClass.Get(), noSkyLight.Get(), nullptr});
+    ZUN::TRef<ZUN::CObject3d> object = MakeVegetationObject({otherClass.Get(), noSkyLight.Get(), nullptr});
     VegetationParam vegetation;
     vegetation.AddObject(object.Get());
     vegetation.AddObject(ZUN::TRef<ZUN::CObject3d>(new ZUN::CObject3d()).Get());
@@ -111,7 +111,7 @@ TEST(VegetationParam, ReadsTheValuesAMaterialCarriesAndKeepsTheOthers)
 {
     ZUN::TRef<ZUN::Material> material = MakeTreeMaterial(6.0f);
     VegetationParam vegetation;
-    vegetation.AddObject(MakeObject({material.Get()}).Get());
+    vegetation.AddObject(MakeVegetationObject({material.Get()}).Get());
     EXPECT_EQ(vegetation.m_SkyLight.w, 0.4f);
     EXPECT_EQ(vegetation.m_EncodeColorN.z, 3.0f);
     EXPECT_EQ(vegetation.m_EncodeColorD.x, 5.0f);
@@ -131,7 +131,7 @@ TEST(VegetationParam, TheListenerWritesEveryValueBackIntoEveryListedMaterial)
     material->AddParam(ParamSemantic::FromId(0x6887E48Bu), 4, &weight); // the up-normal weight
     VegetationParam vegetation;
     vegetation.SetName("Stage");
-    vegetation.AddObject(MakeObject({material.Get()}).Get());
+    vegetation.AddObject(MakeVegetationObject({material.Get()}).Get());
     vegetation.m_SkyLight = ZUN::GVector4{9.0f, 8.0f, 7.0f, 6.0f};
     auto* model = const_cast<VegetationParam::TreeModelParam*>(vegetation.FindTreeModel(material.Get()));
     model->m_FoliageCenterHeight = 11.0f;

@@ -20,7 +20,7 @@ namespace RenderLib {
 
 namespace {
 
-constexpr uint64_t kCategoryHash = ZUN::Hash64("ZUN_Category", 12);
+constexpr uint64_t kTransferCategoryHash = ZUN::Hash64("ZUN_Category", 12);
 constexpr uint64_t kShadowCastCockpitHash = ZUN::Hash64("ShadowCastCockpit", 17);
 // Flags of shadow casters: 0x20 casts in the cockpit view, 0x40 casts through a colour key.
 constexpr uint32_t kShadowCastFlags = 0x60u;
@@ -93,7 +93,7 @@ void Route(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& objects, CWo
         bool placed = false;
         for (size_t p = 0; p < object->GetPropertyCount(); ++p) {
             const uint64_t hash = object->GetPropertyHashAt(p);
-            if (hash == kCategoryHash) {
+            if (hash == kTransferCategoryHash) {
                 CollectSections(world, std::string(object->GetPropertyAt(p).GetString()), 0, named);
             } else {
                 CollectSections(world, object->GetPropertyNameAt(p), hash, named);

@@ -58,7 +58,7 @@ using namespace Widgets;
 using ListModelTest::Board;
 using ListModelTest::Entry;
 
-std::string Shown(const TextLib::TextEntry& e) { return std::string(ZUN::Utf16ToLatin1(e.GetLiteralText().c_str())); }
+std::string ModelShown(const TextLib::TextEntry& e) { return std::string(ZUN::Utf16ToLatin1(e.GetLiteralText().c_str())); }
 
 DynamicColumnEntry Column(const char* path, const char* converter)
 {
@@ -144,13 +144,13 @@ TEST_F(DynamicMetadataModelTest, TheBuiltInQueryKindsReadTheRowsValues)
     EXPECT_TRUE(out.HasId(ZUN::CObjectId("Lenoir")));
     EXPECT_EQ(out.GetRow(), 2);
     ASSERT_TRUE(model.GetText(2, 1, &out));
-    EXPECT_EQ(Shown(out), "-4");
+    EXPECT_EQ(ModelShown(out), "-4");
     ASSERT_TRUE(model.GetText(0, 2, &out));
     EXPECT_TRUE(out.HasId(ZUN::CObjectId("TIME_FORMAT_2")));
     EXPECT_EQ(std::string(ZUN::Utf16ToLatin1(out.FindParam(u"ss")->text.c_str())), "01");
     EXPECT_EQ(std::string(ZUN::Utf16ToLatin1(out.FindParam(u"ms")->text.c_str())), "25");
     ASSERT_TRUE(model.GetText(0, 3, &out));
-    EXPECT_EQ(Shown(out), "1") << "the first row is number one";
+    EXPECT_EQ(ModelShown(out), "1") << "the first row is number one";
     ASSERT_TRUE(model.GetText(0, 4, &out));
     EXPECT_TRUE(out.HasId(ZUN::CObjectId("MY_TEXT")));
     TextLib::TextEntry untouched;
@@ -337,7 +337,7 @@ TEST_F(DynamicMetadataModelTest, TheDescriptionReadsColumnTextsWithTheKindsDefau
     model.SetQueryResult(rows3);
     TextLib::TextEntry out;
     ASSERT_TRUE(model.GetText(2, 0, &out));
-    EXPECT_EQ(Shown(out), "-4");
+    EXPECT_EQ(ModelShown(out), "-4");
     EXPECT_EQ(model.GetRowState(1), 1);
     ASSERT_NE(model.GetChained(), nullptr);
     ZUN::CObjectId image;

@@ -26,10 +26,10 @@
 
 namespace {
 
-// Items first..last, each shown as its number, with a look per item.
-class Items : public PTK_DefaultListModel {
+// TableItems first..last, each shown as its number, with a look per item.
+class TableItems : public PTK_DefaultListModel {
 public:
-    Items(int32_t first, int32_t last) : PTK_DefaultListModel(first, last, 1) {}
+    TableItems(int32_t first, int32_t last) : PTK_DefaultListModel(first, last, 1) {}
     int32_t GetRowState(int32_t row) override
     {
         for (const auto& [item, state] : states)
@@ -85,7 +85,7 @@ TEST(Table, RowsShowTheItemsFromTheFirstLessTheRowOffset)
 {
     PTK_Table table;
     Build(table, 5);
-    Items items(0, 2);
+    TableItems items(0, 2);
     table.SetObjectSet(&items);
     EXPECT_EQ(Rows(table), (Strings{"0", "1", "2", "-", "-"}));
     table.SetRowOffset(1);
@@ -101,13 +101,13 @@ TEST(Table, AModelThatGoesFirstIsLetGoOfAndNeverTouchedAgain)
     PTK_Table table;
     Build(table, 3);
     {
-        Items items(0, 2);
+        TableItems items(0, 2);
         table.SetObjectSet(&items);
         ASSERT_EQ(table.GetModel(), &items);
     }
     EXPECT_EQ(table.GetModel(), nullptr);
     // Another model taken afterwards is shown and followed as before.
-    Items others(0, 1);
+    TableItems others(0, 1);
     table.SetObjectSet(&others);
     EXPECT_EQ(Rows(table), (Strings{"0", "1", "-"}));
 }
@@ -116,7 +116,7 @@ TEST(Table, WithWrapTheItemsGoRoundTheList)
 {
     PTK_Table table;
     Build(table, 5);
-    Items items(0, 2);
+    TableItems items(0, 2);
     table.SetWrap(true);
     table.SetObjectSet(&items);
     table.SetFirstItem(2);
@@ -157,7 +157,7 @@ TEST(Table, ADisabledItemFillsTheDisabledLookOfItsRow)
     EXPECT_FALSE(row.m_oDisabled.IsVisible());
     EXPECT_STREQ(row.m_oDisabled.GetLabel(0)->GetName(), "TXT_cell") << "named in every look";
 
-    Items items(0, 2);
+    TableItems items(0, 2);
     items.states = {{1, PTK_ListModel::kRowDisabled}, {2, PTK_ListModel::kRowHidden}};
     table.SetObjectSet(&items);
     EXPECT_EQ(row.GetState(), PTK_ListModel::kRowDisabled);
@@ -174,12 +174,12 @@ TEST(Table, RefreshesOnItsModelsListChangeOnly)
 {
     PTK_Table table;
     Build(table, 2);
-    Items items(0, 1);
+    TableItems items(0, 1);
     CountingListener listener;
     table.SetObjectSet(&items);
     table.SetCellListener(&listener);
     EXPECT_EQ(listener.labels, 2);
-    Items other(0, 1);
+    TableItems other(0, 1);
     table.OnNotify(&other, PTK_ListModel::kListChangedEvent, 0);
     items.Notify(1, 0);
     EXPECT_EQ(listener.labels, 2);
@@ -191,7 +191,7 @@ TEST(Table, AnItemWithoutTextHidesItsLabelAndLeavesTheText)
 {
     PTK_Table table;
     ASSERT_TRUE(table.Setup(1, 0, 2, 0, 0, 0, false, "", "ROW", "TABLE"));
-    Items items(0, 0);
+    TableItems items(0, 0);
     table.SetObjectSet(&items);
     Widgets::Label* second = table.GetRow(0).m_oNormal.GetLabel(1);
     EXPECT_FALSE(second->IsVisible()) << "column 1 has no text";
@@ -415,7 +415,7 @@ std::vector<std::string> Placed(PTK_Table& table)
 struct ButtonRowsPage {
     WidgetTest::Page page;
     PTK_Table table;
-    Items items{0, 1};
+    TableItems items{0, 1};
 
     void Open(bool setUpFirst)
     {

@@ -17,9 +17,9 @@ using namespace Widgets::DataView;
 
 namespace {
 
-class Counting : public IDataRequester {
+class CountingProperties : public IDataRequester {
 public:
-    explicit Counting(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    explicit CountingProperties(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
     bool OnModelChanged(IModel*) override
     {
         m_log->push_back(m_name);
@@ -56,7 +56,7 @@ struct Table : IModel {
 TEST(WrappedProperties, AnEqualValueStillNotifies)
 {
     std::vector<std::string> log;
-    Counting observer(&log, "laps");
+    CountingProperties observer(&log, "laps");
     WrappedProperty<int32_t> laps(3);
     IModel page;
     page.RegisterProperty("Laps", &laps);
@@ -76,7 +76,7 @@ TEST(WrappedProperties, AChangeInARowReachesTheNearestObserverOncePerCommit)
     };
     for (const Case& c : {Case{true, true, "row"}, Case{false, true, "list"}, Case{false, false, "view"}}) {
         std::vector<std::string> log;
-        Counting view(&log, "view"), list(&log, "list"), row(&log, "row"), other(&log, "other row");
+        CountingProperties view(&log, "view"), list(&log, "list"), row(&log, "row"), other(&log, "other row");
         Table table;
         table.AddObserver(&view);
         if (c.listObserved) table.rows.AddObserver(&list);

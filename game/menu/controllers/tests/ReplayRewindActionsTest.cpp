@@ -49,7 +49,7 @@ std::vector<std::string> ActionNames(const ZUN::Metadata::Class* cls)
     return names;
 }
 
-constexpr const char* kMaps = "map GameActionMap keyboard\nMODE0_X key SPACE\nmap GameActionMap pad 0\nMODE0_X button A\n";
+constexpr const char* kRewindMaps = "map GameActionMap keyboard\nMODE0_X key SPACE\nmap GameActionMap pad 0\nMODE0_X button A\n";
 
 TEST(ReplayRewindActions, EachReplayActionSendsItsEventAndRestartsThePagesRunningTime)
 {
@@ -120,7 +120,7 @@ TEST(ReplayRewindActions, TheRewindTableSendsBackToGameBeforeTheFlowHearsBack)
 TEST(ReplayRewindActions, TheScrubStrengthIsTheStrongerOfTheFunctionKeyAndTheMapsDevice)
 {
     ZUN::CInputManager input;
-    ASSERT_TRUE(input.LoadActionMaps(kMaps));
+    ASSERT_TRUE(input.LoadActionMaps(kRewindMaps));
     input.SetPadConnected(0, true);
     ReplayController replay(nullptr, nullptr, nullptr, nullptr);
     EventLog log;

@@ -37,7 +37,7 @@ struct RegisteredRecords {
     GameStats::TracksRecordStats records;
 };
 
-std::u16string Param(const TextLib::TextEntry& text, const char16_t* name)
+std::u16string StageParam(const TextLib::TextEntry& text, const char16_t* name)
 {
     const TextLib::TextEntryParam* param = text.FindParam(name);
     return param ? std::u16string(param->text) : u"(none)";
@@ -66,8 +66,8 @@ TEST_F(EventSetupPages, AStageWithoutRecordShowsNoHolderAndAnHour)
     EXPECT_EQ(std::u16string(page.GetRecord().PlayerName), u"---");
     EXPECT_FLOAT_EQ(page.GetRecord().RecordTime, 3600.0f);
     for (const DataView::Stage& stage : page.GetRally().Stages.Stage) {
-        EXPECT_EQ(Param(stage.Description, u"Time"), u"60:00:0");
-        EXPECT_EQ(Param(stage.Description, u"Name"), u"---");
+        EXPECT_EQ(StageParam(stage.Description, u"Time"), u"60:00:0");
+        EXPECT_EQ(StageParam(stage.Description, u"Name"), u"---");
     }
     EXPECT_EQ(page.GetStats().PlayerCarLogo, nullptr);
 }
@@ -82,15 +82,15 @@ TEST_F(EventSetupPages, TheHighlightedStagesRecordGoesIntoEveryDescriptionAndThe
     EXPECT_EQ(page.GetCurrentStage(), 1);
     EXPECT_EQ(std::u16string(page.GetRecord().PlayerName), u"Ace");
     for (const DataView::Stage& stage : page.GetRally().Stages.Stage) {
-        EXPECT_EQ(Param(stage.Description, u"Time"), u"01:05:7") << "milliseconds without leading zeros";
-        EXPECT_EQ(Param(stage.Description, u"Name"), u"Ace");
+        EXPECT_EQ(StageParam(stage.Description, u"Time"), u"01:05:7") << "milliseconds without leading zeros";
+        EXPECT_EQ(StageParam(stage.Description, u"Name"), u"Ace");
     }
     EXPECT_STREQ(page.GetStats().PlayerCarLogo, "Ardena.dds");
     EXPECT_TRUE(page.GetStats().StageRecord.HasId(ZUN::CObjectId("TIME_FORMAT_2")));
 
     // Back on a stage without one.
     page.HandleEvent("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(0));
-    EXPECT_EQ(Param(page.GetRally().Stages.Stage[2].Description, u"Time"), u"60:00:0");
+    EXPECT_EQ(StageParam(page.GetRally().Stages.Stage[2].Description, u"Time"), u"60:00:0");
     // A highlight past the list keeps what was shown.
     page.HandleEvent("UPDATE_SELECTED_BUTTON", ZUN::GVariant::FromInt(7));
     EXPECT_FLOAT_EQ(page.GetRecord().RecordTime, 3600.0f);
@@ -119,7 +119,7 @@ TEST_F(EventSetupPages, TheLengthIsShownInThePlayersUnit)
         page.SetKm(c.km);
         page.SetLength(5000);
         const TextLib::TextEntry& text = page.GetRally().Stages.Stage[0].Description;
-        EXPECT_EQ(Param(text, u"Length"), c.length);
+        EXPECT_EQ(StageParam(text, u"Length"), c.length);
         const TextLib::TextEntryParam* unit = text.FindParam(u"SpeedUnit");
         ASSERT_NE(unit, nullptr);
         EXPECT_TRUE(unit->id.EqualsName(c.unit));

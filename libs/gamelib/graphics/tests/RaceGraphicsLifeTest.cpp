@@ -49,8 +49,8 @@ public:
 };
 
 // A race car with its body and crew but no cockpit.
-struct Car {
-    Car()
+struct LifeCar {
+    LifeCar()
     {
         vehicle.SetGraphicComponent(&car);
     }
@@ -112,7 +112,7 @@ TEST(RaceGraphics, OnlyAGameWorldIsKept)
 
 TEST(RaceGraphics, TheSetUpGivesAVehicleWithoutCockpitItsThreeInputs)
 {
-    Car c;
+    LifeCar c;
     CXR_BaseVehicle* vehicles[] = {&c.vehicle};
     CXR_GraphicsManager graphics;
     graphics.TakeVehicles(vehicles, 1);
@@ -136,7 +136,7 @@ TEST(RaceGraphics, TheSetUpGivesAVehicleWithoutCockpitItsThreeInputs)
 
 TEST(RaceGraphics, ARemoteCarGetsANewInputAtEachSetUpAndShowsItsNetworkPose)
 {
-    Car c;
+    LifeCar c;
     c.vehicle.Remote = true;
     c.vehicle.GraphicsIndex = 40;
     CXR_BaseVehicle* vehicles[] = {&c.vehicle};
@@ -161,7 +161,7 @@ TEST(RaceGraphics, ARemoteCarGetsANewInputAtEachSetUpAndShowsItsNetworkPose)
 
 TEST(RaceGraphics, TheFrameFillsEveryVehicleAndFollowsTheTargetsCockpitView)
 {
-    Car a, b;
+    LifeCar a, b;
     a.vehicle.GraphicsIndex = 3;
     b.vehicle.GraphicsIndex = 8;
     CXR_BaseVehicle* vehicles[] = {&a.vehicle, &b.vehicle};
@@ -317,7 +317,7 @@ TEST(RaceGraphics, TheMirrorReflectsThroughItsPlanePlacedWithTheBody)
     EXPECT_NEAR(moved.x, on.x, 1e-5f);
     EXPECT_NEAR(moved.y, on.y, 1e-5f);
 
-    Car c;
+    LifeCar c;
     c.vehicle.GraphicsIndex = 3;
     CXR_BaseVehicle* vehicles[] = {&c.vehicle};
     CXR_GraphicsManager graphics;
@@ -468,7 +468,7 @@ TEST(RaceGraphics, TheTargetRecordTakesTheTargetsBoxCentreAndUprightHeading)
         ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
     ASSERT_NE(world, nullptr);
     ZUN::ObjectRef::AddRef(world);
-    Car a;
+    LifeCar a;
     CXR_GraphicsManager graphics;
     graphics.SetWorld(world);
     CXR_BaseVehicle* vehicles[] = {&a.vehicle};
@@ -534,7 +534,7 @@ public:
 
 TEST(RaceGraphics, BindingTheCarsItemsGivesEachBehaviourWhatItsClassReads)
 {
-    Car car;
+    LifeCar car;
     cameralib::CXR_CameraMng cameras;
     const int32_t gravel = 2;
     GCLib::CameraBasedLodBehaviour lod;
@@ -621,7 +621,7 @@ TEST(RaceGraphics, TheWorldsNearObjectIsTheTopOfTheFollowedCarsBody)
     ASSERT_NE(world, nullptr);
     ZUN::ObjectRef::AddRef(world);
     {
-        Car a;
+        LifeCar a;
         auto* root = new ZUN::CObject3d();
         a.body.AddObject3d(root, "Root");
         CXR_GraphicsManager graphics;
@@ -654,7 +654,7 @@ TEST(RaceGraphics, ACarsMirrorReflectionCrossesToTheDrawingAtTheSynchronisation)
     ZUN::ObjectRef::AddRef(world);
     const size_t waiting = world->GetPendingThreadSyncCount();
     {
-        Car mirrored, plain;
+        LifeCar mirrored, plain;
         mirrored.vehicle.GraphicsIndex = 3;
         CXR_BaseVehicle* vehicles[] = {&mirrored.vehicle, &plain.vehicle};
         CXR_GraphicsManager graphics;
