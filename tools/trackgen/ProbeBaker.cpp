@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kProbePi = 3.14159265358979323846f;
 // Trees further off than this from a key's point are under its horizon's haze: not cast at.
 constexpr float kTreesWithin = 40.0f;
 // The light of what a ray meets, against the open sky overhead's 1: the ground (lit by the
@@ -29,7 +29,7 @@ const std::vector<ZUN::GVector3>& Rays()
 {
     static const std::vector<ZUN::GVector3> s_rays = [] {
         std::vector<ZUN::GVector3> rays;
-        const float golden = kPi * (3.0f - std::sqrt(5.0f));
+        const float golden = kProbePi * (3.0f - std::sqrt(5.0f));
         for (int i = 0; i < ProbeBaker::kRays; ++i) {
             const float y = 1.0f - 2.0f * (float(i) + 0.5f) / float(ProbeBaker::kRays);
             const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
@@ -137,7 +137,7 @@ ZUN::SHLightProbe ProbeAt(const std::vector<Tree>& trees, const ZUN::GVector3& p
     }
     ZUN::SHLightProbe probe;
     probe.order = 3;
-    const double weight = 4.0 * double(kPi) / double(rays.size());
+    const double weight = 4.0 * double(kProbePi) / double(rays.size());
     for (int i = 0; i < 9; ++i) {
         const double band = i == 0 ? 1.0 : (i < 4 ? 2.0 / 3.0 : 0.25);
         probe.coefficients[i] = {float(sums[i][0] * weight * band), float(sums[i][1] * weight * band),
@@ -163,7 +163,7 @@ ZUN::GVector3 Irradiance(const ZUN::SHLightProbe& probe, const ZUN::GVector3& n)
 
 ZUN::GVector3 ProbeBaker::SunOf(const TrackScene::Dress& dress)
 {
-    const float bearing = dress.SunAzimuth * kPi / 180.0f, height = dress.SunHeight * kPi / 180.0f;
+    const float bearing = dress.SunAzimuth * kProbePi / 180.0f, height = dress.SunHeight * kProbePi / 180.0f;
     return {std::cos(height) * std::sin(bearing), std::sin(height), std::cos(height) * std::cos(bearing)};
 }
 
