@@ -14,7 +14,7 @@
 
 namespace {
 
-bool Finite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FinitePoint(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 } // namespace
 
@@ -33,7 +33,7 @@ bool ExhaustHeat::Find(const GCLib::GraphicComponentInterface* body, ZUN::GVecto
                               d.x * car.m[1][0] + d.y * car.m[1][1] + d.z * car.m[1][2],
                               d.x * car.m[2][0] + d.y * car.m[2][1] + d.z * car.m[2][2]};
     const ZUN::GBox& box = chassis->GetBoundingBox();
-    const bool inside = Finite(local) && local.x >= box.min.x - kReach && local.x <= box.max.x + kReach &&
+    const bool inside = FinitePoint(local) && local.x >= box.min.x - kReach && local.x <= box.max.x + kReach &&
                         local.y >= box.min.y - kReach && local.y <= box.max.y + kReach &&
                         local.z >= box.min.z - kReach && local.z <= box.max.z + kReach;
     if (!inside) {
@@ -52,7 +52,7 @@ bool ExhaustHeat::Find(const GCLib::GraphicComponentInterface* body, ZUN::GVecto
     place = at;
     // The car's tail points down its frame's z (z is forward).
     back = ZUN::GVector3{-car.m[2][0], -car.m[2][1], -car.m[2][2]};
-    return Finite(place) && Finite(back);
+    return FinitePoint(place) && FinitePoint(back);
 }
 
 float ExhaustHeat::Strength(const Physics::Vehicle& car)
