@@ -42,4 +42,17 @@ bool MeshPriorityTable::AddDecoration(const char* modelName, const char* decorat
     return false;
 }
 
+const char* MeshPriorityTable::FindReferenceMesh(const char* modelName) const
+{
+    if (!m_xml || !modelName) return nullptr;
+    for (const ModelInfo& model : m_xml->Model) {
+        if (!ZUN::EqualsNoCaseAscii(model.Name, modelName)) continue;
+        for (const MeshLogicalGroupInfo& group : model.MeshLogicalGroup)
+            for (const MeshInfo& mesh : group.Mesh)
+                if (mesh.bReference) return mesh.Name.c_str();
+        return nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace RenderLib

@@ -20,6 +20,9 @@ public:
     void ClearDecorations();
     // Appends to the first model named so (any case); false without a record or model.
     bool AddDecoration(const char* modelName, const char* decoration);
+    // The name of the first mesh the model (any case) marks as its reference, whose
+    // orientation the viewing angle is taken from; null without a record, model or mark.
+    const char* FindReferenceMesh(const char* modelName) const;
     // Null until a file was read.
     const MeshPriorityXml* GetXml() const { return m_xml; }
 
