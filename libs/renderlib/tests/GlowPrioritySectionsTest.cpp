@@ -336,6 +336,38 @@ TEST_F(PrioritySection, DecoratedMeshNamesMatchAndPlainOnesDoNot)
     EXPECT_EQ(-1, s->GetCurrentGroup());
 }
 
+TEST_F(PrioritySection, AListThePlugInMakesAnewIsOrderedAgainNotTheOneBefore)
+{
+    m_table.AddDecoration("Car", "car07");
+    // The sort plug-in makes its list at every draw, of the objects not hidden.
+    auto* s = NewSection<PriorityRenderSection>(kPlugInSort);
+    s->SetMeshPriorityTable(&m_table);
+    s->Setup();
+    ZUN::Material* body = NewMaterial();
+    ZUN::Material* glass = NewMaterial();
+    ZUN::CObject3d* window = MeshObject(glass, "Glass@car07");
+    s->TryAddObject(window);
+    s->TryAddObject(MeshObject(body, "Body@car07"));
+    s->RenderPhase();
+    Look(0.0f);
+    Render(s);
+    ASSERT_EQ(2u, MaterialsDrawn().size());
+
+    // The glass hidden, the same angle group: the plug-in's list loses its item, and the
+    // section orders and draws the list it has now, never the items of the one before (a
+    // plug-in that makes its items anew may have let them go).
+    window->SetHidden(true);
+    Render(s);
+    ASSERT_EQ(1u, s->GetOrderedList().size());
+    EXPECT_EQ(body, s->GetOrderedList()[0]->mesh->GetMaterial());
+    EXPECT_EQ((std::vector<const void*>{body}), MaterialsDrawn());
+    EXPECT_EQ(0, s->GetCurrentGroup());
+    window->SetHidden(false);
+    Render(s);
+    EXPECT_EQ(2u, s->GetOrderedList().size());
+    EXPECT_EQ((std::vector<const void*>{body, glass}), MaterialsDrawn());
+}
+
 TEST_F(PrioritySection, OneEffectAndTechniqueFormOneBatchKeyedByTheMeanOrder)
 {
     m_table.AddDecoration("Car", "car07");
