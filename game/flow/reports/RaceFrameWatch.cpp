@@ -1003,12 +1003,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          t.frames - t.specialHeldCar, t.specialChanges);
         if (t.prioritySection) {
             std::fprintf(out, "Qel2 race priority section: decorations %s; %zu object(s) handed over, %zu left in Cars; "
-                              "drawn in %d of %d frames, in the table's order in %d",
-                         PriorityDecorationsText().c_str(), t.priorityObjects, t.carsObjects, t.priorityDrawn, t.frames,
-                         t.priorityInOrder);
+                              "not drawn in %d of %d frames, out of the table's order in %d",
+                         PriorityDecorationsText().c_str(), t.priorityObjects, t.carsObjects, t.frames - t.priorityDrawn,
+                         t.frames, t.priorityDrawn - t.priorityInOrder);
             const RenderLib::MeshPriorityXml* xml = RenderLib::MeshPriorityTable::GetInstance()->GetXml();
             for (size_t g = 0; xml && g < t.priorityGroupFrames.size() && g < xml->Group.Count(); ++g)
-                std::fprintf(out, ", %s %d", xml->Group[g].szGroupName.c_str(), t.priorityGroupFrames[g]);
+                std::fprintf(out, ", %s in %d", xml->Group[g].szGroupName.c_str(), t.priorityGroupFrames[g]);
             if (!t.priorityFirstMesh.empty())
                 std::fprintf(out, "; first drawn %s, last %s", t.priorityFirstMesh.c_str(), t.priorityLastMesh.c_str());
             std::fprintf(out, "\n");

@@ -279,6 +279,32 @@ TEST_F(PrioritySection, TableTakesDecorationsByModelNameInAnyCase)
     m_table.ClearDecorations();
 }
 
+TEST_F(PrioritySection, AFileWithAnAngleOutOfRangeOrAValueRefusedLeavesNoTableAndSaysWhere)
+{
+    const struct {
+        const char* angles;
+        const char* error;
+    } cases[] = {
+        {R"(<Angles minAngle="-90" maxAngle="900"/>)", "group \"Outside\" angle 1 maxAngle: 900 is not within -360..360"},
+        {R"(<Angles minAngle="0" maxAngle="90"/><Angles minAngle="nan" maxAngle="90"/>)",
+         "group \"Outside\" angle 2 minAngle: nan is not within -360..360"},
+        {R"(<Angles minAngle="wide" maxAngle="90"/>)", "minAngle"},
+    };
+    ConfiguredWorldXml xml;
+    for (const auto& c : cases) {
+        const std::string file = RenderLibTest::WriteFile(
+            "BadPriority.xml", std::string("<MeshPriorityXml><Group szGroupName=\"Outside\">") + c.angles +
+                                   "</Group></MeshPriorityXml>");
+        EXPECT_FALSE(m_table.Load(file.c_str())) << c.angles;
+        EXPECT_EQ(nullptr, m_table.GetXml()) << c.angles;
+        EXPECT_NE(std::string::npos, m_table.GetError().find(file)) << m_table.GetError();
+        EXPECT_NE(std::string::npos, m_table.GetError().find(c.error)) << m_table.GetError();
+    }
+    // The sample's own reads, and a good load clears the error.
+    EXPECT_TRUE(m_table.Load(RenderLibTest::WriteFile("CarMeshPriority.xml", kPriorityXml).c_str()));
+    EXPECT_TRUE(m_table.GetError().empty());
+}
+
 TEST_F(PrioritySection, SetupNamesEveryDecoratedMeshAndEachGroupsOrder)
 {
     m_table.AddDecoration("Car", "car07");
