@@ -77,7 +77,7 @@ public:
     // An object of the component's world drawing a mesh of that name.
     void AddWorldMesh(const char* name)
     {
-        if (!world) world = ZUN::TRef<ZUN::CWorld>(new ZUN::CWorld());
+        if (!world) world = ZUN::TRef<ZUN::CWorld>(MemNew<ZUN::CWorld>());
         ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
         ZUN::TRef<ZUN::CMesh> mesh(new ZUN::CMesh(nullptr));
         mesh->SetNameId(ZUN::Hash64(name));
