@@ -372,8 +372,9 @@ TEST_F(PrioritySection, AListThePlugInMakesAnewIsOrderedAgainNotTheOneBefore)
     ZUN::Material* body = NewMaterial();
     ZUN::Material* glass = NewMaterial();
     ZUN::CObject3d* window = MeshObject(glass, "Glass@car07");
+    ZUN::CObject3d* shell = MeshObject(body, "Body@car07");
     s->TryAddObject(window);
-    s->TryAddObject(MeshObject(body, "Body@car07"));
+    s->TryAddObject(shell);
     s->RenderPhase();
     Look(0.0f);
     Render(s);
@@ -392,6 +393,13 @@ TEST_F(PrioritySection, AListThePlugInMakesAnewIsOrderedAgainNotTheOneBefore)
     Render(s);
     EXPECT_EQ(2u, s->GetOrderedList().size());
     EXPECT_EQ((std::vector<const void*>{body, glass}), MaterialsDrawn());
+
+    // The reference's own object hidden (a cockpit view hides the body): what is left is
+    // still ordered by the body's angle and drawn.
+    shell->SetHidden(true);
+    Render(s);
+    EXPECT_EQ((std::vector<const void*>{glass}), MaterialsDrawn());
+    EXPECT_EQ(0, s->GetCurrentGroup());
 }
 
 TEST_F(PrioritySection, OneEffectAndTechniqueFormOneBatchKeyedByTheMeanOrder)
