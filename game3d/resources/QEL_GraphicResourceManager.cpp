@@ -443,8 +443,9 @@ Resource* QEL_GraphicResourceManager::CreateCarMeshPriority(const Id& id)
         SetBuildError("the mesh-priority type names no file");
         return nullptr;
     }
-    if (!RenderLib::MeshPriorityTable::GetInstance()->Load(files.front().path.c_str())) {
-        SetBuildError(files.front().path + ": the mesh priorities cannot be read");
+    RenderLib::MeshPriorityTable* table = RenderLib::MeshPriorityTable::GetInstance();
+    if (!table->Load(files.front().path.c_str())) {
+        SetBuildError("the mesh priorities cannot be read: " + table->GetError());
         return nullptr;
     }
     const ResourceParams none;

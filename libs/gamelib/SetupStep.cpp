@@ -107,6 +107,31 @@ const char* DecorationOf(const GCLib::GraphicComponentInterface* component)
     return decoration && *decoration ? decoration : nullptr;
 }
 
+// "<mesh>@<decoration>", as the mesh-priority table names a model's meshes.
+std::string DecoratedName(const char* mesh, const char* decoration) { return std::string(mesh) + "@" + decoration; }
+
+// Whether an object of the world draws a mesh of that name.
+bool WorldHasMesh(ZUN::CWorld* world, const std::string& name)
+{
+    if (!world) return false;
+    const uint64_t id = ZUN::Hash64(name.c_str());
+    ZUN::TManager<ZUN::CObject3d>& objects = world->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i)
+        if (const auto* meshes = objects.GetAt(i)->GetMeshArray())
+            for (const auto& mesh : *meshes)
+                if (mesh && mesh->GetNameId() == id) return true;
+    return false;
+}
+
+// The objects of the world that draw meshes, appended.
+void CollectDrawnObjects(ZUN::CWorld* world, std::vector<ZUN::CObject3d*>& out)
+{
+    if (!world) return;
+    ZUN::TManager<ZUN::CObject3d>& objects = world->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i)
+        if (objects.GetAt(i)->GetMeshArray()) out.push_back(objects.GetAt(i));
+}
+
 // Whether a streaming list is there to be read.
 bool CanRead(const std::string& path)
 {
@@ -229,15 +254,25 @@ void QEL_SetupStep::SetupOpaqueDynamicSection(RaceConstruction::RaceData& data)
     RenderLib::MeshPriorityTable* table = RenderLib::MeshPriorityTable::GetInstance();
     if (!table) return;
     table->ClearDecorations();
+    // The section orders by the angle of the reference mesh of the last vehicle decorated:
+    // only a vehicle whose model has that mesh is decorated and handed to the section. Any
+    // other (a model the table does not know) stays in its default section, drawn as ever.
+    const char* reference = table->FindReferenceMesh("Car");
+    std::vector<ZUN::CObject3d*> ordered;
     CXR_BaseVehicleManager* vehicles = data.m_pRace ? data.m_pRace->GetVehicleManager() : nullptr;
-    for (int i = 0; vehicles && i < vehicles->GetVehicleCount(); ++i) {
+    for (int i = 0; reference && vehicles && i < vehicles->GetVehicleCount(); ++i) {
         const CXR_BaseVehicle* vehicle = vehicles->GetVehicle(i);
         GCLib::GraphicComponentInterface* car = vehicle ? vehicle->GetGraphicComponent() : nullptr;
-        if (!car) continue;
+        GCLib::GraphicComponentInterface* body = car ? car->FindChildComponent(ZUN::CObjectId("Vehicle")) : nullptr;
+        const char* decoration = DecorationOf(body);
+        if (!decoration || !WorldHasMesh(body->GetWorld(), DecoratedName(reference, decoration))) continue;
         for (const char* category : {"Car", "Driver", "Codriver"}) {
             const char* child = std::strcmp(category, "Car") == 0 ? "Vehicle" : category;
-            if (const char* name = DecorationOf(car->FindChildComponent(ZUN::CObjectId(child))))
+            GCLib::GraphicComponentInterface* part = car->FindChildComponent(ZUN::CObjectId(child));
+            if (const char* name = DecorationOf(part)) {
                 table->AddDecoration(category, name);
+                CollectDrawnObjects(part->GetWorld(), ordered);
+            }
         }
     }
     if (!data.m_pWorld) return;
@@ -246,6 +281,7 @@ void QEL_SetupStep::SetupOpaqueDynamicSection(RaceConstruction::RaceData& data)
     auto* priority = static_cast<RenderLib::PriorityRenderSection*>(section);
     priority->SetMeshPriorityTable(table);
     priority->Setup();
+    data.m_pWorld->HandObjectsToSection(ordered, priority);
 }
 
 void QEL_SetupStep::BuildRaceGraphics(RaceConstruction::RaceData& data)

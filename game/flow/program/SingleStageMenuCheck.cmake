@@ -196,10 +196,11 @@ if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100)
 endif()
 # What the race world's sections drew in the last racing frame, each object once: the stage's
 # geometry, the car's meshes (its body's parts, and at each wheel the tyre and the rim of the
-# stage's surface, which every frame's check holds it to), the same meshes again into the
-# shadow map, and the objects of no section (the sky is the daylight model's, which draws no
-# objects; the dome's section is not drawn).
-if(NOT text MATCHES "Qel2 race objects drawn by section in the last frame: Static [1-9][0-9]*, Cars ([1-9][0-9]*), Shadows ([1-9][0-9]*), RenderSectionNoFlag [1-9][0-9]*\n")
+# stage's surface, which every frame's check holds it to) in the priority section the race's
+# set-up handed them to from the cars' own section (which draws none then), the same meshes
+# again into the shadow map, and the objects of no section (the sky is the daylight model's,
+# which draws no objects; the dome's section is not drawn).
+if(NOT text MATCHES "Qel2 race objects drawn by section in the last frame: Static [1-9][0-9]*, Cars 0, OpaqueDynamicSection ([1-9][0-9]*), Shadows ([1-9][0-9]*), RenderSectionNoFlag [1-9][0-9]*\n")
   message(FATAL_ERROR "Qel2 should report what each section of the race world drew:\n${text}")
 endif()
 if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)

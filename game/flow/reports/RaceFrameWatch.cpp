@@ -41,7 +41,9 @@
 #include "libs/renderlib/afx/Rain.h"
 #include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/MeshPriorityTable.h"
 #include "libs/renderlib/sections/ParticleRenderSection.h"
+#include "libs/renderlib/sections/PriorityRenderSection.h"
 #include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/scene/PlanarEnvMapScene.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
@@ -202,6 +204,54 @@ std::vector<SectionDrawn> ReadSectionsDrawn(const ZUN::CGameWorld& world)
         d.objects.erase(std::unique(d.objects.begin(), d.objects.end()), d.objects.end());
     }
     return out;
+}
+
+// "Car TestCar, Driver TestCar, ...": each model of the program's mesh-priority table with
+// the decorations the race set-up gave it; "none" without any.
+std::string PriorityDecorationsText()
+{
+    const RenderLib::MeshPriorityXml* xml = RenderLib::MeshPriorityTable::GetInstance()->GetXml();
+    std::string text;
+    for (size_t m = 0; xml && m < xml->Model.Count(); ++m)
+        for (const ZUN::TString& decoration : xml->Model[m].Decorations)
+            text += (text.empty() ? "" : ", ") + std::string(xml->Model[m].Name.c_str()) + " " + decoration.c_str();
+    return text.empty() ? "none" : text;
+}
+
+// The decorated name ("Body@TestCar") of a mesh id the table knows; empty for another.
+std::string PriorityMeshName(uint64_t id)
+{
+    const RenderLib::MeshPriorityXml* xml = RenderLib::MeshPriorityTable::GetInstance()->GetXml();
+    for (size_t m = 0; xml && m < xml->Model.Count(); ++m)
+        for (const ZUN::TString& decoration : xml->Model[m].Decorations)
+            for (const RenderLib::MeshLogicalGroupInfo& group : xml->Model[m].MeshLogicalGroup)
+                for (const RenderLib::MeshInfo& mesh : group.Mesh) {
+                    const std::string name = std::string(mesh.Name.c_str()) + "@" + decoration.c_str();
+                    if (ZUN::Hash64(name.c_str()) == id) return name;
+                }
+    return {};
+}
+
+// Whether the drawn list runs in the table's order: the items with a material by their
+// runs' keys (each item's sorted position) ascending, and within a run (the same key,
+// effect and technique) by their group orders ascending.
+bool InPriorityOrder(const RenderLib::SectionDrawList& list)
+{
+    const RenderLib::SectionDrawItem* previous = nullptr;
+    for (const RenderLib::SectionDrawItem* item : list) {
+        const ZUN::Material* material = item->mesh ? item->mesh->GetMaterial() : nullptr;
+        if (!material) continue;
+        if (previous) {
+            const ZUN::Material* before = previous->mesh->GetMaterial();
+            if (item->sortedPosition < previous->sortedPosition) return false;
+            const bool sameRun = item->sortedPosition == previous->sortedPosition &&
+                                 material->GetEffect() == before->GetEffect() &&
+                                 material->GetActiveTechniqueHandle() == before->GetActiveTechniqueHandle();
+            if (sameRun && item->groupOrder < previous->groupOrder) return false;
+        }
+        previous = item;
+    }
+    return true;
 }
 
 // "Static N, Cars M, ...": the stage's and the cars' sections first, then every other
@@ -643,6 +693,9 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                     ++tally.specialHeldCar;
                 tally.specialChanges = special->GetSlotChanges();
             }
+            if (auto* priority = dynamic_cast<RenderLib::PriorityRenderSection*>(
+                    world->FindRenderSection(ZUN::Hash64("OpaqueDynamicSection", 20))))
+                TallyPrioritySection(*world, *priority, tally);
             if (auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(
                     world->FindRenderSection(ZUN::CGameWorld::kInteractiveWaterSectionId))) {
                 tally.waterObjects = water->GetWaterObjects().size();
@@ -734,6 +787,33 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
     }
     if (why.empty()) ++m_menu.drawn;
     else if (m_menu.firstShort.empty()) m_menu.firstShort = "frame " + std::to_string(m_menu.frames) + ": " + why;
+}
+
+void RaceFrameWatch::TallyPrioritySection(const ZUN::CGameWorld& world, RenderLib::PriorityRenderSection& priority,
+                                          RaceTally& tally)
+{
+    tally.prioritySection = true;
+    tally.priorityObjects = priority.GetObjects().GetSize();
+    RenderLib::CWorldRenderSection* cars = world.FindRenderSection(ZUN::Hash64("Cars", 4));
+    tally.carsObjects = cars ? cars->GetObjects().GetSize() : 0;
+    if (priority.GetDrawnRecord().empty()) return;
+    ++tally.priorityDrawn;
+    const RenderLib::SectionDrawList& list = priority.GetOrderedList();
+    if (InPriorityOrder(list)) ++tally.priorityInOrder;
+    const int32_t group = priority.GetCurrentGroup();
+    if (group >= 0) {
+        if (tally.priorityGroupFrames.size() <= size_t(group)) tally.priorityGroupFrames.resize(size_t(group) + 1, 0);
+        ++tally.priorityGroupFrames[size_t(group)];
+    }
+    std::string first, last;
+    for (const RenderLib::SectionDrawItem* item : list) {
+        const std::string name = item->mesh ? PriorityMeshName(item->mesh->GetNameId()) : std::string();
+        if (name.empty()) continue;
+        if (first.empty()) first = name;
+        last = name;
+    }
+    tally.priorityFirstMesh = first;
+    tally.priorityLastMesh = last;
 }
 
 void RaceFrameWatch::TallyAnimatedObjects(const ZUN::CGameWorld& world, RaceTally& tally)
@@ -937,6 +1017,18 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          "%d frames (%d without it), given another object %u time(s)\n",
                          t.specialSections, t.specialName.c_str(), t.specialHeldCar, t.frames,
                          t.frames - t.specialHeldCar, t.specialChanges);
+        if (t.prioritySection) {
+            std::fprintf(out, "Qel2 race priority section: decorations %s; %zu object(s) handed over, %zu left in Cars; "
+                              "not drawn in %d of %d frames, out of the table's order in %d",
+                         PriorityDecorationsText().c_str(), t.priorityObjects, t.carsObjects, t.frames - t.priorityDrawn,
+                         t.frames, t.priorityDrawn - t.priorityInOrder);
+            const RenderLib::MeshPriorityXml* xml = RenderLib::MeshPriorityTable::GetInstance()->GetXml();
+            for (size_t g = 0; xml && g < t.priorityGroupFrames.size() && g < xml->Group.Count(); ++g)
+                std::fprintf(out, ", %s in %d", xml->Group[g].szGroupName.c_str(), t.priorityGroupFrames[g]);
+            if (!t.priorityFirstMesh.empty())
+                std::fprintf(out, "; first drawn %s, last %s", t.priorityFirstMesh.c_str(), t.priorityLastMesh.c_str());
+            std::fprintf(out, "\n");
+        }
         if (t.planarMaterials)
             std::fprintf(out,
                          "Qel2 race world planar environment map: %zu material(s) of the stage's water, the mirror "

@@ -30,6 +30,7 @@ class CRenderDevice;
 } // namespace ZUN
 namespace RenderLib {
 class Base3dWorld;
+class PriorityRenderSection;
 }
 
 class RaceFrameWatch {
@@ -107,6 +108,16 @@ public:
         std::string specialName;
         int specialHeldCar = 0;
         uint32_t specialChanges = 0;
+        // The race world's priority section ("OpaqueDynamicSection"): the objects it was
+        // handed and those left in the cars' own section, frames it drew, frames whose drawn
+        // list ran in its table's order (each run of one technique by the meshes' group
+        // orders, the runs by their keys), frames by the angle group chosen, and the first
+        // and last of the table's meshes the last such frame drew.
+        bool prioritySection = false;
+        size_t priorityObjects = 0, carsObjects = 0;
+        int priorityDrawn = 0, priorityInOrder = 0;
+        std::vector<int> priorityGroupFrames;
+        std::string priorityFirstMesh, priorityLastMesh;
         // The race scene's after effects as its synchronisation links them: frames whose
         // mixer held the bloom's and the flare's effects and the particle section, and
         // frames whose particles left their half buffer to the mixer.
@@ -258,6 +269,9 @@ private:
     static void TallyCameras(const CRace& race, RaceTally& tally);
     // The world's animated objects, and where the first one's sound's voice stands.
     static void TallyAnimatedObjects(const ZUN::CGameWorld& world, RaceTally& tally);
+    // The priority section's objects, its drawn list's order and angle group this frame.
+    static void TallyPrioritySection(const ZUN::CGameWorld& world, RenderLib::PriorityRenderSection& priority,
+                                     RaceTally& tally);
     // What of the player's car the frame drew under its camera.
     static void TallyCarShown(const ZUN::CRenderDevice& device, const CRace& race, RaceTally& tally);
 };

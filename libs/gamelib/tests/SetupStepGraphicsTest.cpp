@@ -73,6 +73,17 @@ public:
         return it == children.end() ? nullptr : it->second;
     }
     GCLib::GraphicConfigHandle* GetGraphicConfig() const override { return config; }
+    ZUN::CWorld* GetWorld() const override { return world.Get(); }
+    // An object of the component's world drawing a mesh of that name.
+    void AddWorldMesh(const char* name)
+    {
+        if (!world) world = ZUN::TRef<ZUN::CWorld>(MemNew<ZUN::CWorld>());
+        ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
+        ZUN::TRef<ZUN::CMesh> mesh(new ZUN::CMesh(nullptr));
+        mesh->SetNameId(ZUN::Hash64(name));
+        object->AddMesh(mesh.Get());
+        world->GetObjectManager().Add(object.Get());
+    }
     ZUN::CObject3d* FindObject3d(const CObjectId& id) const override
     {
         auto it = objects.find(id.Get64());
@@ -98,6 +109,7 @@ public:
     std::map<uint64_t, ZUN::TRef<ZUN::CObject3d>> objects;
     std::map<uint64_t, GCLib::GraphicComponentInterface*> children;
     GCLib::GraphicConfigHandle* config = nullptr;
+    ZUN::TRef<ZUN::CWorld> world;
 };
 
 constexpr const char kGraphicsTypes[] = R"(<Resources>
@@ -193,7 +205,7 @@ protected:
     }
 
     // Owners first: the components outlive the resources and the race that point at them.
-    Recorder cars[2], crews[4], hands;
+    Recorder cars[3], crews[4], hands;
     QEL_GraphicResourceManager graphics;
     RaceConstruction::RaceData* data = nullptr;
     QEL_SetupStep step;
@@ -296,31 +308,38 @@ TEST_F(SetupGraphics, APlayersCrewIsPaintedOnItsDriverCodriverAndBothHandsAndADa
     EXPECT_EQ(hands.painted, bothHands);
 }
 
-TEST_F(SetupGraphics, TheRacingCarsAndCrewsDecorateTheMeshPriorityModelsAnew)
+TEST_F(SetupGraphics, TheRacingCarsWithTheReferenceMeshAndTheirCrewsDecorateTheMeshPriorityModelsAnew)
 {
-    std::ofstream(root + "Priority.xml") << "<MeshPriorityXml><Model Name=\"Car\"/><Model Name=\"Driver\"/>"
-                                            "<Model Name=\"Codriver\"/></MeshPriorityXml>";
+    std::ofstream(root + "Priority.xml") << "<MeshPriorityXml><Model Name=\"Car\"><MeshLogicalGroup Name=\"Shell\">"
+                                            "<Mesh Name=\"Body\" bReference=\"true\"/></MeshLogicalGroup></Model>"
+                                            "<Model Name=\"Driver\"/><Model Name=\"Codriver\"/></MeshPriorityXml>";
     RenderLib::MeshPriorityTable* table = RenderLib::MeshPriorityTable::GetInstance();
     ASSERT_TRUE(table->Load((root + "Priority.xml").c_str()));
     table->AddDecoration("Car", "@LastRace");
     OnTrack("GRAV");
-    Racing({"P_Lind", "P_Mine"});
+    Racing({"P_Lind", "P_Mine", "P_Lind"});
     ASSERT_TRUE(data->m_pRace->Init(data->m_pSettings));
 
-    // The first car with its crew, the second without a co-driver.
-    const char* names[] = {"@Car0", "@Drv0", "@Co0", "@Car1", "@Drv1"};
-    GCLib::GraphicConfigHandle handles[5];
-    Recorder parts[5];
-    for (int i = 0; i < 5; ++i) {
+    // The first car with its crew but a model without the table's reference mesh (a bike
+    // of its own look), the second with it and no co-driver, the third with it and a crew.
+    const char* names[] = {"@Car0", "@Drv0", "@Co0", "@Car1", "@Drv1", "@Car2", "@Drv2", "@Co2"};
+    GCLib::GraphicConfigHandle handles[8];
+    Recorder parts[8];
+    for (int i = 0; i < 8; ++i) {
         handles[i].Adopt("Component.xml", MemNew<GCLib::sGraphicConfig>(), names[i]);
         parts[i].config = &handles[i];
     }
+    parts[0].AddWorldMesh("Frame@@Car0");
+    parts[3].AddWorldMesh("Body@@Car1");
+    parts[5].AddWorldMesh("Body@@Car2");
     cars[0].children = {{CObjectId("Vehicle").Get64(), &parts[0]}, {CObjectId("Driver").Get64(), &parts[1]},
                         {CObjectId("Codriver").Get64(), &parts[2]}};
     cars[1].children = {{CObjectId("Vehicle").Get64(), &parts[3]}, {CObjectId("Driver").Get64(), &parts[4]}};
+    cars[2].children = {{CObjectId("Vehicle").Get64(), &parts[5]}, {CObjectId("Driver").Get64(), &parts[6]},
+                        {CObjectId("Codriver").Get64(), &parts[7]}};
     CXR_BaseVehicleManager* vehicles = data->m_pRace->GetVehicleManager();
-    ASSERT_EQ(vehicles->GetVehicleCount(), 2);
-    for (int i = 0; i < 2; ++i) vehicles->GetVehicle(i)->SetGraphicComponent(&cars[i]);
+    ASSERT_EQ(vehicles->GetVehicleCount(), 3);
+    for (int i = 0; i < 3; ++i) vehicles->GetVehicle(i)->SetGraphicComponent(&cars[i]);
 
     QEL_SetupStep::SetupOpaqueDynamicSection(*data);
     const RenderLib::MeshPriorityXml* xml = table->GetXml();
@@ -330,11 +349,11 @@ TEST_F(SetupGraphics, TheRacingCarsAndCrewsDecorateTheMeshPriorityModelsAnew)
         for (const ZUN::TString& d : xml->Model[model].Decorations) out.emplace_back(d.c_str());
         return out;
     };
-    EXPECT_EQ(decorations(0), (std::vector<std::string>{"@Car0", "@Car1"})) << "the last race's are gone";
-    EXPECT_EQ(decorations(1), (std::vector<std::string>{"@Drv0", "@Drv1"}));
-    EXPECT_EQ(decorations(2), (std::vector<std::string>{"@Co0"}));
+    EXPECT_EQ(decorations(0), (std::vector<std::string>{"@Car1", "@Car2"})) << "the last race's are gone";
+    EXPECT_EQ(decorations(1), (std::vector<std::string>{"@Drv1", "@Drv2"}));
+    EXPECT_EQ(decorations(2), (std::vector<std::string>{"@Co2"}));
     table->ClearDecorations();
-    for (int i = 0; i < 2; ++i) vehicles->GetVehicle(i)->SetGraphicComponent(nullptr);
+    for (int i = 0; i < 3; ++i) vehicles->GetVehicle(i)->SetGraphicComponent(nullptr);
 }
 
 namespace {

@@ -174,6 +174,16 @@ int PriorityRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* came
     const uint32_t count = uint32_t(GetObjects().GetSize());
     const SectionDrawList& list =
         GetPlugIn()->GetDrawList(visibility, count > firstIndex ? count - firstIndex : 0, firstIndex, device, camera);
+    // A plug-in that made its list anew (grown, an object hidden) hands items the matches and
+    // the ordered list never saw: both are made again from this one. The reference's matrix
+    // is its object's, good while the objects stay, so a hidden reference keeps ordering
+    // what is left (the crew in a cockpit view).
+    if ((!m_matches.empty() || !m_ordered.empty()) &&
+        !std::equal(list.begin(), list.end(), m_visibleCopy.begin(), m_visibleCopy.end())) {
+        m_matches.clear();
+        m_ordered.clear();
+        m_pCurrentOrder = nullptr;
+    }
     if (m_matches.empty()) {
         m_visibleCopy.assign(list.begin(), list.end());
         for (uint32_t k = 0; k < list.size(); ++k) {

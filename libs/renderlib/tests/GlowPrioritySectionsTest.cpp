@@ -279,6 +279,32 @@ TEST_F(PrioritySection, TableTakesDecorationsByModelNameInAnyCase)
     m_table.ClearDecorations();
 }
 
+TEST_F(PrioritySection, AFileWithAnAngleOutOfRangeOrAValueRefusedLeavesNoTableAndSaysWhere)
+{
+    const struct {
+        const char* angles;
+        const char* error;
+    } cases[] = {
+        {R"(<Angles minAngle="-90" maxAngle="900"/>)", "group \"Outside\" angle 1 maxAngle: 900 is not within -360..360"},
+        {R"(<Angles minAngle="0" maxAngle="90"/><Angles minAngle="nan" maxAngle="90"/>)",
+         "group \"Outside\" angle 2 minAngle: nan is not within -360..360"},
+        {R"(<Angles minAngle="wide" maxAngle="90"/>)", "minAngle"},
+    };
+    ConfiguredWorldXml xml;
+    for (const auto& c : cases) {
+        const std::string file = RenderLibTest::WriteFile(
+            "BadPriority.xml", std::string("<MeshPriorityXml><Group szGroupName=\"Outside\">") + c.angles +
+                                   "</Group></MeshPriorityXml>");
+        EXPECT_FALSE(m_table.Load(file.c_str())) << c.angles;
+        EXPECT_EQ(nullptr, m_table.GetXml()) << c.angles;
+        EXPECT_NE(std::string::npos, m_table.GetError().find(file)) << m_table.GetError();
+        EXPECT_NE(std::string::npos, m_table.GetError().find(c.error)) << m_table.GetError();
+    }
+    // The sample's own reads, and a good load clears the error.
+    EXPECT_TRUE(m_table.Load(RenderLibTest::WriteFile("CarMeshPriority.xml", kPriorityXml).c_str()));
+    EXPECT_TRUE(m_table.GetError().empty());
+}
+
 TEST_F(PrioritySection, SetupNamesEveryDecoratedMeshAndEachGroupsOrder)
 {
     m_table.AddDecoration("Car", "car07");
@@ -334,6 +360,46 @@ TEST_F(PrioritySection, DecoratedMeshNamesMatchAndPlainOnesDoNot)
     EXPECT_EQ(0u, s->GetMatchCount());
     EXPECT_EQ(nullptr, s->GetReferenceMatrix());
     EXPECT_EQ(-1, s->GetCurrentGroup());
+}
+
+TEST_F(PrioritySection, AListThePlugInMakesAnewIsOrderedAgainNotTheOneBefore)
+{
+    m_table.AddDecoration("Car", "car07");
+    // The sort plug-in makes its list at every draw, of the objects not hidden.
+    auto* s = NewSection<PriorityRenderSection>(kPlugInSort);
+    s->SetMeshPriorityTable(&m_table);
+    s->Setup();
+    ZUN::Material* body = NewMaterial();
+    ZUN::Material* glass = NewMaterial();
+    ZUN::CObject3d* window = MeshObject(glass, "Glass@car07");
+    ZUN::CObject3d* shell = MeshObject(body, "Body@car07");
+    s->TryAddObject(window);
+    s->TryAddObject(shell);
+    s->RenderPhase();
+    Look(0.0f);
+    Render(s);
+    ASSERT_EQ(2u, MaterialsDrawn().size());
+
+    // The glass hidden, the same angle group: the plug-in's list loses its item, and the
+    // section orders and draws the list it has now, never the items of the one before (a
+    // plug-in that makes its items anew may have let them go).
+    window->SetHidden(true);
+    Render(s);
+    ASSERT_EQ(1u, s->GetOrderedList().size());
+    EXPECT_EQ(body, s->GetOrderedList()[0]->mesh->GetMaterial());
+    EXPECT_EQ((std::vector<const void*>{body}), MaterialsDrawn());
+    EXPECT_EQ(0, s->GetCurrentGroup());
+    window->SetHidden(false);
+    Render(s);
+    EXPECT_EQ(2u, s->GetOrderedList().size());
+    EXPECT_EQ((std::vector<const void*>{body, glass}), MaterialsDrawn());
+
+    // The reference's own object hidden (a cockpit view hides the body): what is left is
+    // still ordered by the body's angle and drawn.
+    shell->SetHidden(true);
+    Render(s);
+    EXPECT_EQ((std::vector<const void*>{glass}), MaterialsDrawn());
+    EXPECT_EQ(0, s->GetCurrentGroup());
 }
 
 TEST_F(PrioritySection, OneEffectAndTechniqueFormOneBatchKeyedByTheMeanOrder)

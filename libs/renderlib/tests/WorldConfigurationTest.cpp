@@ -432,7 +432,8 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 }
 
 // The sample's race world: first the cars' shadow map (a shadow-map section of the cars' own
-// objects, drawn into its own targets), then the stage, the cars and the stage's water, the
+// objects, drawn into its own targets), then the stage, the cars (those the race hands on in
+// the priority section after the cars' own) and the stage's water, the
 // daylight sky's model at the far plane where none of them drew, what the race puts on the
 // stage outside any section and the race's particles go into the scene buffer, the haze lays over it by the scene's depth, then the motion
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
@@ -450,7 +451,7 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",   "Static",    "Cars",   "InteractiveWaterSection", "SkyGradient",
+    const char* const order[] = {"Shadows",   "Static",    "Cars",   "OpaqueDynamicSection", "InteractiveWaterSection", "SkyGradient",
                                  "RenderSectionNoFlag", "Particles", "Haze", "Heat", "MotionBlur", "Bloom", "Dof",
                                  "Mixer",     "Flare",     "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
@@ -462,6 +463,9 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     };
     ASSERT_NE(Section("Shadows"), nullptr);
     EXPECT_EQ(Section("Shadows")->GetClassId(), kSectionShadowMap);
+    // The cars the race's set-up hands on are ordered by the mesh-priority table.
+    ASSERT_NE(Section("OpaqueDynamicSection"), nullptr);
+    EXPECT_EQ(Section("OpaqueDynamicSection")->GetClassId(), kSectionPriority);
     EXPECT_EQ(scene->GetEntry(0)->targets.OutputRenderTarget, 1u) << "the shadow map binds its own targets";
     // The sky is the daylight model's; the dome's section keeps the sky's objects undrawn.
     ASSERT_NE(Section("SkyGradient"), nullptr);

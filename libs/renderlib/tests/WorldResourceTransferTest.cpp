@@ -14,6 +14,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/PriorityRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/renderlib/settings/WorldLighSettings.h"
@@ -41,6 +42,11 @@ namespace {
 struct PlainSection : CWorldRenderSection {
     uint32_t GetClassId() const override { return kSectionDefault; }
     int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float) override { return 1; }
+};
+
+// A section of a class of its own (as the shadow map's is).
+struct OwnClassSection : PlainSection {
+    uint32_t GetClassId() const override { return kSectionShadowMap; }
 };
 
 // Counts the transfers that reach a derived world's own operation.
@@ -231,6 +237,45 @@ TEST_F(TransferFixture, PropertiesChooseTheSections)
     EXPECT_FALSE(shadow->ContainsObject(mirror));
     EXPECT_FALSE(cockpit->ContainsObject(seat));
     EXPECT_FALSE(trees->ContainsObject(pine));
+}
+
+TEST_F(TransferFixture, ObjectsHandedOnLeaveTheDefaultSectionsAndThenTheWorldFromTheSectionTheyWereHandedTo)
+{
+    PlainSection* cars = Section("Cars", "CarSection");
+    auto* shadows = MemNew<OwnClassSection>();
+    shadows->SetName("ShadowSection");
+    m_world->AttachRenderSection("Cars", shadows);
+    auto* ordered = MemNew<PriorityRenderSection>();
+    ordered->SetName("OpaqueDynamicSection");
+    m_world->AttachRenderSection("OpaqueDynamic", ordered);
+    Frame();
+    ZUN::CObject3d* car = MakeObject("Car", {{"Cars", "1"}});
+    ZUN::CObject3d* wheel = MakeObject("Wheel", {{"Cars", "1"}});
+    ZUN::CObject3d* rock = MakeObject("Rock", {{"ShadowCast", "1"}});
+    for (ZUN::CObject3d* o : {car, wheel, rock}) Loaded::Put(m_loaded->objects, o);
+    EXPECT_EQ(1, m_world->TransferResources(m_loaded->View()));
+    Frame();
+    ASSERT_TRUE(cars->ContainsObject(car));
+
+    // The car and the rock handed on: the car at the synchronisation, from the default
+    // section alone; the rock, in no default section, stays where it is, and the wheel,
+    // not handed, stays with the cars.
+    EXPECT_TRUE(m_world->HandObjectsToSection({car, rock}, ordered));
+    EXPECT_FALSE(ordered->ContainsObject(car));
+    Frame();
+    EXPECT_TRUE(ordered->ContainsObject(car));
+    EXPECT_FALSE(cars->ContainsObject(car));
+    EXPECT_TRUE(shadows->ContainsObject(car));
+    EXPECT_FALSE(ordered->ContainsObject(rock));
+    EXPECT_TRUE(cars->ContainsObject(wheel));
+    EXPECT_FALSE(ordered->ContainsObject(wheel));
+
+    // Leaving the world takes the car from the section it was handed to as well.
+    EXPECT_EQ(1, m_world->RemoveResources(m_loaded->View()));
+    Frame();
+    EXPECT_FALSE(ordered->ContainsObject(car));
+    EXPECT_FALSE(shadows->ContainsObject(car));
+    EXPECT_FALSE(cars->ContainsObject(wheel));
 }
 
 TEST_F(TransferFixture, AWorldWithoutSectionsIgnoresThePlacement)

@@ -614,6 +614,28 @@ bool Base3dWorld::AddObjectToSection(ZUN::CObject3d* object, CWorldRenderSection
     return section && section->TryAddObject(object);
 }
 
+bool Base3dWorld::HandObjectsToSection(const std::vector<ZUN::CObject3d*>& objects, CWorldRenderSection* to)
+{
+    if (!to || objects.empty()) return false;
+    return PostToWorld(MemNew<HandObjectsToSectionCmd>(objects, to, this), kPostRunOnce);
+}
+
+size_t Base3dWorld::MoveObjectsFromDefaultSections(const ZUN::TManager<ZUN::CObject3d>& objects, CWorldRenderSection* to)
+{
+    size_t moved = 0;
+    for (size_t i = 0; to && i < objects.GetSize(); ++i) {
+        ZUN::CObject3d* object = objects.GetAt(i);
+        bool left = false;
+        for (const auto& entry : m_sections) {
+            CWorldRenderSection* from = entry.second;
+            if (from == to || from->GetClassId() != kSectionDefault) continue;
+            if (from->RemoveObject(object)) left = true;
+        }
+        if (left && to->TryAddObject(object)) ++moved;
+    }
+    return moved;
+}
+
 void Base3dWorld::ClearSectionObjects(CWorldRenderSection* section)
 {
     if (section) section->RemoveAllObjects();

@@ -85,6 +85,7 @@ public:
     class TerminateWorldCmd;
     class AddDynamicReflectionCmd;
     class RemoveDynamicReflectionCmd;
+    class HandObjectsToSectionCmd;
 
     // Which post effects the world allows (1 each by default; the seventh, the launcher's
     // "Particles", lets the particle section draw), the camera's aspect ratio and two settings
@@ -289,6 +290,13 @@ public:
     bool PlaceInSpecialRenderSection(ZUN::CObject3d* object);
     // The section's own answer whether it takes the object.
     bool AddObjectToSection(ZUN::CObject3d* object, CWorldRenderSection* section);
+    // At the next synchronisation, each of the objects that a default section (one of the
+    // plain class, not a derived one) holds leaves every such section for `to`; an object no
+    // default section holds stays where it is. For a section that draws what it is handed
+    // better than a default section would (the priority section's ordered vehicles).
+    bool HandObjectsToSection(const std::vector<ZUN::CObject3d*>& objects, CWorldRenderSection* to);
+    // What the hand-over moves now (the command's work, at the synchronisation); the count moved.
+    size_t MoveObjectsFromDefaultSections(const ZUN::TManager<ZUN::CObject3d>& objects, CWorldRenderSection* to);
     void ClearSectionObjects(CWorldRenderSection* section);
 
     // --- Tasks ---

@@ -87,6 +87,22 @@ bool Base3dWorld::AddRenderSection::Execute()
     return true;
 }
 
+Base3dWorld::HandObjectsToSectionCmd::HandObjectsToSectionCmd(const std::vector<ZUN::CObject3d*>& objects,
+                                                               CWorldRenderSection* to, Base3dWorld* world)
+    : WorldCommandBase(world), m_pTo(to)
+{
+    for (ZUN::CObject3d* object : objects) m_objects.Add(object);
+    ZUN::ObjectRef::AddRef(m_pTo);
+}
+
+Base3dWorld::HandObjectsToSectionCmd::~HandObjectsToSectionCmd() { ReleaseCountedRef(m_pTo); }
+
+bool Base3dWorld::HandObjectsToSectionCmd::Execute()
+{
+    if (m_pWorld) m_pWorld->MoveObjectsFromDefaultSections(m_objects, m_pTo);
+    return true;
+}
+
 bool Base3dWorld::SetEnabledAllCmd::Execute()
 {
     if (m_pWorld) m_pWorld->ApplyEnabledAll(m_flags);

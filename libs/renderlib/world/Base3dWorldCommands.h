@@ -64,6 +64,18 @@ private:
     CWorldRenderSection* m_pSection;
 };
 
+class Base3dWorld::HandObjectsToSectionCmd : public WorldCommandBase {
+public:
+    HandObjectsToSectionCmd(const std::vector<ZUN::CObject3d*>& objects, CWorldRenderSection* to, Base3dWorld* world);
+    ~HandObjectsToSectionCmd() override;
+    bool Execute() override;
+
+private:
+    // Held until the command has run: the vehicle may be let go meanwhile.
+    ZUN::TManager<ZUN::CObject3d> m_objects;
+    CWorldRenderSection* m_pTo;
+};
+
 class Base3dWorld::SetEnabledAllCmd : public WorldCommandBase {
 public:
     SetEnabledAllCmd(Base3dWorld* world, uint32_t flags) : WorldCommandBase(world), m_flags(flags) {}

@@ -4,6 +4,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
@@ -281,6 +282,11 @@ void WorldResourceTransfer::UnplaceObjects(Base3dWorld& world, const ZUN::TManag
     for (size_t i = 0; i < objects.GetSize(); ++i)
         if (const ZUN::CObject3d* object = objects.GetAt(i)) world.GetCollidableObjects().Detach(object);
     Route(world, objects, noFlag, false);
+    // An object handed from its section to another after it was placed (a vehicle the
+    // priority section orders) leaves that one too.
+    for (size_t k = 0; k < world.GetRenderSectionCount(); ++k)
+        if (CWorldRenderSection* section = world.GetRenderSectionAt(k); section->GetClassId() == kSectionPriority)
+            for (size_t i = 0; i < objects.GetSize(); ++i) section->RemoveObject(objects.GetAt(i));
     ZUN::CEngine* engine = world.GetEngine();
     world.GetCollidableObjects().CompleteRemovals(engine ? engine->GetRenderDevice() : nullptr);
     NotifyScenes(world);
