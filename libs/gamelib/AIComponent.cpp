@@ -174,6 +174,7 @@ void CXR_AIComponent::Initialise(const CXR_SampledSpline* const* lines, int line
     Wet = settings && settings->WetCondition;
     CurrentLine = 0;
     if (CXR_PhysicsComponent* p = GetPhysics()) Follower.Initialize(CurrentSpline(), this, p->m_oReference.m_vPos);
+    ChooseGrip();
     // A player's car its computer driver drives all the way has the computer's profile.
     const bool localHuman = Owner && Owner->LocalHuman && !s_computerDrivesPlayers;
     BuildSpeedProfiles(localHuman ? 0 : 1, true);

@@ -136,6 +136,9 @@ public:
     // jump within its acceleration; true without a jump ahead.
     bool CanReachProfile() const;
     void SetGrip(const Grip& grip) { m_oGrip = grip; }
+    // Called as the race's set-up starts, before the speed profiles are built: a kind of
+    // driver whose grip depends on its vehicle sets it here, its vehicle now known.
+    virtual void ChooseGrip() {}
 
     // --- Pedals and steering
     uint8_t ThrottleRamp(float fraction, float target) const;

@@ -17,6 +17,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/BikeInputHandler.h"
+#include "libs/physics/HandlebarBikeInputHandler.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_BikeAIComponent, "BikeAIComponent")
 
@@ -84,12 +85,35 @@ void CXR_BikeAIComponent::Reset()
     CXR_AIComponent::Reset();
 }
 
-void CXR_BikeAIComponent::Update(uint32_t* seed, float step)
+const Physics::BikeInputHandler* CXR_BikeAIComponent::FindHandler() const
 {
     const CXR_PhysicsComponent* p = GetPhysics();
-    const auto* handler =
-        p ? dynamic_cast<const Physics::BikeInputHandler*>(p->FindElement(ZUN::CObjectId("InputHandler"))) : nullptr;
+    return p ? dynamic_cast<const Physics::BikeInputHandler*>(p->FindElement(ZUN::CObjectId("InputHandler"))) : nullptr;
+}
+
+float CXR_BikeAIComponent::LeanLimitOfBars(const Physics::BikeInputHandler* handler)
+{
+    const auto* bars = dynamic_cast<const Physics::HandlebarBikeInputHandler*>(handler);
+    const float limit = bars && bars->GetBikeProperties() ? bars->GetBikeProperties()->LeanLimit : 0.0f;
+    return std::isfinite(limit) && limit > 0.0f ? limit : 0.0f;
+}
+
+void CXR_BikeAIComponent::ChooseGrip()
+{
+    const float lean = LeanLimitOfBars(FindHandler()) > 0.0f ? kBarsRideLean : kRideLean;
+    SetGrip({std::tan(lean), kBrakingGrip});
+}
+
+void CXR_BikeAIComponent::Update(uint32_t* seed, float step)
+{
+    const Physics::BikeInputHandler* handler = FindHandler();
     Lean = handler && std::isfinite(handler->CurrentLean) ? std::fabs(handler->CurrentLean) : 0.0f;
+    // A handlebar bike's steering asks for a lean its handler then holds: the rider's lean to
+    // watch is how far the bike is off the lean asked, not off upright (let go past 0.2 rad
+    // in a bend, the lean asked came back to upright and the bike stood up and ran wide).
+    m_fLeanLimit = LeanLimitOfBars(handler);
+    if (m_fLeanLimit > 0.0f && std::isfinite(handler->RiderLean))
+        Lean = std::fabs(handler->CurrentLean - handler->RiderLean);
     CXR_AIComponent::Update(seed, step);
     LastLean = GetInput(kLean);
 }
@@ -98,12 +122,13 @@ int CXR_BikeAIComponent::ComputeSteer(const CXR_SplineInfo* sample, float gain, 
 {
     // A bike turns by the lean its steering asks for, which comes a moment later: at a car's
     // gain each correction overshoots the last and the bike weaves until it falls.
-    const int aim = SteerLaw(sample, gain > 0.0f ? gain : kSteerGain, offset, false, 0.1f, 15.0f);
+    const bool bars = m_fLeanLimit > 0.0f;
+    const int aim = SteerLaw(sample, gain > 0.0f ? gain : (bars ? kBarsSteerGain : kSteerGain), offset, false, 0.1f, 15.0f);
     // Less of it while the bike already turns that way: a lean to the right turns it with a
     // negative yaw, so the turn's own rate is the correction's damping.
     const CXR_PhysicsComponent* p = GetPhysics();
     const float yaw = p && std::isfinite(p->m_oReference.m_vOmega.y) ? p->m_oReference.m_vOmega.y : 0.0f;
-    const float steer = float(aim) + kYawDamping * 127.0f * yaw;
+    const float steer = float(aim) + (bars ? kBarsYawDamping : kYawDamping) * 127.0f * yaw;
     return int(std::clamp(steer, -127.0f, 127.0f));
 }
 
@@ -128,3 +153,4 @@ void CXR_BikeAIComponent::LevelInAir()
     const float e = PoseMath::Row(p->m_oReference.m_mRotation, 2).y;
     if (std::fabs(e) > 0.01f) SetInput(kLean, e >= 0.0f ? 127 : uint8_t(int8_t(-127)));
 }
+

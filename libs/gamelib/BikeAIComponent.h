@@ -6,6 +6,10 @@
 
 #include "libs/gamelib/AIComponent.h"
 
+namespace Physics {
+class BikeInputHandler;
+}
+
 class CXR_BikeAIComponent : public CXR_AIComponent {
 public:
     // A bike rides its line as fast as the lean it holds lets it: steering only while
@@ -18,10 +22,21 @@ public:
     static constexpr float kSteerGain = 1.0f;
     // Steering taken off per rad/s of yaw the bike already has that way.
     static constexpr float kYawDamping = 0.4f;
+    // A handlebar bike's steering asks for a lean, which its handler then holds: its rider
+    // asks more per radian of aim error and damps less by the turn's rate, and its line's
+    // speeds are planned for the side grip of a kBarsRideLean lean (its turn comes from the
+    // front tyre's side force a moment after the lean; planned as the older bike, it ran
+    // wide in the sample stage's long bends).
+    static constexpr float kBarsSteerGain = 1.5f;
+    static constexpr float kBarsYawDamping = 0.2f;
+    static constexpr float kBarsRideLean = 0.17f;
     CXR_BikeAIComponent();
     const uint64_t* GetClassId() const override;
 
     void BuildStates() override;
+    // The line's speeds are planned for the lean the bike's kind holds (kRideLean, or
+    // kBarsRideLean for a handlebar bike).
+    void ChooseGrip() override;
     void EnterHumanControlled() override;
     void EnterStart() override;
     void Reset() override;
@@ -48,6 +63,14 @@ public:
     bool m_bCouldFall = false;
     float Lean = 0.0f;
     uint8_t LastLean = 0;
+    // The lean limit of a bike whose steering asks for a lean (a handlebar bike), read at each
+    // update; 0 for a bike whose steering turns its bars.
+    float m_fLeanLimit = 0.0f;
 
     ZUN_METADATA_DECLARE(CXR_BikeAIComponent);
+
+private:
+    const Physics::BikeInputHandler* FindHandler() const;
+    // The lean limit of a handlebar bike's handler; 0 for any other handler or none.
+    static float LeanLimitOfBars(const Physics::BikeInputHandler* handler);
 };

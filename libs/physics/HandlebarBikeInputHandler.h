@@ -39,8 +39,12 @@ struct HandlebarBikeInputHandlerProperties
 class HandlebarBikeInputHandler : public BikeInputHandler {
 public:
     using Properties = HandlebarBikeInputHandlerProperties;
-    // The most side force asked of the front tyre, per newton of its (smoothed) load.
-    static constexpr float kMostSideForcePerLoad = 1.5f;
+    // The most side force asked of the front tyre, per newton of its (smoothed) load: bounded,
+    // as a bike on its side asks for any force at all, but above the tyre's own grip, as the
+    // help makes up what the tyre cannot give (at one and a half, a bike pulling away on the
+    // Mixed Lanes Stage with its rider's weight back, its front load light, could not be held
+    // to its lean between 7 and 11 m/s and fell).
+    static constexpr float kMostSideForcePerLoad = 2.5f;
 
     uint64_t GetClassId() const override;
     void Init(Vehicle& vehicle, const VehicleElement::Properties& properties) override;

@@ -8,6 +8,7 @@
 #include "libs/collisionlib/ObjectProperties.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/FrameAxes.h"
@@ -51,6 +52,9 @@ void PhysicsRider::Init(Vehicle& vehicle, const VehicleElement::Properties& prop
 
 void PhysicsRider::Reset()
 {
+    // A bike set up or put back carries its rider again: a fall lasts until then (a rider
+    // left fallen froze the bike's controls for the rest of the race).
+    IsFallen = false;
     if (m_pBody) PlaceBody();
 }
 
@@ -58,6 +62,18 @@ void PhysicsRider::UpdateControls(float dt)
 {
     m_fLastStep = dt;
     if (!m_pBody && m_vehicle && m_vehicle->GetBody()) AttachTo(*m_vehicle->GetBody());
+    else if (m_pBody && m_vehicle && IsLeftBehind()) PlaceBody();
+}
+
+bool PhysicsRider::IsLeftBehind() const
+{
+    // The joint holds the body within a few centimetres of its seat; metres away, the bike was
+    // put somewhere else without it.
+    ZUN::GVector3 at;
+    ZUN::GQuaternion turn;
+    m_pBody->GetPose(at, turn);
+    const CIReference& chassis = m_vehicle->m_oReference;
+    return (at - (chassis.m_vPos + FrameUp(chassis))).LengthSq() > kLeftBehind * kLeftBehind;
 }
 
 bool PhysicsRider::AttachTo(Object& chassisBody)
@@ -96,7 +112,12 @@ void PhysicsRider::PlaceBody()
 {
     if (!m_vehicle) return;
     const CIReference& chassis = m_vehicle->m_oReference;
-    m_pBody->Teleport(chassis.m_vPos + FrameUp(chassis), chassis.m_qOrientation);
+    const ZUN::GVector3 up = FrameUp(chassis);
+    m_pBody->Teleport(chassis.m_vPos + up, chassis.m_qOrientation);
+    // It moves with the chassis it is placed on, so that its joint starts at rest: put back
+    // with the bike, it would keep the speed it fell at.
+    m_pBody->SetLinearVelocity(chassis.m_vSpeed + CollisionLib::CrossProduct(chassis.m_vOmega, up));
+    m_pBody->SetAngularVelocity(chassis.m_vOmega);
 }
 
 void PhysicsRider::Release()

@@ -33,6 +33,9 @@ public:
 
     // The rider's sphere.
     static constexpr float kBodyRadius = 0.3f;
+    // Farther than this from its seat (metres) the body was left behind by a bike put back
+    // elsewhere: the control step places it on its seat again.
+    static constexpr float kLeftBehind = 3.0f;
 
     PhysicsRider() = default;
     ~PhysicsRider() override;
@@ -42,6 +45,7 @@ public:
     // Puts the body one metre above the chassis frame's origin, turned as the chassis.
     void Reset() override;
     void UpdateControls(float dt) override;
+    bool IsLeftBehind() const;
 
     // Builds the sphere and its spring joint to the chassis body in the vehicle's world (once;
     // nothing without a world or when the world cannot make them). True when the rider has

@@ -93,8 +93,10 @@ std::string CheckElementRanges(const VehicleElement::Properties* p)
             {{"InputHandler.HelpSteerFactor", 0.0f, 10.0f}, bars->HelpSteerFactor},
             {{"InputHandler.SteadySteerLowSpeedThreshold", 0.0f, 100.0f}, bars->SteadySteerLowSpeedThreshold},
             {{"InputHandler.SteadySteerHighSpeedThreshold", 0.0f, 100.0f}, bars->SteadySteerHighSpeedThreshold},
-            {{"InputHandler.LoadMinPercentage", 0.0f, 1.0f}, bars->LoadMinPercentage},
-            {{"InputHandler.LoadMaxPercentage", 0.0f, 2.0f}, bars->LoadMaxPercentage},
+            // The front load's limits are newtons per kilogram of the bike (its weight's share
+            // times g): a front tyre carrying half a bike's weight is near 5.
+            {{"InputHandler.LoadMinPercentage", 0.0f, 20.0f}, bars->LoadMinPercentage},
+            {{"InputHandler.LoadMaxPercentage", 0.0f, 40.0f}, bars->LoadMaxPercentage},
             {{"InputHandler.LoadSmorz", -1.0f, 10.0f}, bars->LoadSmorz},
         };
         for (const auto& [row, value] : rows)

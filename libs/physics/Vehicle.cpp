@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "libs/collisionlib/CollisionShape.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
@@ -510,6 +511,11 @@ void Vehicle::CreateChassisBody()
         m_pChassisShape = m_pWorld->CreateCollisionShape(*record->collisionShapeProperties);
         if (m_pChassisShape) record->collisionShape = m_pChassisShape;
     }
+    // A catalogue read before the materials' names holds no material for its id: a vehicle
+    // made later still takes its body's material (the game reads the materials first; a
+    // test reading them second gave its first vehicle a body that bounced off nothing).
+    if (!record->material && !record->materialId.IsEmpty())
+        record->material = CollisionLib::MaterialsCatalog::GetInstance()->FindMaterial(record->materialId);
     if (const MaterialPhysicsProperties* m = m_pWorld->GetMaterialPhysics(record->material)) {
         record->friction = m->friction;
         record->restitution = m->restitution;

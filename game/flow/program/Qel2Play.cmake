@@ -30,6 +30,10 @@ function(qel2_play script what timeout)
   endif()
   if(DRIVEN)
     set(driven --computer-drives-player)
+    # The computer drives the player on the stage itself, or on STAND_IN's in its stead.
+    if(STAND_IN)
+      list(APPEND driven --stage-stand-in=${STAND_IN})
+    endif()
   endif()
   execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=2000000 --wait-seconds=300 --report --no-window
                           --input-script=${script} ${driven} ${ARGN}

@@ -18,6 +18,10 @@
 #include "PlayTestSupport.h"
 #include "SampleInstallation.h"
 #include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/MaterialPhysics.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/ObjectProperties.h"
+#include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/TrackCentreLine.h"
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/BikeAIComponent.h"
@@ -39,13 +43,10 @@ public:
     }
 };
 
-// A bike of the database, and whether its computer rider rides it to the finish: the
-// handlebar bike with its rider body still weaves off the road in long bends at speed (its
-// handlebar swings from lock to lock from one step to the next), so it is held to standing
-// still on the grid only.
+// A bike of the database, raced in a fixture of its own; both run in one program, the
+// handlebar bike after the older lean bike, so what one race leaves behind reaches the next.
 struct SampleBike {
     const char* vehicle;
-    bool ridden;
 };
 
 class BikeRide : public ::testing::TestWithParam<SampleBike> {
@@ -65,6 +66,12 @@ protected:
         RaceTest::SetUpDrivingWorld(AITest::FlatGround(points), ground);
         if (HasFatalFailure()) return;
 
+        // The catalogue as the first race of a program reads it, before the materials: its
+        // entry names its material by id alone. (The first bike raced in a program bounced
+        // off nothing when it fell, a later one off its material's restitution.)
+        Physics::VehicleProperties* entry = RaceTest::SampleInstallation::Find(GetParam().vehicle);
+        ASSERT_NE(entry, nullptr);
+        entry->physics.material = nullptr;
         RaceTest::FillSettings(settings, 1, 0);
         settings.Partecipant[0]->Vehicle = ZUN::CObjectId(GetParam().vehicle);
         settings.Partecipant[0]->Pilot = ZUN::CObjectId("AI_Driver_1");
@@ -143,6 +150,13 @@ private:
 TEST_P(BikeRide, StandsStillThroughTheCountDownAndRidesTheStagesBendsToTheFinishWithoutAFall)
 {
     ASSERT_TRUE(bike->IsAIDriven());
+    // Its chassis takes the material its id names in the materials' catalogue, whichever was
+    // read first, and bounces as that material does.
+    const Physics::ObjectProperties* chassis = bike->GetChassisRecord();
+    ASSERT_NE(chassis, nullptr);
+    EXPECT_EQ(chassis->material, CollisionLib::MaterialsCatalog::GetInstance()->FindMaterial(chassis->materialId));
+    if (const Physics::MaterialPhysicsProperties* material = bike->GetWorld()->GetMaterialPhysics(chassis->material))
+        EXPECT_EQ(chassis->restitution, material->restitution);
     const float dt = GetRaceCycleLength();
     // The count-down's five seconds: the rider holds the bike on the grid. Its first two
     // seconds let the bike settle on its springs where it was put; through the last three it
@@ -165,7 +179,6 @@ TEST_P(BikeRide, StandsStillThroughTheCountDownAndRidesTheStagesBendsToTheFinish
     EXPECT_GT(bike->m_oReference.m_mRotation.m[1][1], 0.98f) << "upright";
     EXPECT_FALSE(rider->IsFallen);
 
-    if (!GetParam().ridden) return;
     // The start: up the straight, round the bends and the hairpin, to the finish 1500 m up.
     race.SetStateType(3);
     constexpr float kFinish = 1500.0f;
@@ -185,7 +198,7 @@ TEST_P(BikeRide, StandsStillThroughTheCountDownAndRidesTheStagesBendsToTheFinish
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleBikes, BikeRide,
-                         ::testing::Values(SampleBike{"BIKE_ARDENA_M1", true}, SampleBike{"BIKE_BOREAL_X2", false}),
+                         ::testing::Values(SampleBike{"BIKE_ARDENA_M1"}, SampleBike{"BIKE_BOREAL_X2"}),
                          [](const ::testing::TestParamInfo<SampleBike>& info) { return std::string(info.param.vehicle); });
 
 } // namespace BikeRideTest

@@ -324,10 +324,26 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
         EXPECT_NEAR(at.z, 0.0f, 1e-3f);
         EXPECT_LT(at.y, 3.0f) << "it sags on its spring";
         EXPECT_GT(at.y, 2.5f);
+        // A fall lasts until the bike is set up or put back, which seats the rider again.
+        rider->IsFallen = true;
+        rider->UpdateControls(1.0f / 60.0f);
+        EXPECT_TRUE(rider->IsFallen);
         bike.m_oReference.m_vPos.y = 5.0f;
         rider->Reset();
+        EXPECT_FALSE(rider->IsFallen);
         rider->GetBody()->GetPose(at, turn);
         EXPECT_NEAR(at.y, 6.0f, 1e-4f);
+        // Put back elsewhere without its rider, the bike takes it on the next control step.
+        bike.m_oReference.m_vPos = {0.0f, 2.0f, 20.0f};
+        rider->UpdateControls(1.0f / 60.0f);
+        rider->GetBody()->GetPose(at, turn);
+        EXPECT_NEAR(at.z, 20.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 3.0f, 1e-4f);
+        // Within a spring's travel of its seat it is left to its joint.
+        bike.m_oReference.m_vPos = {0.0f, 2.5f, 20.0f};
+        rider->UpdateControls(1.0f / 60.0f);
+        rider->GetBody()->GetPose(at, turn);
+        EXPECT_NEAR(at.y, 3.0f, 1e-4f);
     }
     world->RemoveObject(chassis);
     MemDeleteObject(chassis);
