@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "game/race/ComputerTrickRider.h"
 #include "game/race/Trick.h"
 #include "game/race/TrickContainer.h"
 #include "game/race/TrickRaceElement.h"
 #include "game/race/TrickVehicleElement.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/MXRider.h"
 #include "libs/physics/OldPhysicsBikeInputHandler.h"
@@ -152,6 +154,65 @@ TEST(TrickVehicleElement, JumpConditionsArriveAsSines)
     p.JumpConditions = &j;
     b.tricks->ApplyProperties(p);
     EXPECT_NEAR(b.tricks->GetJumpMinPitchSine(), 0.5f, 1e-6f);
+}
+
+// Counts the tricks committed and keeps the last one.
+struct Committed : TrickContainer::Listener {
+    void OnTrickPerformed(const TrickContainer::SessionList& s) override
+    {
+        ++count;
+        last = s.Empty() ? nullptr : s[s.Count() - 1];
+    }
+    int count = 0;
+    const Trick* last = nullptr;
+};
+
+TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnoughJump)
+{
+    SampleFiles files;
+    TrickRaceElement::Config config;
+    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
+    TrickRaceElement race;
+    race.Init(&config, nullptr);
+    TrickContainer* container = race.GetContainer();
+    ASSERT_NE(container, nullptr) << race.GetLoadError();
+    ASSERT_EQ(ComputerTrickRider::QuickestTrick(*container)->Name, ZUN::CObjectId("Superman"));
+    // Steps of 20 ms: the computer waits 0.1 s, holds the button, presses the Superman's
+    // three commands a step apart; its 0.4 s animation ends within a 0.8 s jump.
+    const struct {
+        bool computer;
+        int airSteps;
+        int tricks;
+        bool fallen;
+    } cases[] = {
+        {true, 40, 1, false}, // a jump: the trick, landed after its animation
+        {true, 4, 0, false},  // a hop shorter than the wait: none
+        {true, 12, 1, true},  // a jump too short for the animation: the rider comes off
+        {false, 40, 0, false}, // a person rides: only his own presses count
+    };
+    for (const auto& c : cases) {
+        TrickBike b;
+        Committed heard;
+        SubscriberHelper<TrickContainer::Listener> link{&heard};
+        link.SetPublisher(&container->GetListeners());
+        b.tricks->Attach(nullptr, container);
+        b.tricks->SetComputerRides(c.computer);
+        auto step = [&](bool airborne) {
+            b.handler->IsAirborne = airborne;
+            b.tricks->UpdateControls(0.02f);
+        };
+        step(false);
+        for (int i = 0; i < c.airSteps; ++i) step(true);
+        step(false);
+        EXPECT_EQ(heard.count, c.tricks) << c.computer << " " << c.airSteps;
+        if (c.tricks) EXPECT_EQ(heard.last->Name, ZUN::CObjectId("Superman"));
+        EXPECT_EQ(b.handler->GetRider()->HasFallen(), c.fallen) << c.airSteps;
+        // The hands are off the button after landing, the session over.
+        EXPECT_FALSE(container->m_bTrickButtonDown) << c.airSteps;
+        EXPECT_FALSE(container->m_bTrickSessionActive);
+        link.SetPublisher(nullptr);
+    }
+    race.Shutdown(nullptr);
 }
 
 } // namespace
