@@ -1,6 +1,7 @@
 // A bike's trick element: runs the race's trick container once per step, starts a trick
 // session at take-off and ends it on landing; landing while a trick's animation still runs
-// throws the rider off.
+// throws the rider off. While the computer rides the bike its rider presses a trick in the
+// air itself (ComputerTrickRider).
 #pragma once
 #include <cstdint>
 
