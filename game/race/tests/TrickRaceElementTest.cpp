@@ -2,6 +2,7 @@
 // nowhere, and a bike's take-off and landing driving the session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/race/ComputerTrickRider.h"
@@ -17,6 +18,7 @@
 #include "libs/physics/Vehicle.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -212,6 +214,50 @@ TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnou
         EXPECT_FALSE(container->m_bTrickSessionActive);
         link.SetPublisher(nullptr);
     }
+    race.Shutdown(nullptr);
+}
+
+// A person's trick on the sample's keyboard: the game's action map's trick keys (G arms,
+// Q and S the rider's weight up and down) reach the sample's tricks through the container's
+// buttons, so holding G in the air and pressing Q, letting it go and pressing S commits the
+// Superman; landed after its animation the rider stays on.
+TEST(TrickVehicleElement, ThePlayersKeysPressTheSampleSupermanInTheAir)
+{
+    SampleFiles files;
+    TrickRaceElement::Config config;
+    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
+    TrickRaceElement race;
+    race.Init(&config, nullptr);
+    TrickContainer* container = race.GetContainer();
+    ASSERT_NE(container, nullptr) << race.GetLoadError();
+    ZUN::CInputManager input;
+    std::string error;
+    ASSERT_TRUE(input.LoadActionMapFile(QEL_SAMPLE_FILES "/Data/GameActionMap.map", &error)) << error;
+    TrickBike b;
+    Committed heard;
+    SubscriberHelper<TrickContainer::Listener> link{&heard};
+    link.SetPublisher(&container->GetListeners());
+    b.tricks->Attach(&input, container);
+    auto step = [&](bool airborne, std::initializer_list<const char*> down) {
+        for (const char* key : {"G", "Q", "S"})
+            input.SetKey(key, std::find_if(down.begin(), down.end(), [&](const char* d) { return std::string(d) == key; }) !=
+                                  down.end());
+        b.handler->IsAirborne = airborne;
+        b.tricks->UpdateControls(0.02f);
+    };
+    step(false, {"G"});
+    step(true, {"G"});
+    step(true, {"G", "Q"});
+    step(true, {"G"});
+    step(true, {"G", "S"});
+    EXPECT_EQ(heard.count, 1);
+    ASSERT_NE(heard.last, nullptr);
+    EXPECT_EQ(heard.last->Name, ZUN::CObjectId("Superman"));
+    for (int i = 0; i < 30; ++i) step(true, {});
+    step(false, {});
+    EXPECT_FALSE(b.handler->GetRider()->HasFallen()) << "landed after the animation";
+    EXPECT_FALSE(container->m_bTrickButtonDown);
+    link.SetPublisher(nullptr);
     race.Shutdown(nullptr);
 }
 
