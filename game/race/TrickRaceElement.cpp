@@ -1,9 +1,12 @@
 // Loading the race's tricks and handing them to the player's bike.
 #include "game/race/TrickRaceElement.h"
 
+#include <cstring>
+
 #include "game/race/TrickContainer.h"
 #include "game/race/TrickPlayElement.h"
 #include "game/race/TrickVehicleElement.h"
+#include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
@@ -99,6 +102,11 @@ void TrickRaceElement::PrePhysicsUpdate(const RaceStepContext&)
     auto* element = dynamic_cast<TrickVehicleElement*>(physics->FindElement(ZUN::CObjectId("TRICKS")));
     if (!element) return;
     element->Attach(m_pRace->GetInputManager(), m_pContainer);
+    // The computer rides it unless its driver is the person at the controls.
+    GameObjectComponent* component = vehicle->GetAIComponent();
+    const CXR_AIComponent* ai = component ? component->AsAIComponent() : nullptr;
+    const char* state = ai ? ai->GetStateName() : nullptr;
+    element->SetComputerRides(state && *state && std::strcmp(state, "HumanControlled") != 0);
     TrickVehicleElement::Properties properties;
     properties.JumpConditions = &m_pContainer->Jump;
     element->ApplyProperties(properties);

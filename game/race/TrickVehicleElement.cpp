@@ -58,6 +58,9 @@ void TrickVehicleElement::Reset()
 
 void TrickVehicleElement::UpdateControls(float dt)
 {
+    if (m_pContainer && m_pContainer->m_bTrickSessionActive && m_bComputerRides) m_computer.Fly(*m_pContainer, dt);
+    // Handed back to a person mid-jump: the computer's hands leave the button.
+    if (m_pContainer && !m_bComputerRides && m_computer.Pressing()) m_computer.Land(*m_pContainer);
     if (m_pContainer) {
         InputProcessContext context;
         context.m_pInputManager = m_pInput;
@@ -72,6 +75,7 @@ void TrickVehicleElement::UpdateControls(float dt)
         m_vTakeOffX = {r.m[0][0], r.m[0][1], r.m[0][2]};
         if (m_pContainer) m_pContainer->StartSession();
     } else if (!airborne && m_bWasAirborne && m_pContainer) {
+        m_computer.Land(*m_pContainer);
         // Landing in the middle of a trick throws the rider off.
         if (m_pContainer->GetPerformingTrick())
             if (Physics::Rider* rider = m_pHandler->GetRider()) rider->SetFallen(true);

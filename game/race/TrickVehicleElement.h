@@ -1,9 +1,11 @@
 // A bike's trick element: runs the race's trick container once per step, starts a trick
 // session at take-off and ends it on landing; landing while a trick's animation still runs
-// throws the rider off.
+// throws the rider off. While the computer rides the bike its rider presses a trick in the
+// air itself (ComputerTrickRider).
 #pragma once
 #include <cstdint>
 
+#include "game/race/ComputerTrickRider.h"
 #include "game/race/TrickContainer.h"
 #include "libs/gamelib/TrickPerformer.h"
 #include "libs/physics/VehicleElement.h"
@@ -34,6 +36,9 @@ public:
     void Init(Physics::Vehicle& vehicle, const Physics::VehicleElement::Properties& properties) override;
     void ApplyProperties(const Properties& properties);
     void Attach(ZUN::CInputManager* input, TrickContainer* container);
+    // The computer rides the bike (no person on its buttons): its rider presses a trick in
+    // the air itself.
+    void SetComputerRides(bool on) { m_bComputerRides = on; }
     // Finds the input handler; take-off axes back to unit Z and X.
     void Reset() override;
     // The per-step hook: the container, then take-off and landing.
@@ -57,4 +62,6 @@ private:
     ZUN::CInputManager* m_pInput = nullptr;
     TrickContainer* m_pContainer = nullptr;
     Physics::BikeInputHandler* m_pHandler = nullptr;
+    bool m_bComputerRides = false;
+    ComputerTrickRider m_computer;
 };

@@ -67,6 +67,8 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
     float total = 0.0f, climb = 0.0f, halfWidth = 0.0f;
     std::string surface;
     int lineNumber = 0, loopLine = 0;
+    std::vector<int> bumpLines;
+    read.Bumps.clear();
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
@@ -98,6 +100,14 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
             if (!count(2) || !Number(words[1], 0.0f, kMaxLength, at)) return fail("split takes one distance, 0 to 60000");
             if (read.Splits.size() >= 16) return fail("more than 16 splits");
             read.Splits.push_back(at);
+        } else if (w == "bump") {
+            Bump b;
+            if (!count(5) || !Number(words[1], 0.0f, kMaxLength, b.at) || !Number(words[2], 0.1f, 5.0f, b.height) ||
+                !Number(words[3], 1.0f, 200.0f, b.rise) || !Number(words[4], 1.0f, 200.0f, b.fall))
+                return fail("bump takes a distance (0 to 60000), a height (0.1 to 5), a rise and a fall (1 to 200 each)");
+            if (read.Bumps.size() >= 16) return fail("more than 16 bumps");
+            read.Bumps.push_back(b);
+            bumpLines.push_back(lineNumber);
         } else if (w == "notes") {
             if (!count(1)) return fail("notes takes no value");
             read.Notes = true;
@@ -135,6 +145,14 @@ bool TrackCentreLine::Parse(std::string_view text, std::string* error)
     // The ground must stay a mesh the adjacency tool builds in moments: at most a million cells.
     const float side = (total + 2.0f * read.Margin) / read.Cell;
     if (side * side > 1e6f) return fail("the ground would need more than a million cells: a larger cell size");
+    // A bump off the line's end would be cut short without a word.
+    for (size_t i = 0; i < read.Bumps.size(); ++i) {
+        const Bump& b = read.Bumps[i];
+        if (b.at + b.rise + b.fall > total) {
+            lineNumber = bumpLines[i];
+            return fail("bump runs past the line's end (" + Text(total) + " m)");
+        }
+    }
     if (read.Loop) {
         // A closed course ends where it began, facing the same way.
         ZUN::GVector3 heading;
@@ -181,7 +199,7 @@ void TrackCentreLine::Walk(Visit&& visit) const
             y += slope * ds;
             slope += ease * 0.5;
             along += ds;
-            if (!visit(x, z, heading, along, y, index)) return;
+            if (!visit(x, z, heading, along, Bumps.empty() ? y : y + BumpAt(along), index)) return;
         }
     }
 }
@@ -239,8 +257,22 @@ const std::string& TrackCentreLine::SurfaceAt(float along) const
     return m_pieces.empty() || m_pieces.back().surface.empty() ? Material : m_pieces.back().surface;
 }
 
+double TrackCentreLine::BumpAt(double along) const
+{
+    // The kicker a straight ramp to its lip, the landing side a straight fall from it.
+    double height = 0.0;
+    for (const Bump& b : Bumps) {
+        const double from = along - double(b.at);
+        if (from <= 0.0 || from >= double(b.rise) + double(b.fall)) continue;
+        height += double(b.height) *
+                  (from < double(b.rise) ? from / double(b.rise) : 1.0 - (from - double(b.rise)) / double(b.fall));
+    }
+    return height;
+}
+
 bool TrackCentreLine::Hilly() const
 {
+    if (!Bumps.empty()) return true;
     for (const Piece& p : m_pieces)
         if (p.climb != 0.0f) return true;
     return false;
@@ -356,6 +388,114 @@ std::vector<int> TrackCentreLine::NearestSamples(const std::vector<Sample>& samp
     return nearest;
 }
 
+std::vector<TrackCentreLine::Box> TrackCentreLine::BumpBoxes() const
+{
+    std::vector<Box> boxes;
+    const std::vector<Frame> frames = FramesEvery(1.0f);
+    for (const Bump& b : Bumps) {
+        Box box{1e30f, -1e30f, 1e30f, -1e30f};
+        for (const Frame& f : frames) {
+            if (f.along < b.at - 2.0f * Spacing || f.along > b.at + b.rise + b.fall + 2.0f * Spacing) continue;
+            const float side = f.halfWidth + Cell;
+            for (float s : {-side, side}) {
+                // Across the road: +x when heading +z.
+                const float x = f.point.x + f.heading.z * s, z = f.point.z - f.heading.x * s;
+                box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x), box.z0 = std::min(box.z0, z),
+                box.z1 = std::max(box.z1, z);
+            }
+        }
+        if (box.x0 <= box.x1) boxes.push_back(box);
+    }
+    return boxes;
+}
+
+void TrackCentreLine::BumpGrid(const std::vector<Box>& boxes, std::vector<float>& xs, std::vector<float>& zs)
+{
+    const float x0 = xs.front(), x1 = xs.back(), z0 = zs.front(), z1 = zs.back();
+    for (const Box& box : boxes) {
+        for (float x = std::ceil(std::max(box.x0, x0)); x < std::min(box.x1, x1); x += 1.0f) xs.push_back(x);
+        for (float z = std::ceil(std::max(box.z0, z0)); z < std::min(box.z1, z1); z += 1.0f) zs.push_back(z);
+    }
+    // Lines closer than a few centimetres are one; the coarse grid's own lines stay.
+    for (std::vector<float>* lines : {&xs, &zs}) {
+        const float first = lines->front(), cell = (*lines)[1] - first;
+        std::sort(lines->begin(), lines->end());
+        std::vector<float> kept;
+        for (float v : *lines) {
+            const float r = std::fmod(v - first, cell);
+            const bool coarse = r < 1e-3f || cell - r < 1e-3f;
+            if (kept.empty() || v - kept.back() > 0.05f) kept.push_back(v);
+            else if (coarse) kept.back() = v;
+        }
+        *lines = kept;
+    }
+}
+
+std::vector<int> TrackCentreLine::NearestSamplesOn(const std::vector<Sample>& samples, const std::vector<float>& xs,
+                                                   const std::vector<float>& zs) const
+{
+    // As NearestSamples: each sample marks the vertices within a cell and a half of it, the
+    // rest take the nearest their neighbours found, swept until nothing changes.
+    const int w = int(xs.size()), h = int(zs.size());
+    std::vector<int> nearest(size_t(w) * size_t(h), -1);
+    std::vector<float> best(nearest.size(), 1e30f);
+    auto offer = [&](int vertex, int sample) {
+        if (sample < 0) return false;
+        const float dx = xs[size_t(vertex % w)] - samples[size_t(sample)].point.x;
+        const float dz = zs[size_t(vertex / w)] - samples[size_t(sample)].point.z;
+        const float d = dx * dx + dz * dz;
+        if (d >= best[size_t(vertex)]) return false;
+        best[size_t(vertex)] = d;
+        nearest[size_t(vertex)] = sample;
+        return true;
+    };
+    const float reach = 1.5f * Cell;
+    for (size_t k = 0; k < samples.size(); ++k) {
+        const ZUN::GVector3& p = samples[k].point;
+        const int i0 = int(std::lower_bound(xs.begin(), xs.end(), p.x - reach) - xs.begin());
+        const int i1 = int(std::upper_bound(xs.begin(), xs.end(), p.x + reach) - xs.begin());
+        const int j0 = int(std::lower_bound(zs.begin(), zs.end(), p.z - reach) - zs.begin());
+        const int j1 = int(std::upper_bound(zs.begin(), zs.end(), p.z + reach) - zs.begin());
+        for (int j = j0; j < j1; ++j)
+            for (int i = i0; i < i1; ++i) offer(j * w + i, int(k));
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int v = 0; v < int(nearest.size()); ++v) {
+            if (v % w > 0) changed |= offer(v, nearest[size_t(v - 1)]);
+            if (v >= w) changed |= offer(v, nearest[size_t(v - w)]);
+        }
+        for (int v = int(nearest.size()) - 1; v >= 0; --v) {
+            if (v % w < w - 1) changed |= offer(v, nearest[size_t(v + 1)]);
+            if (v + w < int(nearest.size())) changed |= offer(v, nearest[size_t(v + w)]);
+        }
+    }
+    return nearest;
+}
+
+float TrackCentreLine::HeightBy(const std::vector<Sample>& samples, int k, float x, float z) const
+{
+    const float along = float(k) * Spacing;
+    bool onBump = false;
+    for (const Bump& b : Bumps) onBump |= along >= b.at - 2.0f * Spacing && along <= b.at + b.rise + b.fall + 2.0f * Spacing;
+    const ZUN::GVector3& s = samples[size_t(k)].point;
+    if (!onBump) return s.y;
+    // Of the two pieces of line either side of the sample, the one (x, z) lies across from,
+    // its height there; off both ends, the sample's.
+    float bestD = 1e30f, y = s.y;
+    for (int n : {k - 1, k + 1}) {
+        if (n < 0 || n >= int(samples.size())) continue;
+        const ZUN::GVector3& o = samples[size_t(n)].point;
+        const float ex = o.x - s.x, ez = o.z - s.z, len2 = ex * ex + ez * ez;
+        if (!(len2 > 0.0f)) continue;
+        const float t = ((x - s.x) * ex + (z - s.z) * ez) / len2;
+        if (t < 0.0f || t > 1.0f) continue;
+        const float px = s.x + t * ex - x, pz = s.z + t * ez - z, d = px * px + pz * pz;
+        if (d < bestD) bestD = d, y = s.y + t * (o.y - s.y);
+    }
+    return y;
+}
+
 std::vector<float> TrackCentreLine::GroundHeights(float x0, float z0, float cell, int nx, int nz) const
 {
     const std::vector<Sample> samples = Samples();
@@ -378,49 +518,117 @@ std::string TrackCentreLine::GroundMesh() const
     x0 -= Margin, x1 += Margin, z0 -= Margin, z1 += Margin;
     const int nx = std::max(1, int(std::ceil((x1 - x0) / Cell))), nz = std::max(1, int(std::ceil((z1 - z0) / Cell)));
     const std::vector<int> nearest = NearestSamples(samples, x0, z0, Cell, nx, nz);
-    std::string text;
-    for (int j = 0; j <= nz; ++j)
-        for (int i = 0; i <= nx; ++i) {
-            const int k = nearest[size_t(j * (nx + 1) + i)];
-            text += "v " + std::to_string(x0 + Cell * float(i)) + " " + Text(k < 0 ? 0.0f : samples[size_t(k)].point.y) +
-                    " " + std::to_string(z0 + Cell * float(j)) + "\n";
-        }
+    std::vector<float> heights;
+    for (int k : nearest) heights.push_back(k < 0 ? 0.0f : samples[size_t(k)].point.y);
     // Each cell's material: the road's of the sample nearest its middle when the road reaches
     // within a cell of it, so a section's surface lies under the whole road there.
-    auto at = [&](int i, int j) { return j * (nx + 1) + i; };
     std::vector<std::string> names{Material};
-    std::vector<std::vector<std::pair<int, int>>> cells(1);
-    for (int j = 0; j < nz; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const float cx = x0 + Cell * (float(i) + 0.5f), cz = z0 + Cell * (float(j) + 0.5f);
-            float bestD = 1e30f;
-            int bestK = -1;
-            for (int corner : {at(i, j), at(i + 1, j), at(i, j + 1), at(i + 1, j + 1)}) {
-                const int k = nearest[size_t(corner)];
-                if (k < 0) continue;
-                const float dx = samples[size_t(k)].point.x - cx, dz = samples[size_t(k)].point.z - cz;
-                if (dx * dx + dz * dz < bestD) bestD = dx * dx + dz * dz, bestK = k;
+    auto materialOf = [&](float cx, float cz, std::initializer_list<int> corners) {
+        float bestD = 1e30f;
+        int bestK = -1;
+        for (int k : corners) {
+            if (k < 0) continue;
+            const float dx = samples[size_t(k)].point.x - cx, dz = samples[size_t(k)].point.z - cz;
+            if (dx * dx + dz * dz < bestD) bestD = dx * dx + dz * dz, bestK = k;
+        }
+        size_t group = 0;
+        if (bestK >= 0) {
+            const size_t piece = samples[size_t(bestK)].piece;
+            const float reach = WidthOf(piece) + Cell;
+            const std::string& surface = piece < m_pieces.size() ? m_pieces[piece].surface : Material;
+            if (!surface.empty() && bestD <= reach * reach) {
+                group = size_t(std::find(names.begin(), names.end(), surface) - names.begin());
+                if (group == names.size()) names.push_back(surface);
             }
-            size_t group = 0;
-            if (bestK >= 0) {
-                const size_t piece = samples[size_t(bestK)].piece;
-                const float reach = WidthOf(piece) + Cell;
-                const std::string& surface = piece < m_pieces.size() ? m_pieces[piece].surface : Material;
-                if (!surface.empty() && bestD <= reach * reach) {
-                    group = size_t(std::find(names.begin(), names.end(), surface) - names.begin());
-                    if (group == names.size()) names.push_back(surface), cells.emplace_back();
+        }
+        return group;
+    };
+    auto at = [](int i, int j, int w) { return j * (w + 1) + i; };
+    std::vector<size_t> coarse;
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i)
+            coarse.push_back(materialOf(x0 + Cell * (float(i) + 0.5f), z0 + Cell * (float(j) + 0.5f),
+                                        {nearest[size_t(at(i, j, nx))], nearest[size_t(at(i + 1, j, nx))],
+                                         nearest[size_t(at(i, j + 1, nx))], nearest[size_t(at(i + 1, j + 1, nx))]}));
+    std::string text;
+    std::vector<std::vector<std::pair<int, int>>> cells;
+    int gx = nx, gz = nz;
+    if (Bumps.empty()) {
+        for (int j = 0; j <= nz; ++j)
+            for (int i = 0; i <= nx; ++i)
+                text += "v " + std::to_string(x0 + Cell * float(i)) + " " + Text(heights[size_t(at(i, j, nx))]) + " " +
+                        std::to_string(z0 + Cell * float(j)) + "\n";
+        cells.resize(names.size());
+        for (int j = 0; j < nz; ++j)
+            for (int i = 0; i < nx; ++i) cells[coarse[size_t(j * nx + i)]].push_back({i, j});
+    } else {
+        // Over bumps the grid is cut into strips: inside a bump's box its vertices take the
+        // road's heights, its cells the road's material; outside they lie on the coarse
+        // cells' triangles and take their material, so the ground elsewhere keeps its shape.
+        std::vector<float> xs, zs;
+        for (int i = 0; i <= nx; ++i) xs.push_back(x0 + Cell * float(i));
+        for (int j = 0; j <= nz; ++j) zs.push_back(z0 + Cell * float(j));
+        const std::vector<Box> boxes = BumpBoxes();
+        BumpGrid(boxes, xs, zs);
+        gx = int(xs.size()) - 1, gz = int(zs.size()) - 1;
+        const std::vector<int> fine = NearestSamplesOn(samples, xs, zs);
+        auto inBox = [&](float x, float z) {
+            for (const Box& b : boxes)
+                if (b.Holds(x, z)) return true;
+            return false;
+        };
+        auto coarseCell = [&](float x, float z, int& i, int& j, float& u, float& v) {
+            i = std::clamp(int(std::floor((x - x0) / Cell)), 0, nx - 1);
+            j = std::clamp(int(std::floor((z - z0) / Cell)), 0, nz - 1);
+            u = std::clamp((x - (x0 + Cell * float(i))) / Cell, 0.0f, 1.0f);
+            v = std::clamp((z - (z0 + Cell * float(j))) / Cell, 0.0f, 1.0f);
+        };
+        for (int j = 0; j <= gz; ++j)
+            for (int i = 0; i <= gx; ++i) {
+                const float x = xs[size_t(i)], z = zs[size_t(j)];
+                const int k = fine[size_t(at(i, j, gx))];
+                float y = 0.0f;
+                if (inBox(x, z)) {
+                    y = k < 0 ? 0.0f : HeightBy(samples, k, x, z);
+                } else {
+                    // On the coarse cell's triangles, split along its (i, j) to (i + 1, j + 1)
+                    // diagonal as the triangles below are.
+                    int ci = 0, cj = 0;
+                    float u = 0.0f, v = 0.0f;
+                    coarseCell(x, z, ci, cj, u, v);
+                    const float h00 = heights[size_t(at(ci, cj, nx))], h10 = heights[size_t(at(ci + 1, cj, nx))];
+                    const float h01 = heights[size_t(at(ci, cj + 1, nx))], h11 = heights[size_t(at(ci + 1, cj + 1, nx))];
+                    y = u >= v ? h00 + u * (h10 - h00) + v * (h11 - h10) : h00 + v * (h01 - h00) + u * (h11 - h01);
+                }
+                text += "v " + std::to_string(x) + " " + Text(y) + " " + std::to_string(z) + "\n";
+            }
+        std::vector<size_t> groups;
+        for (int j = 0; j < gz; ++j)
+            for (int i = 0; i < gx; ++i) {
+                const float cx = 0.5f * (xs[size_t(i)] + xs[size_t(i + 1)]), cz = 0.5f * (zs[size_t(j)] + zs[size_t(j + 1)]);
+                if (inBox(cx, cz)) {
+                    groups.push_back(materialOf(cx, cz,
+                                                {fine[size_t(at(i, j, gx))], fine[size_t(at(i + 1, j, gx))],
+                                                 fine[size_t(at(i, j + 1, gx))], fine[size_t(at(i + 1, j + 1, gx))]}));
+                } else {
+                    int ci = 0, cj = 0;
+                    float u = 0.0f, v = 0.0f;
+                    coarseCell(cx, cz, ci, cj, u, v);
+                    groups.push_back(coarse[size_t(cj * nx + ci)]);
                 }
             }
-            cells[group].push_back({i, j});
-        }
+        cells.resize(names.size());
+        for (int j = 0; j < gz; ++j)
+            for (int i = 0; i < gx; ++i) cells[groups[size_t(j * gx + i)]].push_back({i, j});
+    }
     for (size_t g = 0; g < names.size(); ++g) {
         if (cells[g].empty()) continue;
         text += "g " + names[g] + "\n";
         for (const auto& [i, j] : cells[g]) {
-            text += "t " + std::to_string(at(i, j)) + " " + std::to_string(at(i + 1, j)) + " " +
-                    std::to_string(at(i + 1, j + 1)) + "\n";
-            text += "t " + std::to_string(at(i, j)) + " " + std::to_string(at(i + 1, j + 1)) + " " +
-                    std::to_string(at(i, j + 1)) + "\n";
+            text += "t " + std::to_string(at(i, j, gx)) + " " + std::to_string(at(i + 1, j, gx)) + " " +
+                    std::to_string(at(i + 1, j + 1, gx)) + "\n";
+            text += "t " + std::to_string(at(i, j, gx)) + " " + std::to_string(at(i + 1, j + 1, gx)) + " " +
+                    std::to_string(at(i, j + 1, gx)) + "\n";
         }
     }
     return text;

@@ -18,6 +18,11 @@
 //   surface GRAVEL       the road's material over the pieces after it (the ground's before the
 //                        first): the ground under and beside those sections takes it
 //   width 4              after a piece: the half-width of the pieces after it
+//   bump 1960 1.2 12 8   a jump: 1960 m from the start the road rises 1.2 m (0.1 to 5) over
+//                        12 m (1 to 200), its kicker, then falls back to its climb's level
+//                        over 8 m (1 to 200), its landing side; the whole bump lies on the
+//                        line, at most 16 of them. The ground under a bump is cut into 1 m
+//                        strips, so its coarse cells do not smooth the kicker's lip away
 //   split 1740           a split point, metres from the line's start: the spline's sectors
 //                        change there, and the pace notes call "TIME" just past it
 //   notes                the stage's pace-note file is made from this line (trackgen notes)
@@ -105,6 +110,16 @@ public:
     float Cell = 20.0f;
     // A closed course ("loop"): the spline tool builds its line closed.
     bool Loop = false;
+    // The bumps ("bump"), in the order given.
+    struct Bump {
+        float at = 0.0f;
+        float height = 0.0f;
+        float rise = 0.0f;
+        float fall = 0.0f;
+    };
+    std::vector<Bump> Bumps;
+    // The bumps' height over the road's climb at `along` metres from the start.
+    double BumpAt(double along) const;
     // The split points ("split"), metres from the start, in the order given.
     std::vector<float> Splits;
     // Its pace-note file is made from it ("notes").
@@ -119,6 +134,22 @@ private:
     // The nearest sample's index for each vertex of the grid GroundHeights describes.
     std::vector<int> NearestSamples(const std::vector<Sample>& samples, float x0, float z0, float cell, int nx,
                                     int nz) const;
+    // The same over a grid whose columns lie at `xs` and rows at `zs` (each ascending): the
+    // ground's grid with its bumps' strips.
+    std::vector<int> NearestSamplesOn(const std::vector<Sample>& samples, const std::vector<float>& xs,
+                                      const std::vector<float>& zs) const;
+    // Each bump's box on the ground: its road and a cell beside it, from a little before its
+    // foot to a little past its landing.
+    struct Box {
+        float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f;
+        bool Holds(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    };
+    std::vector<Box> BumpBoxes() const;
+    // The coarse grid's lines with 1 m strips across each box added.
+    static void BumpGrid(const std::vector<Box>& boxes, std::vector<float>& xs, std::vector<float>& zs);
+    // The ground's height at (x, z) whose nearest sample is `k`: on a bump, the road's height
+    // where (x, z) lies across from it between its neighbouring samples; elsewhere the sample's.
+    float HeightBy(const std::vector<Sample>& samples, int k, float x, float z) const;
     float WidthOf(size_t piece) const;
     // Walks the pieces in steps of 5 cm; `visit` (x, z, heading, along, y, piece) after each step.
     template <class Visit>

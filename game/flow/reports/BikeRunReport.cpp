@@ -4,8 +4,9 @@
 // and the tricks the trick race element scored for it (the player's trick play element's
 // points), and its rider's stamina from the start to the finish ("Qel2 bikes: race 1:
 // Ardena M1, older lean steering, sprung rider; AI states OnStartGrid, Starting,
-// FollowRacingLine; falls 0, take-offs 0; tricks scored 0 (points 0); stamina none"). Nothing
-// for a run whose player never rode a bike.
+// FollowRacingLine; falls 0, take-offs 0; tricks scored 0 (points 0); stamina none"), and the
+// points of each race's tricks by kind ("Qel2 tricks scored: race 1: 1 trick(s), difficulty 3,
+// performance 2, variety 3, audience 1"). Nothing for a run whose player never rode a bike.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -64,6 +65,7 @@ struct BikeRace {
     int takeOffs = 0;
     int tricks = 0;
     int points = 0;
+    TrickPlayElement::Points kinds;
     bool stamina = false;
     float staminaStart = 0.0f;
     float staminaLeast = 0.0f;
@@ -127,6 +129,7 @@ void ReadBikes()
     if (tricks) {
         const TrickPlayElement::Points& p = tricks->GetPoints();
         now.points = p.m_DifficultyPoints + p.m_PerformancePoints + p.m_VarietyPoints + p.m_AudienceInvolvmentPoints;
+        now.kinds = p;
         now.tricks = s_tricks.Count();
     }
     if (const auto* stamina = dynamic_cast<const Stamina*>(play->FindPlayElement(ZUN::CObjectId("Stamina")))) {
@@ -157,6 +160,16 @@ void PrintBikes(std::FILE* out)
         line += (line.empty() ? "" : "; ") + std::string(text);
     }
     std::fprintf(out, "Qel2 bikes: %s\n", line.c_str());
+    std::string tricks;
+    for (size_t i = 0; i < s_races.size(); ++i) {
+        const BikeRace& r = s_races[i];
+        char text[256];
+        std::snprintf(text, sizeof text, "race %zu: %d trick(s), difficulty %d, performance %d, variety %d, audience %d", i + 1,
+                      r.tricks, r.kinds.m_DifficultyPoints, r.kinds.m_PerformancePoints, r.kinds.m_VarietyPoints,
+                      r.kinds.m_AudienceInvolvmentPoints);
+        tricks += (tricks.empty() ? "" : "; ") + std::string(text);
+    }
+    std::fprintf(out, "Qel2 tricks scored: %s\n", tricks.c_str());
 }
 
 const bool s_bikeReportAdded = ProgramReportLines::AddFrameReader(&ReadBikes) && ProgramReportLines::Add(&PrintBikes);

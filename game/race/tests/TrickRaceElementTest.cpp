@@ -2,19 +2,23 @@
 // nowhere, and a bike's take-off and landing driving the session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "game/race/ComputerTrickRider.h"
 #include "game/race/Trick.h"
 #include "game/race/TrickContainer.h"
 #include "game/race/TrickRaceElement.h"
 #include "game/race/TrickVehicleElement.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/MXRider.h"
 #include "libs/physics/OldPhysicsBikeInputHandler.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
@@ -152,6 +156,109 @@ TEST(TrickVehicleElement, JumpConditionsArriveAsSines)
     p.JumpConditions = &j;
     b.tricks->ApplyProperties(p);
     EXPECT_NEAR(b.tricks->GetJumpMinPitchSine(), 0.5f, 1e-6f);
+}
+
+// Counts the tricks committed and keeps the last one.
+struct Committed : TrickContainer::Listener {
+    void OnTrickPerformed(const TrickContainer::SessionList& s) override
+    {
+        ++count;
+        last = s.Empty() ? nullptr : s[s.Count() - 1];
+    }
+    int count = 0;
+    const Trick* last = nullptr;
+};
+
+TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnoughJump)
+{
+    SampleFiles files;
+    TrickRaceElement::Config config;
+    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
+    TrickRaceElement race;
+    race.Init(&config, nullptr);
+    TrickContainer* container = race.GetContainer();
+    ASSERT_NE(container, nullptr) << race.GetLoadError();
+    ASSERT_EQ(ComputerTrickRider::QuickestTrick(*container)->Name, ZUN::CObjectId("Superman"));
+    // Steps of 20 ms: the computer waits 0.1 s, holds the button, presses the Superman's
+    // three commands a step apart; its 0.4 s animation ends within a 0.8 s jump.
+    const struct {
+        bool computer;
+        int airSteps;
+        int tricks;
+        bool fallen;
+    } cases[] = {
+        {true, 40, 1, false}, // a jump: the trick, landed after its animation
+        {true, 4, 0, false},  // a hop shorter than the wait: none
+        {true, 12, 1, true},  // a jump too short for the animation: the rider comes off
+        {false, 40, 0, false}, // a person rides: only his own presses count
+    };
+    for (const auto& c : cases) {
+        TrickBike b;
+        Committed heard;
+        SubscriberHelper<TrickContainer::Listener> link{&heard};
+        link.SetPublisher(&container->GetListeners());
+        b.tricks->Attach(nullptr, container);
+        b.tricks->SetComputerRides(c.computer);
+        auto step = [&](bool airborne) {
+            b.handler->IsAirborne = airborne;
+            b.tricks->UpdateControls(0.02f);
+        };
+        step(false);
+        for (int i = 0; i < c.airSteps; ++i) step(true);
+        step(false);
+        EXPECT_EQ(heard.count, c.tricks) << c.computer << " " << c.airSteps;
+        if (c.tricks) EXPECT_EQ(heard.last->Name, ZUN::CObjectId("Superman"));
+        EXPECT_EQ(b.handler->GetRider()->HasFallen(), c.fallen) << c.airSteps;
+        // The hands are off the button after landing, the session over.
+        EXPECT_FALSE(container->m_bTrickButtonDown) << c.airSteps;
+        EXPECT_FALSE(container->m_bTrickSessionActive);
+        link.SetPublisher(nullptr);
+    }
+    race.Shutdown(nullptr);
+}
+
+// A person's trick on the sample's keyboard: the game's action map's trick keys (G arms,
+// Q and S the rider's weight up and down) reach the sample's tricks through the container's
+// buttons, so holding G in the air and pressing Q, letting it go and pressing S commits the
+// Superman; landed after its animation the rider stays on.
+TEST(TrickVehicleElement, ThePlayersKeysPressTheSampleSupermanInTheAir)
+{
+    SampleFiles files;
+    TrickRaceElement::Config config;
+    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
+    TrickRaceElement race;
+    race.Init(&config, nullptr);
+    TrickContainer* container = race.GetContainer();
+    ASSERT_NE(container, nullptr) << race.GetLoadError();
+    ZUN::CInputManager input;
+    std::string error;
+    ASSERT_TRUE(input.LoadActionMapFile(QEL_SAMPLE_FILES "/Data/GameActionMap.map", &error)) << error;
+    TrickBike b;
+    Committed heard;
+    SubscriberHelper<TrickContainer::Listener> link{&heard};
+    link.SetPublisher(&container->GetListeners());
+    b.tricks->Attach(&input, container);
+    auto step = [&](bool airborne, std::initializer_list<const char*> down) {
+        for (const char* key : {"G", "Q", "S"})
+            input.SetKey(key, std::find_if(down.begin(), down.end(), [&](const char* d) { return std::string(d) == key; }) !=
+                                  down.end());
+        b.handler->IsAirborne = airborne;
+        b.tricks->UpdateControls(0.02f);
+    };
+    step(false, {"G"});
+    step(true, {"G"});
+    step(true, {"G", "Q"});
+    step(true, {"G"});
+    step(true, {"G", "S"});
+    EXPECT_EQ(heard.count, 1);
+    ASSERT_NE(heard.last, nullptr);
+    EXPECT_EQ(heard.last->Name, ZUN::CObjectId("Superman"));
+    for (int i = 0; i < 30; ++i) step(true, {});
+    step(false, {});
+    EXPECT_FALSE(b.handler->GetRider()->HasFallen()) << "landed after the animation";
+    EXPECT_FALSE(container->m_bTrickButtonDown);
+    link.SetPublisher(nullptr);
+    race.Shutdown(nullptr);
 }
 
 } // namespace

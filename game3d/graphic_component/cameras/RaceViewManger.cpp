@@ -25,6 +25,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/Wheel.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/zunutils/SceneFile.h"
@@ -641,8 +642,14 @@ void CXR_RaceViewManger::CopyTargetVehicleState(cameralib::CameraContext& c)
     s.matrix = m;
     s.valid = 1;
     if (vehicle != m_pHighlighted) {
+        // The cameras' per-model settings are keyed by the vehicle's model: the catalogue entry
+        // its simulation was built from (a car the catalogue does not list rides its first
+        // entry's), not its database key; a vehicle without a simulation goes by its key.
         m_highlightedId = ZUN::CObjectId::FromHash(ZUN::CObjectId::kEmpty);
-        if (!vehicle->m_oVehicle.IsEmpty()) m_highlightedId = vehicle->m_oVehicle;
+        const Physics::Vehicle* model = vehicle->GetPhysicsComponent();
+        const Physics::VehicleProperties* properties = model ? model->GetVehicleProperties() : nullptr;
+        if (properties && !properties->physics.id.IsEmpty()) m_highlightedId = properties->physics.id;
+        else if (!vehicle->m_oVehicle.IsEmpty()) m_highlightedId = vehicle->m_oVehicle;
         PublishHighlighted(vehicle);
     }
     s.id = m_highlightedId;

@@ -2,7 +2,11 @@
 // its arcs lead, the ground under it and the reasons it refuses a line.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,4 +242,125 @@ TEST(TrackCentreLine, ClimbsWidthsAndSurfacesFollowTheLineIntoItsSources)
         EXPECT_FALSE(other.Parse(std::string("straight 10\n") + bad, &error)) << bad;
         EXPECT_NE(error.find("line 2:"), std::string::npos) << error;
     }
+}
+
+namespace {
+
+// The ground a text mesh describes: its vertices, its triangles and the height of the
+// triangle under a point (NaN off the ground).
+struct TextGround {
+    std::vector<ZUN::GVector3> v;
+    std::vector<std::array<int, 3>> t;
+    explicit TextGround(const std::string& mesh)
+    {
+        std::istringstream in(mesh);
+        std::string word;
+        while (in >> word) {
+            if (word == "v") {
+                ZUN::GVector3 p;
+                in >> p.x >> p.y >> p.z;
+                v.push_back(p);
+            } else if (word == "t") {
+                std::array<int, 3> tri{};
+                in >> tri[0] >> tri[1] >> tri[2];
+                t.push_back(tri);
+            }
+        }
+    }
+    float HeightAt(float x, float z) const
+    {
+        for (const auto& tri : t) {
+            const ZUN::GVector3 &a = v[size_t(tri[0])], &b = v[size_t(tri[1])], &c = v[size_t(tri[2])];
+            const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+            const float w = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+            if (u >= -1e-5f && w >= -1e-5f && u + w <= 1.0f + 1e-5f) return u * a.y + w * b.y + (1.0f - u - w) * c.y;
+        }
+        return std::nanf("");
+    }
+    // Edges of a single triangle: the ground's outline, and any crack a strip would open.
+    size_t LoneEdges() const
+    {
+        std::map<std::pair<int, int>, int> uses;
+        for (const auto& tri : t)
+            for (int e = 0; e < 3; ++e) {
+                const int a = tri[size_t(e)], b = tri[size_t((e + 1) % 3)];
+                ++uses[{std::min(a, b), std::max(a, b)}];
+            }
+        size_t lone = 0;
+        for (const auto& [edge, n] : uses) lone += n == 1;
+        return lone;
+    }
+    size_t Distinct(bool xs) const
+    {
+        std::set<float> values;
+        for (const ZUN::GVector3& p : v) values.insert(xs ? p.x : p.z);
+        return values.size();
+    }
+};
+
+} // namespace
+
+TEST(TrackCentreLine, ABumpRaisesTheRoadAndTheGroundUnderItKeepsItsLipWhileTheRestStaysAsItWas)
+{
+    // A climbing straight with a bump 80 m up: its lip at 92 m, between the coarse ground's
+    // rows 10 m apart, so only the strips keep it.
+    const std::string plain = "width 4\nground GRASS 20 10\nclimb 2\nstraight 200\n";
+    TrackCentreLine flat, bumped;
+    std::string error;
+    ASSERT_TRUE(flat.Parse(plain, &error)) << error;
+    ASSERT_TRUE(bumped.Parse(plain + "bump 80 1.2 12 8\n", &error)) << error;
+    ASSERT_EQ(bumped.Bumps.size(), 1u);
+    struct Along {
+        float at, over;
+    } road[] = {{79.0f, 0.0f}, {86.0f, 0.6f}, {92.0f, 1.2f}, {96.0f, 0.6f}, {100.0f, 0.0f}, {150.0f, 0.0f}};
+    for (const Along& a : road)
+        EXPECT_NEAR(bumped.PointAt(a.at).y - flat.PointAt(a.at).y, a.over, 0.01f) << a.at << " m";
+    const TextGround ground(bumped.GroundMesh()), before(flat.GroundMesh());
+    // Under the road (and across it) the ground follows the bump to a few centimetres.
+    for (const Along& a : road)
+        for (float aside : {0.0f, 2.5f, -3.5f})
+            EXPECT_NEAR(ground.HeightAt(aside, a.at), bumped.PointAt(a.at).y, 0.05f) << a.at << " m, " << aside << " aside";
+    // Away from the bump it is the ground it was, its strips there lying on its coarse cells.
+    for (auto [x, z] : {std::pair{15.0f, 30.0f}, {-17.0f, 140.0f}, {0.0f, 60.0f}, {17.5f, 150.5f}, {-3.5f, 175.5f}})
+        EXPECT_NEAR(ground.HeightAt(x, z), before.HeightAt(x, z), 1e-3f) << x << ", " << z;
+    // Its strips cross the whole ground, so no edge is left alone inside: only the outline's.
+    const size_t gx = ground.Distinct(true) - 1, gz = ground.Distinct(false) - 1;
+    EXPECT_GT(gx * gz, 4u * 22u) << "the strips cut the coarse cells";
+    EXPECT_EQ(ground.LoneEdges(), 2 * (gx + gz));
+
+    // On a line heading off the grid's axes the lip holds as well (its metre strips cut it
+    // slantwise).
+    TrackCentreLine turned;
+    ASSERT_TRUE(turned.Parse("width 4\nground GRASS 20 10\narc 60 35\nstraight 150\nbump 90 1 10 10\n", &error)) << error;
+    const TextGround slanted(turned.GroundMesh());
+    for (float at : {95.0f, 100.0f, 104.0f}) {
+        const ZUN::GVector3 p = turned.PointAt(at, 1.5f);
+        EXPECT_NEAR(slanted.HeightAt(p.x, p.z), p.y, 0.1f) << at << " m";
+    }
+    EXPECT_NEAR(turned.PointAt(100.0f).y, 1.0f, 0.01f);
+
+    // Bad bumps are refused with their line and reason, the line left as it was.
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"straight 50\nbump 10 1 5\n", "line 2: bump takes"},
+        {"straight 50\nbump 10 6 5 5\n", "line 2: bump takes"},
+        {"straight 50\nbump 10 0 5 5\n", "line 2: bump takes"},
+        {"straight 50\nbump 10 1 0.5 5\n", "line 2: bump takes"},
+        {"straight 50\nbump 10 1 5 nan\n", "line 2: bump takes"},
+        {"straight 50\n\nbump 45 1 5 5\n", "line 3: bump runs past the line's end (50 m)"},
+    };
+    for (const Case& c : cases) {
+        TrackCentreLine line = bumped;
+        EXPECT_FALSE(line.Parse(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(line.Bumps.size(), 1u) << c.text;
+    }
+    std::string many = "straight 1000\n";
+    for (int i = 0; i < 17; ++i) many += "bump " + std::to_string(i * 50) + " 1 5 5\n";
+    TrackCentreLine line;
+    EXPECT_FALSE(line.Parse(many, &error));
+    EXPECT_NE(error.find("line 18: more than 16 bumps"), std::string::npos) << error;
 }

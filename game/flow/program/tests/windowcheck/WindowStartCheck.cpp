@@ -2962,25 +2962,41 @@ protected:
 // The crew's suits as the race draws them: the team's dark blue, lit.
 bool IsCrewSuit(const uint8_t* p) { return p[2] >= 60 && p[2] >= p[0] + 40 && p[2] >= p[1] + 30 && p[0] <= 90; }
 
-// The cockpit shows its interior with the crew in it: from the cockpit's eye (on the car's
-// middle line, as the sample's cockpit camera places it) the driver's suit fills the left of
-// the picture and the co-driver's its right, between the HUD's panels; the road and the sky
-// show between them. With the crew hidden from the cockpit, those bands are sky and verge.
-TEST_F(WindowCockpit, FromTheCockpitTheCrewSitsEitherSideOfTheView)
+// The dashboard's light top seen from the cockpit: a pale grey, neither sky nor road.
+bool IsDashboard(const uint8_t* p)
+{
+    const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+    return lo >= 150 && hi - lo <= 30;
+}
+
+// The cockpit's eye where the camera file's settings for the car's model put it: at the
+// driver's seat, 0.35 m left of the car's middle line, over the dashboard. The dashboard's
+// top before him peaks on the car's middle line, so right of the picture's middle (with the
+// eye on the middle line, as the race left it while it looked the settings up by the car's
+// database key, it peaked at the middle); the crew sit beside and below the eye, out of the
+// view ahead, and the car's outside stays hidden.
+TEST_F(WindowCockpit, FromTheDriversSeatTheDashboardPeaksRightOfTheViewsMiddle)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+200", picture, {.extra = "--report"}));
     EXPECT_NE(m_said.find("Cockpit: body 0 of "), std::string::npos) << "the car's outside stays hidden:\n" << m_said;
-    const double driver = Share(picture, 100, 120, 360, 440, IsCrewSuit);
-    const double codriver = Share(picture, 910, 300, 970, 690, IsCrewSuit);
-    const double road = Share(picture, 560, 450, 720, 700, IsCrewSuit);
-    EXPECT_GE(driver, 80.0) << "the driver's suit on the left";
-    EXPECT_GE(codriver, 80.0) << "the co-driver's suit on the right";
-    EXPECT_LE(road, 1.0) << "the road ahead between them";
-    std::printf("cockpit: the driver's suit %.1f %% of the left band, the co-driver's %.1f %% of the right, %.1f %% of "
-                "the road ahead\n",
-                driver, codriver, road);
+    EXPECT_NE(m_said.find("Qel2 race cockpit eye: "), std::string::npos) << m_said;
+    // The highest column of dashboard between the HUD's panels (x 400 to 960), down from just
+    // below the horizon (the trees' snowy tops above it): its x is the car's middle line as
+    // the eye sees it.
+    uint32_t peakX = 0, peakY = picture.height;
+    for (uint32_t x = 400; x < 960; ++x)
+        for (uint32_t y = 420; y < picture.height && y < peakY; ++y)
+            if (IsDashboard(picture.At(x, y))) {
+                peakX = x, peakY = y;
+                break;
+            }
+    ASSERT_LT(peakY, picture.height) << "no dashboard in the view ahead";
+    EXPECT_GE(peakX, 690u) << "the car's middle line right of the picture's middle: the eye sits left of it";
+    const double suits = Share(picture, 400, 420, 960, picture.height, IsCrewSuit);
+    EXPECT_LE(suits, 1.0) << "the crew beside and below the eye, out of the view ahead";
+    std::printf("cockpit: the dashboard peaks at %u, %u; the crew's suits %.1f %% of the view ahead\n", peakX, peakY, suits);
 }
 
 class WindowGallery : public WindowStart {

@@ -1,0 +1,52 @@
+// The computer rider's presses of a trick in the air.
+#include "game/race/ComputerTrickRider.h"
+
+#include "game/race/Trick.h"
+#include "game/race/TrickContainer.h"
+
+Trick* ComputerTrickRider::QuickestTrick(const TrickContainer& container)
+{
+    Trick* quickest = nullptr;
+    for (Input::Automa* automa : container.AutomaList) {
+        auto* trick = dynamic_cast<Trick*>(automa);
+        if (!trick || trick->InputEvents.Empty()) continue;
+        if (!quickest || trick->AnimationLength < quickest->AnimationLength) quickest = trick;
+    }
+    return quickest;
+}
+
+void ComputerTrickRider::Fly(TrickContainer& container, float dt)
+{
+    if (m_bDone) return;
+    if (!m_pTrick) {
+        m_fAirTime += dt;
+        if (m_fAirTime < kWait) return;
+        m_pTrick = QuickestTrick(container);
+        if (!m_pTrick) {
+            m_bDone = true;
+            return;
+        }
+        // The button first, as a rider arms the trick; the presses follow from the next step.
+        container.OnButtonDown();
+        m_uiNext = 0;
+        return;
+    }
+    if (m_uiNext < m_pTrick->InputEvents.Count()) {
+        const Input::Automa::InputEvent& e = m_pTrick->InputEvents[m_uiNext++];
+        container.PushEvent(e.CommandName, int(e.eType));
+        return;
+    }
+    // Through: the trick was committed when its last press completed it.
+    container.OnButtonUp();
+    m_pTrick = nullptr;
+    m_bDone = true;
+}
+
+void ComputerTrickRider::Land(TrickContainer& container)
+{
+    if (m_pTrick) container.OnButtonUp();
+    m_pTrick = nullptr;
+    m_bDone = false;
+    m_fAirTime = 0.0f;
+    m_uiNext = 0;
+}
