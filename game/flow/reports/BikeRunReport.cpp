@@ -161,8 +161,8 @@ void PrintBikes(std::FILE* out)
     }
     std::fprintf(out, "Qel2 bikes: %s\n", line.c_str());
     std::string tricks;
-    for (size_t i = 0; i < s_races.size(); ++i) {
-        const BikeRace& r = s_races[i];
+    for (size_t i = 0; i < s_bikeRaces.size(); ++i) {
+        const BikeRace& r = s_bikeRaces[i];
         char text[256];
         std::snprintf(text, sizeof text, "race %zu: %d trick(s), difficulty %d, performance %d, variety %d, audience %d", i + 1,
                       r.tricks, r.kinds.m_DifficultyPoints, r.kinds.m_PerformancePoints, r.kinds.m_VarietyPoints,
