@@ -2891,6 +2891,67 @@ TEST_F(WindowCockpit, FromTheCockpitTheCrewSitsEitherSideOfTheView)
                 driver, codriver, road);
 }
 
+// A bike in the single stage (the committed window bike script: the Bike Trophy's first bike,
+// the Ardena M1, on the stage the window race takes, at full throttle from the start).
+class WindowBike : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_bike.txt";
+    }
+};
+
+// The test bike's orange paint (0.95, 0.55, 0.05) as lit: red over green over next to no blue.
+bool IsBikePaint(const uint8_t* p) { return p[0] >= 140 && p[1] * 10 >= p[0] * 3 && p[1] * 10 <= p[0] * 8 && p[2] <= 60; }
+
+// Two seconds into the stage the chase camera shows the bike from behind where a car's body
+// stands: a thin upright shape, its rider's blue suit over its orange tank and tail, far
+// narrower than it is tall and than the car's body (about 250 px across in the window race's
+// picture: 1.8 m against the bike's 0.62 m at its handlebar). With the car's model the race
+// shows a wide red body and no rider.
+TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", picture, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Qel2 bike looks: race 1: Ardena M1 drawn as TestBike"), std::string::npos) << m_said;
+    // The columns and rows of the lower middle holding the bike's colours (three pixels at
+    // least, so that a stray pixel of the stage does not stretch the box).
+    const uint32_t left = 320, top = 240, right = 960, bottom = 720;
+    std::vector<uint32_t> columns(right - left, 0), rows(bottom - top, 0);
+    uint64_t suit = 0, paint = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            const bool isSuit = IsCrewSuit(p), isPaint = IsBikePaint(p);
+            suit += isSuit ? 1 : 0;
+            paint += isPaint ? 1 : 0;
+            if (isSuit || isPaint) {
+                ++columns[x - left];
+                ++rows[y - top];
+            }
+        }
+    EXPECT_GE(suit, 500u) << "the rider's suit";
+    EXPECT_GE(paint, 100u) << "the bike's paint";
+    const auto first = [](const std::vector<uint32_t>& v) {
+        return uint32_t(std::find_if(v.begin(), v.end(), [](uint32_t n) { return n >= 3; }) - v.begin());
+    };
+    const auto last = [](const std::vector<uint32_t>& v) {
+        return uint32_t(v.rend() - std::find_if(v.rbegin(), v.rend(), [](uint32_t n) { return n >= 3; }));
+    };
+    const uint32_t x0 = first(columns), x1 = last(columns), y0 = first(rows), y1 = last(rows);
+    ASSERT_LT(x0, x1) << "the bike's colours seen";
+    ASSERT_LT(y0, y1);
+    const uint32_t width = x1 - x0, height = y1 - y0;
+    EXPECT_LE(width, 150u) << "the bike's width";
+    EXPECT_GE(height * 10, width * 15) << "upright: taller than wide";
+    // Upright where the car stands: in the middle of the picture.
+    EXPECT_NEAR(double(left + x0 + left + x1) / 2, 640.0, 80.0) << "the bike's middle";
+    std::printf("the bike: %u x %u px from (%u, %u), the rider's suit %llu px, its paint %llu px\n", width, height,
+                left + x0, top + y0, (unsigned long long)suit, (unsigned long long)paint);
+}
+
 class WindowGallery : public WindowStart {
 protected:
     void SetUp() override
