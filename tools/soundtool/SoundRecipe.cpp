@@ -150,9 +150,11 @@ bool SoundRecipe::Parse(const std::string& text, std::string* error)
                             : w == "cylinders" ? (layer.cylinders = int(v), layer.source == Source::kEngine && v >= 1 &&
                                                                                  v <= kMaxCylinders && v == std::floor(v))
                                            : false;
+            const bool oneShotOption = w == "delay" || w == "hold" || w == "attack" || w == "decay" || w == "glide";
             if (!ok)
                 return Fail(error, "\"" + w + " " + optionValue + "\" is no option of this layer or out of range" +
-                                       (r.m_loop ? " (a loop's layers neither start late, end early, fade nor glide)" : ""));
+                                       (r.m_loop && oneShotOption ? " (a loop's layers neither start late, end early, fade nor glide)"
+                                                                  : ""));
         }
         r.m_layers.push_back(layer);
         if (at == words.size() && !words.empty() && words.back() == "+") return Fail(error, "a layer expected after \"+\"");
