@@ -1,12 +1,12 @@
 // How the player's bike was drawn and heard in the run's races, read from the current race
 // each frame and printed in the run's report: the model its graphics were built from (the
 // graphic configuration's component name), its wheels linked to the physics' and how often
-// each was drawn at its physics wheel and turned to the wheel's spin, how far the front's fork
-// turned and the chassis leant, whether the rider sits on the bike's own seat, and the
+// how often each tyre was drawn at its physics wheel's hub (within the suspension's play, the
+// bike's tyres spinning where its model has them) and turned to the wheel's spin, how far the front's fork turned and the chassis leant, whether the rider sits on the bike's own seat, and the
 // engine's sound: the script it was read from, the engine loops heard (by their wave's name)
 // and the range of pitch they played at, as a ratio of their own ("Qel2 bike looks: race 1:
-// Ardena M1 drawn as TestBike, 2 wheels linked (WheelF, WheelR), at their physics wheels in
-// 380 of 380 frames, turned with their spin in 380 of 380, the fork turned up to 12.3
+// Ardena M1 drawn as TestBike, 2 wheels linked (WheelFront, WheelRear), at their physics hubs
+// in 380 of 380 frames, turned with their spin in 380 of 380, the fork turned up to 12.3
 // degrees, leant up to 31.0 degrees, the rider on its seat; engine Sfx\Scripts\Engine\
 // TestBike.eng, heard BikeIdle, BikeLow at 0.71 to 1.52 of their pitch"). Nothing for a run
 // whose player never rode a bike.
@@ -45,8 +45,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kDegrees = 180.0f / kPi;
-// A drawn wheel within this of its physics wheel stands at it.
-constexpr float kWheelTolerance = 0.05f;
+// A drawn tyre within this of its physics wheel's hub stands at it: the bike's model holds its
+// tyres where the wheels stand at rest, the suspension moves the physics' hubs a few
+// centimetres about them.
+constexpr float kHubTolerance = 0.1f;
 // A drawn wheel's turn within this of its physics wheel's spin follows it.
 constexpr float kSpinTolerance = 0.01f;
 
@@ -120,7 +122,11 @@ void ReadDrawn(BikeLooks& now, CXR_BaseVehicle& vehicle, const CXR_PhysicsCompon
             placed = spun = false;
             continue;
         }
-        placed = placed && Distance(tyre->GetWorldPosition(), wheel->m_vPos) <= kWheelTolerance;
+        // The physics wheel's position is where it meets the ground; its hub a radius above.
+        const ZUN::GVector3 hub{wheel->m_vPos.x + wheel->m_vUp.x * wheel->m_fWheelRadius,
+                                wheel->m_vPos.y + wheel->m_vUp.y * wheel->m_fWheelRadius,
+                                wheel->m_vPos.z + wheel->m_vUp.z * wheel->m_fWheelRadius};
+        placed = placed && Distance(tyre->GetWorldPosition(), hub) <= kHubTolerance;
         // The tyre's matrix turns it about its axle by the wheel's spin: its second row is
         // (0, cos, sin) times its scale.
         const ZUN::GMatrix& m = tyre->GetLocalMatrix();
@@ -196,7 +202,7 @@ void Print(std::FILE* out)
         for (const std::string& h : r.heard) heard += (heard.empty() ? "" : ", ") + h;
         char text[640];
         std::snprintf(text, sizeof text,
-                      "race %zu: %s drawn as %s, %zu wheels linked (%s), at their physics wheels in %d of %d frames, "
+                      "race %zu: %s drawn as %s, %zu wheels linked (%s), at their physics hubs in %d of %d frames, "
                       "turned with their spin in %d of %d, the fork turned up to %.1f degrees, leant up to %.1f degrees, "
                       "the rider %s; engine %s, heard %s at %.2f to %.2f of their pitch",
                       i + 1, r.vehicle.c_str(), r.model.empty() ? "nothing" : r.model.c_str(), r.wheels.size(),
