@@ -573,19 +573,11 @@ void CGameWorld::UpdateNearObjectOccluder()
     m_capsule.axis = {m_nearMatrix.m[1][0], m_nearMatrix.m[1][1], m_nearMatrix.m[1][2]};
 }
 
-void CGameWorld::SetInteractiveWaterTarget(CObject3d* object)
-{
-    m_waterTarget = object;
-    if (auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(FindRenderSection(kInteractiveWaterSectionId)))
-        water->SetInteractiveTarget(object);
-}
-
 void CGameWorld::HandWaterItsWheels()
 {
     auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(FindRenderSection(kInteractiveWaterSectionId));
-    CObject3d* target = m_waterTarget.Get();
-    if (!water || !target) return;
-    if (water->GetInteractiveTarget() != target) water->SetInteractiveTarget(target);
+    CObject3d* target = water ? water->GetSlotObject() : nullptr;
+    if (!target) return;
     GBox box;
     if (!target->GetLocalBoundingBox(&box)) return;
     // The wheels stand at the box's bottom corners, an eighth of its length and width in.

@@ -131,12 +131,13 @@ public:
     const SBenderVolume& GetBenderVolume() const { return m_bender; }
     // The world's interactive water section, by its name.
     static constexpr uint64_t kInteractiveWaterSectionId = ZUN::Hash64("InteractiveWaterSection");
-    // The object that disturbs the stage's water (the player's car), counted; null: none. It
-    // is handed to the "InteractiveWaterSection" section, and before each update the world
-    // gives that section the object's four wheels' contacts (the bottom corners of its
-    // local box where its world matrix places it), which the water's simulation presses in.
-    void SetInteractiveWaterTarget(CObject3d* object);
-    CObject3d* GetInteractiveWaterTarget() const { return m_waterTarget.Get(); }
+    // The object that disturbs the stage's water is the one in the slot of the
+    // "InteractiveWaterSection" section, the world's special section (the race's per-frame
+    // pass puts the followed car there): before each update the world gives that section the
+    // object's four wheels' contacts (the bottom corners of its local box where its world
+    // matrix places it), which the water's simulation presses in.
+    // The wheels' contacts handed over last (x, y, z, 0 each).
+    const CGrowableArray<GVector4>& GetWaterWheels() const { return m_waterWheels; }
     // Updates that handed the water section its wheels.
     uint32_t GetWaterWheelHandOvers() const { return m_waterWheelHandOvers; }
 
@@ -386,7 +387,6 @@ private:
     CObject3d* m_pFocusObject = nullptr;
     SFocusVolume m_focusVolume;
     SBenderVolume m_bender;
-    TRef<CObject3d> m_waterTarget;
     CGrowableArray<GVector4> m_waterWheels;
     uint32_t m_waterWheelHandOvers = 0;
     // Set by the race's construction (on its loading thread), taken by the render side.

@@ -33,10 +33,14 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/afx/Bloom.h"
+#include "libs/renderlib/afx/Flare.h"
 #include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/afx/Rain.h"
 #include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/ParticleRenderSection.h"
 #include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/scene/PlanarEnvMapScene.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
@@ -615,11 +619,34 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 ++tally.wet;
                 tally.wetSurface = world->GetWetSurface();
             }
+            if (RenderLib::CWorldScene* scene = world->FindScene(ZUN::CGameWorld::kRaceSceneId))
+                if (RenderLib::CXR_AfxMixer* mixer = scene->GetAfxMixer()) {
+                    RenderLib::CXR_Bloom* bloom = scene->GetBloom();
+                    RenderLib::CXR_Flare* flare = scene->GetFlare();
+                    auto* particles = dynamic_cast<RenderLib::ParticleRenderSection*>(scene->GetParticleSection());
+                    if (bloom && flare && particles && mixer->GetBloomEffect() == bloom->GetEffect() &&
+                        mixer->GetFlareEffect() == flare->GetEffect() && mixer->GetParticleSection() == particles)
+                        ++tally.afxLinked;
+                    if (particles && !particles->IsCompositeHere()) ++tally.particlesToMixer;
+                }
+            tally.specialSections = world->GetSpecialRenderSectionCount();
+            if (RenderLib::SpecialRenderSection* special = world->GetSpecialRenderSection(0)) {
+                if (auto* section = dynamic_cast<RenderLib::CWorldRenderSection*>(special))
+                    tally.specialName = section->GetName().c_str();
+                // The player's car's body, as the focus volume's count finds it.
+                const VData* player = race->GetHumanVData(0);
+                const CXR_BaseVehicle* car = player ? player->vehicle : nullptr;
+                const GCLib::GraphicComponentInterface* graphics = car ? car->GetGraphicComponent() : nullptr;
+                if (graphics &&
+                    HoldsObject(graphics->FindChildComponent(CXR_GraphicsManager::kVehicleKey), special->GetSlotObject()))
+                    ++tally.specialHeldCar;
+                tally.specialChanges = special->GetSlotChanges();
+            }
             if (auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(
                     world->FindRenderSection(ZUN::CGameWorld::kInteractiveWaterSectionId))) {
                 tally.waterObjects = water->GetWaterObjects().size();
                 tally.waterHandOvers = world->GetWaterWheelHandOvers();
-                tally.waterTargetIsCar = water->GetInteractiveTarget() && water->GetInteractiveTarget() == world->GetFocusObject();
+                tally.waterTargetIsCar = water->GetSlotObject() && water->GetSlotObject() == world->GetFocusObject();
                 const auto& drawn = water->GetDrawnRecord();
                 bool drew = false;
                 for (ZUN::CObject3d* object : water->GetWaterObjects()) {
@@ -884,6 +911,16 @@ void RaceFrameWatch::Print(std::FILE* out) const
                          t.waterObjects, t.waterDrawn, t.frames, double(t.waterMirrors),
                          t.waterTargetIsCar ? "followed car" : "target", t.waterHandOvers, t.waterPresses,
                          double(t.waterTrough), double(t.waterCrest));
+        std::fprintf(out,
+                     "Qel2 race scene after effects: the mixer holding the bloom's and the flare's effects and the "
+                     "particle section in %d of %d frames, the particles' half buffer left to the mixer in %d\n",
+                     t.afxLinked, t.frames, t.particlesToMixer);
+        if (t.specialSections)
+            std::fprintf(out,
+                         "Qel2 race world special sections: %zu, the first %s holding the followed car's body in %d of "
+                         "%d frames (%d without it), given another object %u time(s)\n",
+                         t.specialSections, t.specialName.c_str(), t.specialHeldCar, t.frames,
+                         t.frames - t.specialHeldCar, t.specialChanges);
         if (t.planarMaterials)
             std::fprintf(out,
                          "Qel2 race world planar environment map: %zu material(s) of the stage's water, the mirror "

@@ -100,6 +100,17 @@ public:
         uint32_t waterHandOvers = 0, waterPresses = 0;
         float waterCrest = 0.0f, waterTrough = 0.0f, waterMirrors = 0.0f;
         bool waterTargetIsCar = false;
+        // The world's special sections (those with an object slot): their count and the
+        // first's name, frames its slot held the followed car's body, and the times the slot
+        // was given another object.
+        size_t specialSections = 0;
+        std::string specialName;
+        int specialHeldCar = 0;
+        uint32_t specialChanges = 0;
+        // The race scene's after effects as its synchronisation links them: frames whose
+        // mixer held the bloom's and the flare's effects and the particle section, and
+        // frames whose particles left their half buffer to the mixer.
+        int afxLinked = 0, particlesToMixer = 0;
         // The planar environment map: the materials the world switches to it, the mirror's
         // height, frames the race's camera asked for it, frames whose drawing drew the map and
         // had its materials read it, or take their main technique (the world's counts as last

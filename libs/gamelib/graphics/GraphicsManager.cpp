@@ -557,6 +557,15 @@ void CXR_GraphicsManager::UpdateTargetRecord()
     ++slot.m_uiCounter;
 }
 
+ZUN::CObject3d* CXR_GraphicsManager::FollowedBodyTop()
+{
+    GraphicComponentInterface* body = m_pCameraTarget ? Child(m_pCameraTarget->GetGraphicComponent(), kVehicleKey) : nullptr;
+    if (!body) return nullptr;
+    m_scratchRoots.clear();
+    body->CollectRootObjects(&m_scratchRoots);
+    return m_scratchRoots.empty() ? nullptr : m_scratchRoots.front();
+}
+
 void CXR_GraphicsManager::FocusWorld()
 {
     if (!m_pWorld || !m_pCameraTarget) return;
@@ -569,9 +578,6 @@ void CXR_GraphicsManager::FocusWorld()
     m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
     // The world's focus volume follows the followed car's body.
     m_pWorld->SetFocusObject(m_scratchRoots.front());
-    // The followed car's wheels disturb the stage's water.
-    if (m_pWorld->GetInteractiveWaterTarget() != m_scratchRoots.front())
-        m_pWorld->SetInteractiveWaterTarget(m_scratchRoots.front());
 }
 
 void CXR_GraphicsManager::FollowCockpitView()
@@ -704,6 +710,9 @@ float CXR_GraphicsManager::SimulationTime(float steppedTime) const
 void CXR_GraphicsManager::PassFrameToWorld(float frameTime, float steppedTime)
 {
     if (!m_pWorld) return;
+    // The world's special section works on the car the cameras follow (the race world's water
+    // takes its wheels).
+    if (m_pRace) m_pWorld->PlaceInSpecialRenderSection(FollowedBodyTop());
     m_pWorld->SetPlanarEnvMap(WantsPlanarEnvironment());
     m_pWorld->AnimateObjects(frameTime, SimulationTime(steppedTime));
     // A car off every line tells nothing: the world keeps the last progress.

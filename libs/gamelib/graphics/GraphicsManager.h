@@ -486,6 +486,8 @@ private:
     void FollowCockpitView();
     // The world's near object: the top of the followed car's body, where the body is.
     void FocusWorld();
+    // The top object of the followed car's "Vehicle" item; null without one.
+    ZUN::CObject3d* FollowedBodyTop();
 
     struct SEmitterEntry {
         ZUN::CPointEmitter* m_pEmitter;

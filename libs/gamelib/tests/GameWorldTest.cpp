@@ -30,6 +30,8 @@
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/SpecialRenderSection.h"
+#include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Animator.h"
@@ -414,6 +416,56 @@ TEST_F(RaceWorld, TheFocusVolumeFollowsTheFocusObjectsBoxAndIsClearedWithoutOne)
     world->SetFocusObject(nullptr);
     Frame();
     EXPECT_FALSE(world->GetFocusVolume().set);
+}
+
+// Before each update the stage's water takes the four wheels of the car in the slot of its
+// section, the world's special section (where the race graphics put the followed car): the
+// bottom corners of the car's box an eighth in, where the car stands; nothing while the slot
+// is empty.
+TEST_F(RaceWorld, TheWaterTakesTheWheelsOfTheCarInTheSlotOfItsSpecialSection)
+{
+    auto* water = MemNew<RenderLib::WaterInteractionRenderSection>();
+    water->SetName("InteractiveWaterSection");
+    ASSERT_TRUE(world->AttachRenderSection("Water", water));
+    Frame();
+    ASSERT_EQ(world->GetSpecialRenderSection(0), static_cast<RenderLib::SpecialRenderSection*>(water));
+    auto carAt = [](float x) {
+        auto* car = new ZUN::CObject3d();
+        ZUN::ObjectRef::AddRef(car);
+        car->SetBoundingBox({{-0.8f, 0.0f, -2.0f}, {0.8f, 1.3f, 2.0f}});
+        ZUN::GMatrix at;
+        D3DXMatrixTranslation(&at, x, 0.5f, 0.0f);
+        car->SetLocalMatrix(at);
+        return car;
+    };
+    ZUN::CObject3d* first = carAt(10.0f);
+    ZUN::CObject3d* second = carAt(-20.0f);
+    world->ActivateForRace();
+    Frame();
+    EXPECT_EQ(world->GetWaterWheelHandOvers(), 0u) << "an empty slot hands nothing";
+    const struct {
+        ZUN::CObject3d* car;
+        float x;
+        uint32_t handOvers;
+    } cases[] = {{first, 10.0f, 1}, {first, 10.0f, 2}, {second, -20.0f, 3}, {nullptr, -20.0f, 3}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(world->PlaceInSpecialRenderSection(c.car));
+        Frame();
+        EXPECT_EQ(world->GetWaterWheelHandOvers(), c.handOvers);
+        const auto& wheels = world->GetWaterWheels();
+        ASSERT_EQ(wheels.Count(), 4u);
+        float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+        for (size_t i = 0; i < wheels.Count(); ++i) {
+            EXPECT_FLOAT_EQ(wheels[i].y, 0.5f) << "the box's bottom where the car stands";
+            minX = std::min(minX, wheels[i].x), maxX = std::max(maxX, wheels[i].x);
+            minZ = std::min(minZ, wheels[i].z), maxZ = std::max(maxZ, wheels[i].z);
+        }
+        EXPECT_FLOAT_EQ(minX, c.x - 0.6f);
+        EXPECT_FLOAT_EQ(maxX, c.x + 0.6f);
+        EXPECT_FLOAT_EQ(maxZ - minZ, 3.0f);
+    }
+    ZUN::ObjectRef::Release(first);
+    ZUN::ObjectRef::Release(second);
 }
 
 TEST_F(RaceWorld, TheDeviceSettingIsSavedOnceAndRestoredOnlyWhenSaved)

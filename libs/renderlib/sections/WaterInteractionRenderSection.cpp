@@ -72,7 +72,10 @@ int WaterInteractionRenderSection::UpdateWaterInteraction(ZUN::CCamera* camera, 
     }
     ZUN::CObject3d* chosen = m_active[m_choiceSlot];
     ZUN::CObject3d* drawn = m_active[m_drawSlot];
-    if (chosen != drawn && drawn)
+    // Another water, or another car whose wheels are handed over: the rings of the wheels
+    // handed so far are not this car's in this water.
+    const bool otherCar = TakeSlotChange();
+    if (drawn && (chosen != drawn || otherCar))
         if (ZUN::WaterMeshController* old = ZUN::WaterMeshController::Of(drawn)) old->ResetWheelsPos();
     if (ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(chosen)) {
         // A mesh not yet prepared for drawing is still simulated, without the wheels.

@@ -1,7 +1,8 @@
 // The section that draws water surfaces reacting to the vehicles: every frame it picks the
 // nearest visible water object, feeds it the wheel positions the race stored and lets the
 // engine's water simulation deform it; the synchronisation publishes the choice to the
-// render side.
+// render side. It is the race world's special section: its slot holds the car whose wheels
+// the race hands over.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -9,11 +10,12 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/renderlib/sections/DefaultRenderSection.h"
 #include "libs/renderlib/sections/SectionDrawItem.h"
+#include "libs/renderlib/sections/SpecialRenderSection.h"
 #include "platform/engine/Math.h"
 
 namespace RenderLib {
 
-class WaterInteractionRenderSection : public DefaultRenderSection {
+class WaterInteractionRenderSection : public DefaultRenderSection, public SpecialRenderSection {
 public:
     static constexpr uint32_t kClassId = 0x15EC6642u;
 
@@ -33,17 +35,14 @@ public:
     bool TryAddObject(ZUN::CObject3d* object) override;
 
     // The world's simulation step (update phase): chooses the water object to simulate and
-    // uses the wheel positions once. 1.
+    // uses the wheel positions once; after the slot was given another car, the water drawn
+    // so far forgets the wheels the former car left in it. 1.
     virtual int UpdateWaterInteraction(ZUN::CCamera* camera, float elapsed);
 
     // Stored by the race before the world's update phase: one (contact x, y, z, wheel value)
     // per wheel of each vehicle. Not owned; used by the next simulation step only.
     void SetWheelPositions(const ZUN::CGrowableArray<ZUN::GVector4>* positions) { m_pWheelPositions = positions; }
     const ZUN::CGrowableArray<ZUN::GVector4>* GetWheelPositions() const { return m_pWheelPositions; }
-    // The object whose wheels the race hands over (the player's car); kept for the reports,
-    // not owned.
-    void SetInteractiveTarget(const ZUN::CObject3d* object) { m_pTarget = object; }
-    const ZUN::CObject3d* GetInteractiveTarget() const { return m_pTarget; }
     // The water objects registered with the simulation.
     const std::vector<ZUN::CObject3d*>& GetWaterObjects() const { return m_waterObjects; }
     ZUN::CObject3d* GetActiveWaterObject(uint32_t slot) const { return m_active[slot & 1]; }
@@ -67,7 +66,6 @@ private:
     bool m_bChoicePending = false;
     bool m_bSimulationStarted = false;
     uint32_t m_steps = 0;
-    const ZUN::CObject3d* m_pTarget = nullptr;
 };
 
 } // namespace RenderLib

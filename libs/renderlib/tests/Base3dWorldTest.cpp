@@ -4,6 +4,7 @@
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/SpecialRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
@@ -16,6 +17,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WorldManager.h"
 
@@ -37,6 +39,8 @@ struct CountedSection : CWorldRenderSection {
     }
     int renders = 0;
 };
+
+struct SlotSection : CountedSection, SpecialRenderSection {};
 
 struct CountedScene : CDefaultWorldScene {
     CountedScene() { ++g_liveScenes; }
@@ -433,6 +437,49 @@ TEST_F(WorldFixture, TheFreeCameraIsBoundButNeverActive)
     m_world->SetEnabledAll(ZUN::kWorldAll);
     Frame();
     EXPECT_FALSE(m_world->GetFreeCamera().IsActive());
+}
+
+// The race's per-frame pass fills the slot of the first section with one in map order; the
+// slot holds what it is given and marks only a change of object.
+TEST_F(WorldFixture, TheFirstSpecialSectionInMapOrderHoldsTheObjectItIsGiven)
+{
+    auto* car = new ZUN::CObject3d();
+    auto* other = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(car);
+    ZUN::ObjectRef::AddRef(other);
+    EXPECT_FALSE(m_world->PlaceInSpecialRenderSection(car));
+    auto* late = MemNew<SlotSection>();
+    auto* first = MemNew<SlotSection>();
+    m_world->AttachRenderSection("Zeta", Section("Plain"));
+    m_world->AttachRenderSection("Alpha", late);
+    m_world->AttachRenderSection("Water", first);
+    Frame();
+    ASSERT_EQ(2u, m_world->GetSpecialRenderSectionCount());
+    EXPECT_EQ(first, m_world->GetSpecialRenderSection(0));
+    EXPECT_EQ(late, m_world->GetSpecialRenderSection(1));
+    EXPECT_EQ(nullptr, m_world->GetSpecialRenderSection(2));
+
+    struct Step {
+        ZUN::CObject3d* placed;
+        bool changed;
+        uint32_t changes;
+    } steps[] = {{car, true, 1}, {car, false, 1}, {other, true, 2}, {nullptr, true, 3}, {car, true, 4}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(m_world->PlaceInSpecialRenderSection(step.placed));
+        EXPECT_EQ(step.placed, first->GetSlotObject());
+        EXPECT_EQ(step.changed, first->TakeSlotChange()) << step.changes;
+        EXPECT_FALSE(first->IsSlotChanged());
+        EXPECT_EQ(step.changes, first->GetSlotChanges());
+    }
+    EXPECT_EQ(nullptr, late->GetSlotObject());
+    // The slot keeps the car alive after the race lets it go, and lets the other one go.
+    EXPECT_EQ(3, ZUN::ObjectRef::AddRef(car));
+    EXPECT_EQ(2, ZUN::ObjectRef::Release(car));
+    EXPECT_EQ(0, ZUN::ObjectRef::Release(other));
+    EXPECT_EQ(1, ZUN::ObjectRef::Release(car));
+    EXPECT_EQ(car, first->GetSlotObject());
+    m_world->Clear();
+    Frame();
 }
 
 TEST_F(WorldFixture, ScenesAreCollectedByClassFromTheMap)

@@ -171,6 +171,34 @@ TEST_F(WaterSection, NearestVisibleWaterTakesTheWheelsAndTheOldOneForgetsThem)
     EXPECT_EQ(1u, nearWater->GetWheelResets());
 }
 
+// The section's slot holds the car whose wheels the race hands over: another car there makes
+// the water drawn so far forget the former car's wheels once, before it takes the new car's.
+TEST_F(WaterSection, AnotherCarInTheSlotMakesTheWaterForgetTheFormerCarsWheelsOnce)
+{
+    auto* s = NewSection();
+    ZUN::CObject3d* water = Water(10.0f);
+    s->TryAddObject(water);
+    WaterMeshController* controller = WaterMeshController::Of(water);
+    ZUN::CObject3d* first = Hold(new ZUN::CObject3d());
+    ZUN::CObject3d* second = Hold(new ZUN::CObject3d());
+    s->SetSlotObject(first);
+    Step();
+    Frame();
+    ASSERT_EQ(water, s->GetActiveWaterObject(s->GetDrawSlot()));
+    struct Case {
+        ZUN::CObject3d* car;
+        uint32_t resets;
+    } cases[] = {{first, 0}, {first, 0}, {second, 1}, {second, 1}, {first, 2}};
+    for (const Case& c : cases) {
+        s->SetSlotObject(c.car);
+        Step();
+        Frame();
+        EXPECT_EQ(c.resets, controller->GetWheelResets()) << c.resets;
+        // The new car's wheels are in the water after the reset.
+        EXPECT_EQ(2u, controller->GetWheelsPos().size());
+    }
+}
+
 TEST_F(WaterSection, WheelPositionsAreUsedOnce)
 {
     auto* s = NewSection();

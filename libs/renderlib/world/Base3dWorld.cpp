@@ -25,6 +25,7 @@
 #include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/SkyboxRenderSection.h"
 #include "libs/renderlib/sections/ShadowRenderSection.h"
+#include "libs/renderlib/sections/SpecialRenderSection.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/settings/WorldSettingContainer.h"
@@ -569,6 +570,30 @@ void Base3dWorld::CollectRenderSectionsByClass(uint32_t classId, std::vector<CWo
 {
     for (const auto& entry : m_sections)
         if (entry.second->GetClassId() == classId) out.push_back(entry.second);
+}
+
+size_t Base3dWorld::GetSpecialRenderSectionCount() const
+{
+    size_t count = 0;
+    for (const auto& entry : m_sections)
+        if (dynamic_cast<SpecialRenderSection*>(entry.second)) ++count;
+    return count;
+}
+
+SpecialRenderSection* Base3dWorld::GetSpecialRenderSection(size_t index) const
+{
+    for (const auto& entry : m_sections)
+        if (auto* special = dynamic_cast<SpecialRenderSection*>(entry.second))
+            if (index-- == 0) return special;
+    return nullptr;
+}
+
+bool Base3dWorld::PlaceInSpecialRenderSection(ZUN::CObject3d* object)
+{
+    SpecialRenderSection* first = GetSpecialRenderSection(0);
+    if (!first) return false;
+    first->SetSlotObject(object);
+    return true;
 }
 
 void Base3dWorld::CollectScenesByClass(uint32_t classId, uint32_t highWord, std::vector<CWorldScene*>& out) const

@@ -49,6 +49,7 @@ class RenderTargetManager;
 class CXR_AfterEffectsConfig;
 class CWorldScene;
 class CWorldRenderSection;
+class SpecialRenderSection;
 
 // The semantics of the shader parameters the world keeps in step with its environment.
 enum eWorldParamSemantic : uint32_t {
@@ -279,6 +280,13 @@ public:
     CWorldRenderSection* GetRenderSectionAt(size_t i) const { return i < m_sections.size() ? m_sections[i].second : nullptr; }
     const ZUN::TString& GetRenderSectionKeyAt(size_t i) const { return m_sections[i].first; }
     void CollectRenderSectionsByClass(uint32_t classId, std::vector<CWorldRenderSection*>& out) const;
+    // The sections with an object slot (`SpecialRenderSection`), counted and indexed in map
+    // order; null past the last.
+    size_t GetSpecialRenderSectionCount() const;
+    SpecialRenderSection* GetSpecialRenderSection(size_t index) const;
+    // The race's per-frame pass: `object` (the top of the followed car's body, or null)
+    // goes into the slot of the first special section. False when the world has none.
+    bool PlaceInSpecialRenderSection(ZUN::CObject3d* object);
     // The section's own answer whether it takes the object.
     bool AddObjectToSection(ZUN::CObject3d* object, CWorldRenderSection* section);
     void ClearSectionObjects(CWorldRenderSection* section);

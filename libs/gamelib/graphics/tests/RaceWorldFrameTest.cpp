@@ -1,10 +1,13 @@
 // The race world's end of each graphics frame: its animated objects run by the race's
 // simulation time (backwards while the race plays backwards), the planar environment switch
-// of the in-car cameras, and where the followed car is on its stage.
+// of the in-car cameras, where the followed car is on its stage, and the world's special
+// section given the followed car.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/cameralib/cameras/InternalCamera.h"
 #include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/core/CameraMng.h"
@@ -15,6 +18,8 @@
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/gamelib/tests/EngineWorldTestSupport.h"
+#include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
 #include "platform/render/Animator.h"
@@ -189,4 +194,60 @@ TEST(RaceWorldFrame, TheWorldIsToldWhatIsLeftOfTheFollowedCarsStage)
     EXPECT_FLOAT_EQ(w.world->GetStageProgress().m_fRemaining, second.m_fRemaining);
     car.SetPlayComponent(nullptr);
     graphics.SetWorld(nullptr);
+}
+
+// The race graphics' per-frame pass: while a race exists, the top of the followed car's body
+// goes into the slot of the world's first special section (the race world's water section),
+// following the camera's target from car to car; without a race nothing is placed.
+TEST(RaceWorldFrame, TheWorldsSpecialSectionTakesTheFollowedCarWhileARaceExists)
+{
+    GameWorldTest::EngineWorld<> w;
+    ASSERT_TRUE(w.OpenWorld());
+    auto* water = MemNew<RenderLib::WaterInteractionRenderSection>();
+    water->SetName("InteractiveWaterSection");
+    ASSERT_TRUE(w.world->AttachRenderSection("Water", water));
+    w.Frame();
+    ASSERT_EQ(w.world->GetSpecialRenderSection(0), static_cast<RenderLib::SpecialRenderSection*>(water));
+    {
+        struct Car {
+            GCLib::GraphicComponentVehicle body, driver, codriver;
+            GameGraphicVehicle car{&body, &driver, &codriver};
+            CXR_BaseVehicle vehicle{"NoComponentsForGraphicsTests.xml"};
+            ZUN::CObject3d* root = new ZUN::CObject3d();
+            Car()
+            {
+                body.AddObject3d(root, "Root");
+                vehicle.SetGraphicComponent(&car);
+            }
+            ~Car() { vehicle.SetGraphicComponent(nullptr); }
+        } a, b;
+        CXR_BaseVehicle* vehicles[] = {&a.vehicle, &b.vehicle};
+        CXR_GraphicsManager graphics;
+        graphics.SetWorld(w.world);
+        graphics.TakeVehicles(vehicles, 2);
+        graphics.SetCameraTarget(&a.vehicle);
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(water->GetSlotObject(), nullptr) << "no race, no pass";
+        CRace race;
+        graphics.SetupVehicleGraphics(race, 0);
+        const struct {
+            CXR_BaseVehicle* followed;
+            ZUN::CObject3d* slot;
+            uint32_t changes;
+        } frames[] = {{&a.vehicle, a.root, 1}, {&a.vehicle, a.root, 1}, {&b.vehicle, b.root, 2}, {nullptr, nullptr, 3}};
+        for (const auto& f : frames) {
+            graphics.SetCameraTarget(f.followed);
+            graphics.Update(0.02f, 0.02f);
+            EXPECT_EQ(water->GetSlotObject(), f.slot) << f.changes;
+            EXPECT_EQ(water->GetSlotChanges(), f.changes);
+        }
+        graphics.SetCameraTarget(&a.vehicle);
+        graphics.ResetGraphics();
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(water->GetSlotObject(), nullptr) << "the race's graphics reset: no pass";
+        w.world->SetNearObject(nullptr, ZUN::GMatrix::IDENTITY);
+        w.world->SetFocusObject(nullptr);
+        graphics.SetWorld(nullptr);
+    }
+    w.CloseWorld();
 }
