@@ -2952,6 +2952,27 @@ TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
                 left + x0, top + y0, (unsigned long long)suit, (unsigned long long)paint);
 }
 
+// From the bike's cockpit camera (the committed window bike cockpit script) the view is the
+// rider's: the camera's record of the test bike's model puts the eye a little ahead of his
+// helmet and shows no cockpit, so the road and the sky fill the picture and none of his own
+// suit hangs over it (with the cars' record, the eye low on the bike's middle line, the
+// underside of his torso filled the top of the picture).
+TEST_F(WindowBike, FromItsCockpitCameraTheRidersViewIsClearOfHisOwnBody)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_cockpit.txt", "Game+200", picture, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Cockpit: body 0 of "), std::string::npos) << "the bike's outside stays hidden:\n" << m_said;
+    // Between the HUD's panels (the stage's blue box at the top left, the gauges at the right).
+    const double suit = Share(picture, 300, 0, 980, 400, IsCrewSuit);
+    const double sky = Share(picture, 300, 0, 980, 200, IsSky);
+    const double road = Share(picture, 400, 500, 880, 720, IsRoadOrVerge);
+    EXPECT_LE(suit, 1.0) << "the rider's suit over the view";
+    EXPECT_GE(sky, 80.0) << "the sky ahead";
+    EXPECT_GE(road, 60.0) << "the road ahead";
+    std::printf("the rider's view: his suit %.1f %% of the top, sky %.1f %%, road %.1f %%\n", suit, sky, road);
+}
+
 class WindowGallery : public WindowStart {
 protected:
     void SetUp() override
