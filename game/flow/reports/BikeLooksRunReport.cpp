@@ -1,8 +1,9 @@
 // How the player's bike was drawn and heard in the run's races, read from the current race
 // each frame and printed in the run's report: the model its graphics were built from (the
 // graphic configuration's component name), its wheels linked to the physics' and how often
-// how often each tyre was drawn at its physics wheel's hub (within the suspension's play, the
-// bike's tyres spinning where its model has them) and turned to the wheel's spin, how far the front's fork turned and the chassis leant, whether the rider sits on the bike's own seat, and the
+// each tyre was drawn at its physics wheel's hub (within the suspension's play: the bike's
+// tyres spin where its model has them) and turned to the wheel's spin, how far the front's
+// fork turned and the chassis leant, whether the rider sits on the bike's own seat, and the
 // engine's sound: the script it was read from, the engine loops heard (by their wave's name)
 // and the range of pitch they played at, as a ratio of their own ("Qel2 bike looks: race 1:
 // Ardena M1 drawn as TestBike, 2 wheels linked (WheelFront, WheelRear), at their physics hubs
