@@ -8,9 +8,9 @@
 // and the range of pitch they played at, as a ratio of their own ("Qel2 bike looks: race 1:
 // Ardena M1 drawn as TestBike, 2 wheels linked (WheelFront, WheelRear), at their physics hubs
 // in 380 of 380 frames, turned with their spin in 380 of 380, the fork turned up to 12.3
-// degrees, leant up to 31.0 degrees, the rider on its seat; engine Sfx\Scripts\Engine\
-// TestBike.eng, heard BikeIdle, BikeLow at 0.71 to 1.52 of their pitch"). Nothing for a run
-// whose player never rode a bike.
+// degrees, leant up to 31.0 degrees, the rider on its seat; engine
+// Sfx\Scripts\Engine\TestBike.eng, heard BikeIdle, BikeLow at 0.71 to 1.52 of their pitch").
+// Nothing for a run whose player never rode a bike.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
