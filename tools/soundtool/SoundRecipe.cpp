@@ -147,10 +147,14 @@ bool SoundRecipe::Parse(const std::string& text, std::string* error)
                             : w == "glide" ? (layer.glide = v, oneShot && layer.source == Source::kSine && v > 0 && v < nyquist)
                             : w == "grit" ? (layer.grit = v, layer.source == Source::kEngine && v >= 0 && v <= 4)
                             : w == "rough" ? (layer.rough = v, layer.source == Source::kEngine && v >= 0 && v <= 1)
+                            : w == "cylinders" ? (layer.cylinders = int(v), layer.source == Source::kEngine && v >= 1 &&
+                                                                                 v <= kMaxCylinders && v == std::floor(v))
                                            : false;
+            const bool oneShotOption = w == "delay" || w == "hold" || w == "attack" || w == "decay" || w == "glide";
             if (!ok)
                 return Fail(error, "\"" + w + " " + optionValue + "\" is no option of this layer or out of range" +
-                                       (r.m_loop ? " (a loop's layers neither start late, end early, fade nor glide)" : ""));
+                                       (r.m_loop && oneShotOption ? " (a loop's layers neither start late, end early, fade nor glide)"
+                                                                  : ""));
         }
         r.m_layers.push_back(layer);
         if (at == words.size() && !words.empty() && words.back() == "+") return Fail(error, "a layer expected after \"+\"");
@@ -170,7 +174,7 @@ std::vector<int16_t> SoundRecipe::Synthesise() const
 {
     const double rate = m_rate;
     size_t n = std::max<size_t>(1, size_t(std::lround(m_seconds * rate)));
-    // A loop holds whole engine cycles (two turns of the crank, four firings).
+    // A loop holds whole engine cycles (two turns of the crank, each cylinder firing once).
     if (const double rpm = GetEngineRpm(); m_loop && rpm > 0) {
         const double cycle = 120.0 / rpm;
         const double cycles = std::max(1.0, std::round(m_seconds / cycle));
@@ -188,8 +192,12 @@ std::vector<int16_t> SoundRecipe::Synthesise() const
         const size_t to = layer.hold > 0 ? std::min(total, from + size_t(std::lround(layer.hold * rate))) : total;
         switch (layer.source) {
         case Source::kEngine: {
-            // Firings: rpm/30 a second; the cylinders' differences repeat every fourth.
-            const double firing = m_loop ? 4.0 * Snapped(layer.value / 120.0, n, m_rate) : layer.value / 30.0;
+            // Firings: each cylinder once every two turns, rpm/120 a second; the cylinders'
+            // differences repeat every engine cycle. (A four's one-shot keeps its rpm/30.)
+            const double cylinders = double(layer.cylinders);
+            const double firing = m_loop ? cylinders * Snapped(layer.value / 120.0, n, m_rate)
+                                  : layer.cylinders == 4 ? layer.value / 30.0
+                                                         : layer.value * cylinders / 120.0;
             const int harmonics = std::max(1, std::min(kMaxHarmonics, int(std::min(kHighestHarmonic, 0.45 * rate) / firing)));
             // The exhaust's resonance lifts the harmonics near it; the fundamental stays the loudest.
             const double resonance = 250.0 + layer.value * 0.05, width = 150.0 + layer.value * 0.02;
@@ -205,7 +213,7 @@ std::vector<int16_t> SoundRecipe::Synthesise() const
                 const double t = double(i) / rate;
                 double s = 0;
                 for (int h = 1; h <= harmonics; ++h) s += amplitude[size_t(h)] * std::sin(2.0 * kPi * h * firing * t + phase[size_t(h)]);
-                s *= 1.0 + layer.rough * std::cos(2.0 * kPi * firing / 4.0 * t + cylinderPhase);
+                s *= 1.0 + layer.rough * std::cos(2.0 * kPi * firing / cylinders * t + cylinderPhase);
                 v[i] = s;
                 peak = std::max(peak, std::fabs(s));
             }

@@ -1,9 +1,11 @@
 // A synthesised sound from one line of text (what follows "synth" in a bank list):
 //     loop|once SECONDS s RATE Hz [level L] [seed N] : LAYER [+ LAYER]...
 // and each layer a source with its options:
-//     engine RPM   a four-cylinder four-stroke's firing pulses: fundamental RPM/30 Hz with its
-//                  harmonics, an exhaust resonance, the cylinders' small differences and noise
-//                  gated by the firings (options grit G, rough R)
+//     engine RPM   a four-stroke's firing pulses: fundamental RPM/120 Hz times its cylinders
+//                  (four unless "cylinders N", 1 to 12: a single fires once every two turns,
+//                  a four twice a turn, RPM/30 Hz) with its harmonics, an exhaust resonance,
+//                  the cylinders' small differences and noise gated by the firings (options
+//                  grit G, rough R, cylinders N)
 //     sine HZ      a sine (glide HZ: its pitch at the layer's end)
 //     noise        white noise
 //     crackle N    N short random clicks a second (gravel, pops, crackle)
@@ -37,12 +39,14 @@ public:
         double glide = 0; // 0: none
         double grit = 0.15;
         double rough = 0.05;
+        int cylinders = 4;
     };
 
     static constexpr double kMaxSeconds = 60.0;
     static constexpr uint32_t kMinRate = 8000;
     static constexpr uint32_t kMaxRate = 96000;
     static constexpr size_t kMaxLayers = 16;
+    static constexpr int kMaxCylinders = 12;
     // One-shots fade in and out over this long.
     static constexpr double kFadeSeconds = 0.005;
 

@@ -9,6 +9,8 @@
 #include "game3d/graphic_component/cameras/StartCameraSet.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/cameras/SplineCameraSet.h"
@@ -25,7 +27,6 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/Vehicle.h"
-#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/Wheel.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/zunutils/SceneFile.h"
@@ -40,6 +41,8 @@ using ZUN::GVector3;
 namespace {
 
 constexpr const char* kCameras = "Cameras";
+// The entry of a vehicle's graphic component that holds its body.
+const ZUN::CObjectId kVehicleComponentId("Vehicle");
 constexpr const char* kGameCameras = "Game Cameras";
 constexpr const char* kReplayCameras = "Replay Cameras";
 constexpr const char* kHighlightCameras = "Highlight Cameras";
@@ -642,14 +645,14 @@ void CXR_RaceViewManger::CopyTargetVehicleState(cameralib::CameraContext& c)
     s.matrix = m;
     s.valid = 1;
     if (vehicle != m_pHighlighted) {
-        // The cameras' per-model settings are keyed by the vehicle's model: the catalogue entry
-        // its simulation was built from (a car the catalogue does not list rides its first
-        // entry's), not its database key; a vehicle without a simulation goes by its key.
+        // The cameras' per-model settings are keyed by the model's name: the name of the
+        // graphic configuration of the vehicle's body ("TestCar", "TestBike"), which every
+        // database car drawn from that model shares.
         m_highlightedId = ZUN::CObjectId::FromHash(ZUN::CObjectId::kEmpty);
-        const Physics::Vehicle* model = vehicle->GetPhysicsComponent();
-        const Physics::VehicleProperties* properties = model ? model->GetVehicleProperties() : nullptr;
-        if (properties && !properties->physics.id.IsEmpty()) m_highlightedId = properties->physics.id;
-        else if (!vehicle->m_oVehicle.IsEmpty()) m_highlightedId = vehicle->m_oVehicle;
+        GCLib::GraphicComponentInterface* graphics = vehicle->GetGraphicComponent();
+        const GCLib::GraphicComponentInterface* body = graphics ? graphics->FindChildComponent(kVehicleComponentId) : nullptr;
+        const GCLib::GraphicConfigHandle* config = body ? body->GetGraphicConfig() : nullptr;
+        if (config && *config->GetComponentName()) m_highlightedId = ZUN::CObjectId(config->GetComponentName());
         PublishHighlighted(vehicle);
     }
     s.id = m_highlightedId;

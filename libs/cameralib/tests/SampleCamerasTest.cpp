@@ -63,7 +63,7 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
     rig.Add(race);
     rig.Start();
     CameraContext& c = rig.Context();
-    c.targetState.id = ZUN::CObjectId("TestCar");
+    c.targetState.id = ZUN::CObjectId("TestBike");
     rig.mng.BindVirtualCameras(rig.mng.GetLibrary());
     auto* set = static_cast<CXR_CameraSet*>(rig.mng.GetEntry(0));
     ASSERT_EQ(set->GetEntryCount(), 4u);
@@ -101,7 +101,8 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
             EXPECT_LT(farthest, 12.0f) << camera;
         }
     }
-    // The cockpit of the sample car takes its own seat and the dazement after effects.
+    // The cockpit of the sample's test bike takes its own eye (ahead of the rider's helmet) and
+    // the dazement after effects.
     auto* cockpit = static_cast<CXR_PhysicCockpitCamera*>(set->GetEntry(2));
     EXPECT_FLOAT_EQ(cockpit->GetDamageAfx().m_Bloom.m_CLUT.m_fExposure, 2.5f);
     EXPECT_FLOAT_EQ(cockpit->GetLookBackAfx().m_Bloom.m_CLUT.m_fContrast, 0.6f);
@@ -109,7 +110,9 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
     rig.car.Place(0.0f, {0, 0, 0});
     c.secondaryTargetState.driverDazement = 1.0f;
     rig.Run(1.0f / 60.0f);
-    EXPECT_NEAR(c.position.x, -0.35f, 1e-4f);
+    EXPECT_NEAR(c.position.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(c.position.y, 1.3f, 1e-4f);
+    EXPECT_NEAR(c.position.z, 0.08f, 1e-4f);
     EXPECT_FLOAT_EQ(c.afx.m_Bloom.m_CLUT.m_fExposure, 2.5f);
     c.secondaryTargetState.driverDazement = 0.0f;
 }

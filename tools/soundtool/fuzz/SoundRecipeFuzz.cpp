@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (recipe.GetLayers().empty() || recipe.GetLayers().size() > SoundRecipe::kMaxLayers ||
         recipe.GetRate() < SoundRecipe::kMinRate || recipe.GetRate() > SoundRecipe::kMaxRate)
         __builtin_trap();
+    for (const SoundRecipe::Layer& layer : recipe.GetLayers())
+        if (layer.cylinders < 1 || layer.cylinders > SoundRecipe::kMaxCylinders) __builtin_trap();
     // Long sounds are only parsed: synthesising them tells the fuzzer nothing new.
     if (recipe.GetSeconds() * recipe.GetRate() > 20000) return 0;
     const std::vector<int16_t> samples = recipe.Synthesise();

@@ -44,6 +44,10 @@ TEST(SoundRecipe, RefusesWhatItCannotMakeSayingWhy)
         {"once 1 s 22050 Hz : noise gain 0", "\"gain 0\" is no option of this layer"},
         {"once 1 s 22050 Hz : noise glide 300", "\"glide 300\" is no option of this layer"},
         {"once 1 s 22050 Hz : sine 300 grit 1", "\"grit 1\" is no option of this layer"},
+        {"once 1 s 22050 Hz : engine 3000 cylinders 0", "\"cylinders 0\" is no option of this layer"},
+        {"once 1 s 22050 Hz : engine 3000 cylinders 13", "\"cylinders 13\" is no option of this layer"},
+        {"once 1 s 22050 Hz : engine 3000 cylinders 1.5", "\"cylinders 1.5\" is no option of this layer"},
+        {"once 1 s 22050 Hz : sine 300 cylinders 1", "\"cylinders 1\" is no option of this layer"},
         {"once 1 s 22050 Hz : noise delay 1", "\"delay 1\" is no option"},
         {"once 1 s 22050 Hz : noise wobble 3", "\"wobble 3\" is no option"},
         {"once 1 s 22050 Hz : noise gain", "expected a number after \"gain\""},
@@ -100,6 +104,30 @@ TEST(SoundRecipe, EngineLoopsSoundAtTheirFiringPitchAndLoopWithoutAClick)
             // Whole engine cycles (two turns each).
             const double cycles = double(s.size()) / 22050 * rpm / 120;
             EXPECT_NEAR(cycles, std::round(cycles), 0.01) << text;
+        }
+}
+
+// A single fires once every two turns, a twin twice: their loops sound at rpm/120 and rpm/60
+// (a bike's engine), as whole engine cycles; a one-shot at the same firing pitch.
+TEST(SoundRecipe, EnginesOfFewerCylindersFireLessOften)
+{
+    const struct {
+        int cylinders;
+        double rpm;
+    } cases[] = {{1, 2400}, {1, 6000}, {2, 1800}, {2, 7200}, {6, 3000}};
+    for (const auto& c : cases)
+        for (const char* kind : {"loop", "once"}) {
+            const std::string text = std::string(kind) + " 0.6 s 22050 Hz seed 2 : engine " + std::to_string(int(c.rpm)) +
+                                     " cylinders " + std::to_string(c.cylinders) + " grit 0.3";
+            const SoundRecipe recipe = Parsed(text);
+            EXPECT_EQ(recipe.GetLayers()[0].cylinders, c.cylinders) << text;
+            const std::vector<int16_t> s = recipe.Synthesise();
+            const double firing = c.rpm / 120 * c.cylinders;
+            EXPECT_NEAR(SoundMeasure::StrongestPitch(s, 22050, 10, 1000), firing, firing * 0.03) << text;
+            if (kind[0] == 'l') {
+                const double cycles = double(s.size()) / 22050 * c.rpm / 120;
+                EXPECT_NEAR(cycles, std::round(cycles), 0.01) << text;
+            }
         }
 }
 

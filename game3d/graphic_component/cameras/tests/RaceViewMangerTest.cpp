@@ -34,7 +34,6 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/MXRider.h"
-#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/FilePaths.h"
@@ -538,30 +537,6 @@ TEST(RaceViewManger, TheFollowedCarIsPublishedWhileTheManagerLives)
         EXPECT_EQ(rig.mng.GetTargetVehicle(), &rig.field.Vehicle(1));
     }
     EXPECT_EQ(registry->Find(CXR_RaceViewManger::kHighlightedName), nullptr);
-}
-
-// The cameras' per-model settings go by the followed vehicle's model: the physics catalogue's
-// entry its simulation was built from (the sample car's "TestCar", whatever its database key),
-// its database key only while the catalogue gives it none.
-TEST(RaceViewManger, TheCamerasKnowTheFollowedVehicleByItsModel)
-{
-    ShippedInstallation shipped;
-    const struct {
-        bool catalogue;
-        const char* id;
-    } cases[] = {{true, "TestCar"}, {false, "CAR_ARDENA_A1"}};
-    for (const auto& c : cases) {
-        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
-        if (c.catalogue) ASSERT_TRUE(Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
-        ManagerRig rig;
-        rig.field.Vehicle(0).m_oVehicle = ZUN::CObjectId("CAR_ARDENA_A1");
-        rig.Load(nullptr);
-        rig.mng.SetTargetVehicle(&rig.field.Vehicle(0), false);
-        rig.Frames(1);
-        EXPECT_EQ(rig.mng.GetContext().targetState.id, ZUN::CObjectId(c.id)) << c.id;
-        EXPECT_EQ(rig.mng.GetHighlightedId(), ZUN::CObjectId(c.id)) << c.id;
-    }
-    Physics::VehiclePropertiesCatalog::GetInstance().Clear();
 }
 
 TEST(RaceViewManger, AFollowedBikesRiderBodyPlacesTheHeadAndCarriesItsDazement)

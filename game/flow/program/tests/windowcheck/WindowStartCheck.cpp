@@ -2962,41 +2962,107 @@ protected:
 // The crew's suits as the race draws them: the team's dark blue, lit.
 bool IsCrewSuit(const uint8_t* p) { return p[2] >= 60 && p[2] >= p[0] + 40 && p[2] >= p[1] + 30 && p[0] <= 90; }
 
-// The dashboard's light top seen from the cockpit: a pale grey, neither sky nor road.
-bool IsDashboard(const uint8_t* p)
-{
-    const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
-    return lo >= 150 && hi - lo <= 30;
-}
-
-// The cockpit's eye where the camera file's settings for the car's model put it: at the
-// driver's seat, 0.35 m left of the car's middle line, over the dashboard. The dashboard's
-// top before him peaks on the car's middle line, so right of the picture's middle (with the
-// eye on the middle line, as the race left it while it looked the settings up by the car's
-// database key, it peaked at the middle); the crew sit beside and below the eye, out of the
-// view ahead, and the car's outside stays hidden.
-TEST_F(WindowCockpit, FromTheDriversSeatTheDashboardPeaksRightOfTheViewsMiddle)
+// The cockpit shows its interior with the crew in it: from the cockpit's eye (on the car's
+// middle line, as the sample's cockpit camera places it) the driver's suit fills the left of
+// the picture and the co-driver's its right, between the HUD's panels; the road and the sky
+// show between them. With the crew hidden from the cockpit, those bands are sky and verge.
+TEST_F(WindowCockpit, FromTheCockpitTheCrewSitsEitherSideOfTheView)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+200", picture, {.extra = "--report"}));
     EXPECT_NE(m_said.find("Cockpit: body 0 of "), std::string::npos) << "the car's outside stays hidden:\n" << m_said;
-    EXPECT_NE(m_said.find("Qel2 race cockpit eye: "), std::string::npos) << m_said;
-    // The highest column of dashboard between the HUD's panels (x 400 to 960), down from just
-    // below the horizon (the trees' snowy tops above it): its x is the car's middle line as
-    // the eye sees it.
-    uint32_t peakX = 0, peakY = picture.height;
-    for (uint32_t x = 400; x < 960; ++x)
-        for (uint32_t y = 420; y < picture.height && y < peakY; ++y)
-            if (IsDashboard(picture.At(x, y))) {
-                peakX = x, peakY = y;
-                break;
+    const double driver = Share(picture, 100, 120, 360, 440, IsCrewSuit);
+    const double codriver = Share(picture, 910, 300, 970, 690, IsCrewSuit);
+    const double road = Share(picture, 560, 450, 720, 700, IsCrewSuit);
+    EXPECT_GE(driver, 80.0) << "the driver's suit on the left";
+    EXPECT_GE(codriver, 80.0) << "the co-driver's suit on the right";
+    EXPECT_LE(road, 1.0) << "the road ahead between them";
+    std::printf("cockpit: the driver's suit %.1f %% of the left band, the co-driver's %.1f %% of the right, %.1f %% of "
+                "the road ahead\n",
+                driver, codriver, road);
+}
+
+// A bike in the single stage (the committed window bike script: the Bike Trophy's first bike,
+// the Ardena M1, on the stage the window race takes, at full throttle from the start).
+class WindowBike : public WindowStart {
+protected:
+    void SetUp() override
+    {
+        WindowStart::SetUp();
+        m_script = QEL2_SCRIPTS "/window_bike.txt";
+    }
+};
+
+// The test bike's orange paint (0.95, 0.55, 0.05) as lit: red over green over next to no blue.
+bool IsBikePaint(const uint8_t* p) { return p[0] >= 140 && p[1] * 10 >= p[0] * 3 && p[1] * 10 <= p[0] * 8 && p[2] <= 60; }
+
+// Two seconds into the stage the chase camera shows the bike from behind where a car's body
+// stands: a thin upright shape, its rider's blue suit over its orange tank and tail, far
+// narrower than it is tall and than the car's body (about 250 px across in the window race's
+// picture: 1.8 m against the bike's 0.62 m at its handlebar). With the car's model the race
+// shows a wide red body and no rider.
+TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", picture, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Qel2 bike looks: race 1: Ardena M1 drawn as TestBike"), std::string::npos) << m_said;
+    // The columns and rows of the lower middle holding the bike's colours (three pixels at
+    // least, so that a stray pixel of the stage does not stretch the box).
+    const uint32_t left = 320, top = 240, right = 960, bottom = 720;
+    std::vector<uint32_t> columns(right - left, 0), rows(bottom - top, 0);
+    uint64_t suit = 0, paint = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            const bool isSuit = IsCrewSuit(p), isPaint = IsBikePaint(p);
+            suit += isSuit ? 1 : 0;
+            paint += isPaint ? 1 : 0;
+            if (isSuit || isPaint) {
+                ++columns[x - left];
+                ++rows[y - top];
             }
-    ASSERT_LT(peakY, picture.height) << "no dashboard in the view ahead";
-    EXPECT_GE(peakX, 690u) << "the car's middle line right of the picture's middle: the eye sits left of it";
-    const double suits = Share(picture, 400, 420, 960, picture.height, IsCrewSuit);
-    EXPECT_LE(suits, 1.0) << "the crew beside and below the eye, out of the view ahead";
-    std::printf("cockpit: the dashboard peaks at %u, %u; the crew's suits %.1f %% of the view ahead\n", peakX, peakY, suits);
+        }
+    EXPECT_GE(suit, 500u) << "the rider's suit";
+    EXPECT_GE(paint, 100u) << "the bike's paint";
+    const auto first = [](const std::vector<uint32_t>& v) {
+        return uint32_t(std::find_if(v.begin(), v.end(), [](uint32_t n) { return n >= 3; }) - v.begin());
+    };
+    const auto last = [](const std::vector<uint32_t>& v) {
+        return uint32_t(v.rend() - std::find_if(v.rbegin(), v.rend(), [](uint32_t n) { return n >= 3; }));
+    };
+    const uint32_t x0 = first(columns), x1 = last(columns), y0 = first(rows), y1 = last(rows);
+    ASSERT_LT(x0, x1) << "the bike's colours seen";
+    ASSERT_LT(y0, y1);
+    const uint32_t width = x1 - x0, height = y1 - y0;
+    EXPECT_LE(width, 150u) << "the bike's width";
+    EXPECT_GE(height * 10, width * 15) << "upright: taller than wide";
+    // Upright where the car stands: in the middle of the picture.
+    EXPECT_NEAR(double(left + x0 + left + x1) / 2, 640.0, 80.0) << "the bike's middle";
+    std::printf("the bike: %u x %u px from (%u, %u), the rider's suit %llu px, its paint %llu px\n", width, height,
+                left + x0, top + y0, (unsigned long long)suit, (unsigned long long)paint);
+}
+
+// From the bike's cockpit camera (the committed window bike cockpit script) the view is the
+// rider's: the camera's record of the test bike's model puts the eye a little ahead of his
+// helmet and shows no cockpit, so the road and the sky fill the picture and none of his own
+// suit hangs over it (with the cars' record, the eye low on the bike's middle line, the
+// underside of his torso filled the top of the picture).
+TEST_F(WindowBike, FromItsCockpitCameraTheRidersViewIsClearOfHisOwnBody)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_cockpit.txt", "Game+200", picture, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Cockpit: body 0 of "), std::string::npos) << "the bike's outside stays hidden:\n" << m_said;
+    // Between the HUD's panels (the stage's blue box at the top left, the gauges at the right).
+    const double suit = Share(picture, 300, 0, 980, 400, IsCrewSuit);
+    const double sky = Share(picture, 300, 0, 980, 200, IsSky);
+    const double road = Share(picture, 400, 500, 880, 720, IsRoadOrVerge);
+    EXPECT_LE(suit, 1.0) << "the rider's suit over the view";
+    EXPECT_GE(sky, 80.0) << "the sky ahead";
+    EXPECT_GE(road, 60.0) << "the road ahead";
+    std::printf("the rider's view: his suit %.1f %% of the top, sky %.1f %%, road %.1f %%\n", suit, sky, road);
 }
 
 class WindowGallery : public WindowStart {
