@@ -45,7 +45,7 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kDegrees = 180.0f / kPi;
+constexpr float kLooksDegrees = 180.0f / kPi;
 // A drawn tyre within this of its physics wheel's hub stands at it: the bike's model holds its
 // tyres where the wheels stand at rest, the suspension moves the physics' hubs a few
 // centimetres about them.
@@ -70,11 +70,11 @@ struct BikeLooks {
     float highestPitch = 0.0f;
 };
 
-std::vector<BikeLooks> s_races;
+std::vector<BikeLooks> s_looksRaces;
 const CAbsRace* s_race = nullptr;
-const CXR_PhysicsComponent* s_bike = nullptr;
+const CXR_PhysicsComponent* s_looksBike = nullptr;
 
-float Distance(const ZUN::GVector3& a, const ZUN::GVector3& b)
+float LooksDistance(const ZUN::GVector3& a, const ZUN::GVector3& b)
 {
     const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
     return std::sqrt(x * x + y * y + z * z);
@@ -127,7 +127,7 @@ void ReadDrawn(BikeLooks& now, CXR_BaseVehicle& vehicle, const CXR_PhysicsCompon
         const ZUN::GVector3 hub{wheel->m_vPos.x + wheel->m_vUp.x * wheel->m_fWheelRadius,
                                 wheel->m_vPos.y + wheel->m_vUp.y * wheel->m_fWheelRadius,
                                 wheel->m_vPos.z + wheel->m_vUp.z * wheel->m_fWheelRadius};
-        placed = placed && Distance(tyre->GetWorldPosition(), hub) <= kHubTolerance;
+        placed = placed && LooksDistance(tyre->GetWorldPosition(), hub) <= kHubTolerance;
         // The tyre's matrix turns it about its axle by the wheel's spin: its second row is
         // (0, cos, sin) times its scale.
         const ZUN::GMatrix& m = tyre->GetLocalMatrix();
@@ -137,7 +137,7 @@ void ReadDrawn(BikeLooks& now, CXR_BaseVehicle& vehicle, const CXR_PhysicsCompon
         if (link.m_uiWheelIndex == 0 && link.m_pItem->GetObjectCount() > 1)
             if (const ZUN::CObject3d* fork = link.m_pItem->GetEntry(1).object) {
                 const ZUN::GMatrix& f = fork->GetLocalMatrix();
-                now.forkTurn = std::max(now.forkTurn, std::atan2(std::fabs(f.m[0][2]), f.m[0][0]) * kDegrees);
+                now.forkTurn = std::max(now.forkTurn, std::atan2(std::fabs(f.m[0][2]), f.m[0][0]) * kLooksDegrees);
             }
     }
     if (placed) ++now.placed;
@@ -145,7 +145,7 @@ void ReadDrawn(BikeLooks& now, CXR_BaseVehicle& vehicle, const CXR_PhysicsCompon
     // The lean: how far the chassis' side leaves the level.
     const ZUN::GMatrix& w = chassis->GetWorldMatrix();
     const float side = std::sqrt(w.m[0][0] * w.m[0][0] + w.m[0][1] * w.m[0][1] + w.m[0][2] * w.m[0][2]);
-    if (side > 0.0f) now.lean = std::max(now.lean, std::asin(std::min(1.0f, std::fabs(w.m[0][1]) / side)) * kDegrees);
+    if (side > 0.0f) now.lean = std::max(now.lean, std::asin(std::min(1.0f, std::fabs(w.m[0][1]) / side)) * kLooksDegrees);
 }
 
 void ReadHeard(BikeLooks& now)
@@ -172,32 +172,32 @@ void ReadHeard(BikeLooks& now)
     }
 }
 
-void ReadRace()
+void ReadLooksRace()
 {
     const CAbsRace* race = CurrentRace.Get();
     const VData* player = race ? race->GetHumanVData(0) : nullptr;
     CXR_BaseVehicle* vehicle = player ? player->vehicle : nullptr;
     CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
     const bool bike = physics && physics->IsTwoWheeled();
-    if (race != s_race || physics != s_bike) {
+    if (race != s_race || physics != s_looksBike) {
         s_race = race;
-        s_bike = physics;
+        s_looksBike = physics;
         if (bike) {
-            s_races.emplace_back();
-            s_races.back().vehicle = ShownName(*vehicle);
+            s_looksRaces.emplace_back();
+            s_looksRaces.back().vehicle = ShownName(*vehicle);
         }
     }
-    if (!bike || s_races.empty()) return;
-    ReadDrawn(s_races.back(), *vehicle, *physics);
-    ReadHeard(s_races.back());
+    if (!bike || s_looksRaces.empty()) return;
+    ReadDrawn(s_looksRaces.back(), *vehicle, *physics);
+    ReadHeard(s_looksRaces.back());
 }
 
-void Print(std::FILE* out)
+void PrintLooks(std::FILE* out)
 {
-    if (s_races.empty()) return;
+    if (s_looksRaces.empty()) return;
     std::string line;
-    for (size_t i = 0; i < s_races.size(); ++i) {
-        const BikeLooks& r = s_races[i];
+    for (size_t i = 0; i < s_looksRaces.size(); ++i) {
+        const BikeLooks& r = s_looksRaces[i];
         std::string wheels, heard;
         for (const std::string& w : r.wheels) wheels += (wheels.empty() ? "" : ", ") + w;
         for (const std::string& h : r.heard) heard += (heard.empty() ? "" : ", ") + h;
@@ -216,6 +216,6 @@ void Print(std::FILE* out)
     std::fprintf(out, "Qel2 bike looks: %s\n", line.c_str());
 }
 
-const bool s_bikeLooksReportAdded = ProgramReportLines::AddFrameReader(&ReadRace) && ProgramReportLines::Add(&Print);
+const bool s_bikeLooksReportAdded = ProgramReportLines::AddFrameReader(&ReadLooksRace) && ProgramReportLines::Add(&PrintLooks);
 
 } // namespace
