@@ -54,21 +54,24 @@ TEST_F(VehicleDescriptions, TheSamplesCarsCarryTheirNamesAndWipers)
 {
     std::string why;
     ASSERT_TRUE(cars.Load(SampleCarsFile().c_str(), &why)) << why;
-    EXPECT_EQ(cars.GetCount(), 4u);
+    EXPECT_EQ(cars.GetCount(), 6u);
     const struct {
         const char* key;
+        const char* model;
         ExpectedWiper left, right;
     } cases[] = {
-        {"CAR_ARDENA_A1", {2.4f, 1.6f, true}, {2.2f, 1.5f, true}},
-        {"CAR_ARDENA_S2", {2.0f, 1.4f, true}, {0.0f, 0.0f, false}},
-        {"CAR_BOREAL_B4", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
-        {"TestCar", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
+        {"CAR_ARDENA_A1", "TestCar", {2.4f, 1.6f, true}, {2.2f, 1.5f, true}},
+        {"CAR_ARDENA_S2", "TestCar", {2.0f, 1.4f, true}, {0.0f, 0.0f, false}},
+        {"CAR_BOREAL_B4", "TestCar", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
+        {"BIKE_ARDENA_M1", "TestBike", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
+        {"BIKE_BOREAL_X2", "TestBike", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
+        {"TestCar", "TestCar", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const GfxEntityList::Entity* car = cars.Find(CObjectId(c.key));
         ASSERT_NE(car, nullptr);
-        EXPECT_EQ(car->name, "TestCar");
+        EXPECT_EQ(car->name, c.model);
         const QelVehicleXmlParser::Wiper* wipers = cars.FindWipers(CObjectId(c.key));
         ASSERT_NE(wipers, nullptr);
         ExpectWiper(wipers[0], c.left, "left");
@@ -120,7 +123,7 @@ TEST_F(VehicleDescriptions, AFileThatCannotBeReadChangesNothing)
         why.clear();
         EXPECT_FALSE(cars.Load(c.path.c_str(), &why));
         EXPECT_FALSE(why.empty());
-        EXPECT_EQ(cars.GetCount(), 4u);
+        EXPECT_EQ(cars.GetCount(), 6u);
         EXPECT_EQ(cars.Find(CObjectId("CAR_NEW")), nullptr);
         ASSERT_NE(cars.FindWipers(CObjectId("CAR_ARDENA_A1")), nullptr);
         EXPECT_TRUE(cars.FindWipers(CObjectId("CAR_ARDENA_A1"))[0].m_bEnabled);
