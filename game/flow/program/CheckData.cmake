@@ -184,6 +184,8 @@ function(qel2_checks_from_data folder)
   string(ASCII 4 _back)
   get_property(_seen GLOBAL PROPERTY QEL2_CHECK_NAMES)
   foreach(_file IN LISTS _files)
+    # An edited record takes effect at the next build, as a new or removed file does.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_file}")
     file(READ "${_file}" _text)
     string(REPLACE "\\" "${_back}" _text "${_text}")
     string(REPLACE ";" "${_semi}" _text "${_text}")
