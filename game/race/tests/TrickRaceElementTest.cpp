@@ -37,13 +37,21 @@ struct SampleFiles {
     uint32_t options = 0;
 };
 
+// The race element over the sample bike's trick file, loaded as a race loads it.
+struct SampleTricks : SampleFiles {
+    SampleTricks()
+    {
+        config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
+        race.Init(&config, nullptr);
+    }
+    TrickRaceElement::Config config;
+    TrickRaceElement race;
+};
+
 TEST(TrickRaceElement, TheSampleTrickFileIsLoadedBoundAndPublishedUntilShutdown)
 {
-    SampleFiles files;
-    TrickRaceElement::Config config;
-    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
-    TrickRaceElement element;
-    element.Init(&config, nullptr);
+    SampleTricks tricks;
+    TrickRaceElement& element = tricks.race;
     TrickContainer* container = element.GetContainer();
     ASSERT_NE(container, nullptr) << element.GetLoadError();
     ASSERT_EQ(container->AutomaList.Count(), 2u);
@@ -171,11 +179,8 @@ struct Committed : TrickContainer::Listener {
 
 TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnoughJump)
 {
-    SampleFiles files;
-    TrickRaceElement::Config config;
-    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
-    TrickRaceElement race;
-    race.Init(&config, nullptr);
+    SampleTricks tricks;
+    TrickRaceElement& race = tricks.race;
     TrickContainer* container = race.GetContainer();
     ASSERT_NE(container, nullptr) << race.GetLoadError();
     ASSERT_EQ(ComputerTrickRider::QuickestTrick(*container)->Name, ZUN::CObjectId("Superman"));
@@ -223,11 +228,8 @@ TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnou
 // Superman; landed after its animation the rider stays on.
 TEST(TrickVehicleElement, ThePlayersKeysPressTheSampleSupermanInTheAir)
 {
-    SampleFiles files;
-    TrickRaceElement::Config config;
-    config.ConfigFileName = "Data/Physics/Vehicles/TestBike/Tricks.xml";
-    TrickRaceElement race;
-    race.Init(&config, nullptr);
+    SampleTricks tricks;
+    TrickRaceElement& race = tricks.race;
     TrickContainer* container = race.GetContainer();
     ASSERT_NE(container, nullptr) << race.GetLoadError();
     ZUN::CInputManager input;
