@@ -223,16 +223,23 @@ void StateOutOfTrack::Init(CXR_AIComponent* ai, CXR_PhysicsComponent* vehicle, C
     AddTransitions({kFalled, kRecover});
 }
 
+void StateOutOfTrack::Enter() { Ticks = 0; }
+
 void StateOutOfTrack::Update()
 {
+    ++Ticks;
     CXR_BikeAIComponent& b = Bike();
     b.SetInput(CXR_AIComponent::kLean, 127);
     b.SteerWhenUpright(b.TargetSample);
     b.FollowPedals(b.TargetSample, 0.7f);
 }
 
+// A bike that keeps rolling off the road never trips the stopped bike's recovery: one that
+// has not found the road again within five times the blocked check's time is put back too,
+// or its race would never end.
 ZUN::CObjectId StateOutOfTrack::EvaluateTransitions()
 {
+    if (float(Ticks) > Steps(5.0f * Bike().GetParams().BlockedCheck_Count)) return ZUN::CObjectId("Recover");
     if (Bike().IsNearEdge(-0.5f)) return GameFSMState::EvaluateTransitions();
     return ZUN::CObjectId("FollowRacingLine");
 }

@@ -122,6 +122,7 @@ class StateOutOfTrack : public BikeAIState {
 public:
     const char* GetName() const override { return "OutOfTrack"; }
     void Init(CXR_AIComponent* ai, CXR_PhysicsComponent* vehicle, CXR_PlayComponent* play) override;
+    void Enter() override;
     void Update() override;
     ZUN::CObjectId EvaluateTransitions() override;
 };

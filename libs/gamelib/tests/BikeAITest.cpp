@@ -122,6 +122,29 @@ TEST_F(BikeAI, OffTheRoadPastOneMetreTheBikeRecoversAndComesBackUnderHalfAMetre)
     }
 }
 
+// Rolling on off the road (never stopped, so the blocked check never trips), the bike is put
+// back once it has been out five times the blocked check's time, and races on.
+TEST_F(BikeAI, ABikeThatKeepsRollingOffTheRoadIsPutBackInTime)
+{
+    BikeRig rig;
+    CXR_BikeAIComponent& bike = rig.bikes[1];
+    bike.GetFSM().ChangeStateByName("FollowRacingLine");
+    rig.Physics(1).m_fSpeed = 10.0f;
+    rig.StepAI();
+    const float atCentre = rig.Outside();
+    rig.Place(1, {3.0f - atCentre, 0.0f, 60.0f});
+    rig.StepAI();
+    ASSERT_STREQ(bike.GetStateName(), "OutOfTrack");
+    const int limit = 5 * 25; // five times "BlockedCheck_Count" (1 s) of 0.04 s steps
+    for (int s = 1; s < limit; ++s) rig.StepAI();
+    EXPECT_STREQ(bike.GetStateName(), "OutOfTrack") << "not before its time";
+    EXPECT_TRUE(rig.Data(CXR_PhysicsComponent::kEventRespawned).empty());
+    rig.StepAI();
+    rig.StepAI();
+    EXPECT_STREQ(bike.GetStateName(), "Recover");
+    EXPECT_EQ(rig.Data(CXR_PhysicsComponent::kEventRespawned).size(), 1u);
+}
+
 TEST_F(BikeAI, InAChangeZoneTheOvertakerTakesTheLineTheRivalLeavesFree)
 {
     BikeRig rig(4);
