@@ -18,7 +18,9 @@ class ExhaustBody : public GCLib::GraphicComponentInterface {
 public:
     ExhaustBody(const ZUN::GVector3& exhaust, bool withExhaust)
     {
+        // The body holds a reference of each object for as long as it lives.
         m_chassis = new ZUN::CObject3d();
+        ZUN::ObjectRef::AddRef(m_chassis);
         m_chassis->SetBoundingBox(ZUN::GBox{{-0.9f, 0.0f, -2.0f}, {0.9f, 1.4f, 2.0f}});
         // A quarter turn about y (the car's forward, z, along the world's x), at (10, 2, 30).
         ZUN::GMatrix placed = ZUN::GMatrix::IDENTITY;
@@ -28,6 +30,7 @@ public:
         m_chassis->SetLocalMatrix(placed);
         if (withExhaust) {
             m_exhaust = new ZUN::CObject3d();
+            ZUN::ObjectRef::AddRef(m_exhaust);
             ZUN::GMatrix local = ZUN::GMatrix::IDENTITY;
             local.m[3][0] = exhaust.x, local.m[3][1] = exhaust.y, local.m[3][2] = exhaust.z;
             m_exhaust->SetLocalMatrix(local);

@@ -680,6 +680,7 @@ TEST(Flare, ItsSpritesAndRadialGlowFadeOverTheirFadeTimesAsTheSunIsCoveredAndUnc
     ZUN::TManager<ZUN::ITexture> textures;
     textures.Add(NamedTexture("glow"));
     ZUN::ITexture* depth = NamedTexture("depth");
+    textures.Add(depth);
     CXR_Flare flare;
     flare.CreateEffect();
     flare.SetTextureManager(&textures);
