@@ -919,18 +919,6 @@ void RaceFrameWatch::TallyCarShown(const ZUN::CRenderDevice& device, const CRace
         shown = tally.carShown.end() - 1;
     }
     ++shown->frames;
-    if (camera == "Cockpit" && views) {
-        // The eye in the car's own frame: its axes the body's rows, its origin the body's.
-        CXR_GraphicsManager::SVehicleFrame frame;
-        CXR_GraphicsManager::ReadVehicleFrame(*car, &frame);
-        const ZUN::GMatrix& m = frame.m_mBody;
-        const ZUN::GVector3 eye = views->GetEye();
-        const ZUN::GVector3 d{eye.x - m.m[3][0], eye.y - m.m[3][1], eye.z - m.m[3][2]};
-        auto along = [&](int row) { return d.x * m.m[row][0] + d.y * m.m[row][1] + d.z * m.m[row][2]; };
-        ++tally.cockpitEyeFrames;
-        tally.cockpitEyeSum = {tally.cockpitEyeSum.x + along(0), tally.cockpitEyeSum.y + along(1),
-                               tally.cockpitEyeSum.z + along(2)};
-    }
     const std::vector<const void*> drawn = DrawnObjects(device);
     const GCLib::GraphicComponentInterface* graphics = car->GetGraphicComponent();
     // The body's tree drawn for the crew seated on it (its chassis shown, the outside hidden)
@@ -1085,12 +1073,6 @@ void RaceFrameWatch::Print(std::FILE* out) const
         }
         if (!shown.empty()) std::fprintf(out, "Qel2 race car drawn per camera: %s\n", shown.c_str());
         std::fprintf(out, "Qel2 race cameras shown: %s\n", t.shownCameras.empty() ? "none" : t.shownCameras.c_str());
-        if (t.cockpitEyeFrames > 0) {
-            const float n = float(t.cockpitEyeFrames);
-            std::fprintf(out, "Qel2 race cockpit eye: %d frames, on average %.2f m across, %.2f m up, %.2f m along the car\n",
-                         t.cockpitEyeFrames, double(t.cockpitEyeSum.x / n), double(t.cockpitEyeSum.y / n),
-                         double(t.cockpitEyeSum.z / n));
-        }
         if (t.windowFrames > 0 && t.windowSeconds > 0.0)
             std::fprintf(out,
                          "Qel2 race frames in the window: %d, %.2f ms each (%.1f a second), at most %u draw calls and "

@@ -63,10 +63,6 @@ public:
         double windowSeconds = 0.0;
         uint32_t mostDrawCalls = 0;
         uint64_t mostTriangles = 0;
-        // Frames seen from the cockpit camera (not looking back) and the sum of its eye's
-        // places in the player's car's frame (across, up, along): where its settings put it.
-        int cockpitEyeFrames = 0;
-        ZUN::GVector3 cockpitEyeSum;
         // Frames whose world had taken a camera focus, and the fastest focus its scenes'
         // motion blur was handed (m/s, from the blur's target step).
         int focused = 0;
