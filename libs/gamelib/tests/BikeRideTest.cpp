@@ -203,8 +203,9 @@ INSTANTIATE_TEST_SUITE_P(SampleBikes, BikeRide,
 
 // A handlebar bike ridden on a steady bend by steering held alone, its computer rider taken
 // off: the steering asks for a lean, the bars turn the front tyre into it, and the lean the
-// bike settles at balances the turn it makes, tan(lean) = v * yaw rate / g, within a tenth
-// (the tyres' side force turns it, not a push of the law's own).
+// bike settles at balances the turn it makes, tan(lean) = v * yaw rate / g, within a tenth.
+// The law's help pushes at the front hub as a force with its torque; as a bare torque, the
+// bike leant half as far again as its turn needed.
 class BikeBend : public BikeRide {};
 
 TEST_P(BikeBend, OnASteadyBendTheLeanBalancesTheTurn)
