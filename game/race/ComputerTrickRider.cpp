@@ -26,10 +26,9 @@ void ComputerTrickRider::Fly(TrickContainer& container, float dt)
             m_bDone = true;
             return;
         }
-        // The button first, as a rider arms the trick; the presses follow from the next step.
+        // The button arms the trick and its first press goes with it.
         container.OnButtonDown();
         m_uiNext = 0;
-        return;
     }
     if (m_uiNext < m_pTrick->InputEvents.Count()) {
         const Input::Automa::InputEvent& e = m_pTrick->InputEvents[m_uiNext++];

@@ -1,8 +1,9 @@
 // The computer rider's hands on the trick buttons: a computer who rides the player's bike has
-// no pad, so once its bike has been in the air a moment it holds the trick button and posts
-// the commands of its quickest trick into the race's trick container one step apart, as a
-// person's presses would arrive; it lets the button go when the presses are through or the
-// bike lands. A hop too short to wait out gets no trick, and the quickest trick (the shortest
+// no pad, so once its bike has been in the air a moment it holds the trick button with the
+// first command of its quickest trick and posts the others into the race's trick container
+// one step apart, as a person's presses would arrive (the button a step ahead of the first
+// press, the Boreal X2's 0.64 s over the Mixed Lanes Stage's kicker ended inside the trick);
+// it lets the button go when the presses are through or the bike lands. A hop too short to wait out gets no trick, and the quickest trick (the shortest
 // animation) leaves the most room before landing.
 #pragma once
 

@@ -184,18 +184,24 @@ TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnou
     TrickContainer* container = race.GetContainer();
     ASSERT_NE(container, nullptr) << race.GetLoadError();
     ASSERT_EQ(ComputerTrickRider::QuickestTrick(*container)->Name, ZUN::CObjectId("Superman"));
-    // Steps of 20 ms: the computer waits 0.1 s, holds the button, presses the Superman's
-    // three commands a step apart; its 0.4 s animation ends within a 0.8 s jump.
+    // Steps of 20 ms: the computer waits 0.1 s, holds the button with the Superman's first
+    // command, presses the other two a step apart; its 0.4 s animation ends within a 0.8 s
+    // jump. At the race's own step of 40 ms it ends within the 0.64 s the Boreal X2 flies
+    // over the Mixed Lanes Stage's kicker (the button a step ahead of the first press, the
+    // rider was still in the trick when the bike landed and came off).
     const struct {
         bool computer;
         int airSteps;
+        float step;
         int tricks;
         bool fallen;
     } cases[] = {
-        {true, 40, 1, false}, // a jump: the trick, landed after its animation
-        {true, 4, 0, false},  // a hop shorter than the wait: none
-        {true, 12, 1, true},  // a jump too short for the animation: the rider comes off
-        {false, 40, 0, false}, // a person rides: only his own presses count
+        {true, 40, 0.02f, 1, false}, // a jump: the trick, landed after its animation
+        {true, 4, 0.02f, 0, false},  // a hop shorter than the wait: none
+        {true, 12, 0.02f, 1, true},  // a jump too short for the animation: the rider comes off
+        {false, 40, 0.02f, 0, false}, // a person rides: only his own presses count
+        {true, 16, 0.04f, 1, false}, // the X2's 0.64 s over the kicker, at the race's step
+        {true, 14, 0.04f, 1, true},  // 0.56 s: too short
     };
     for (const auto& c : cases) {
         TrickBike b;
@@ -206,7 +212,7 @@ TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnou
         b.tricks->SetComputerRides(c.computer);
         auto step = [&](bool airborne) {
             b.handler->IsAirborne = airborne;
-            b.tricks->UpdateControls(0.02f);
+            b.tricks->UpdateControls(c.step);
         };
         step(false);
         for (int i = 0; i < c.airSteps; ++i) step(true);

@@ -201,4 +201,59 @@ INSTANTIATE_TEST_SUITE_P(SampleBikes, BikeRide,
                          ::testing::Values(SampleBike{"BIKE_ARDENA_M1"}, SampleBike{"BIKE_BOREAL_X2"}),
                          [](const ::testing::TestParamInfo<SampleBike>& info) { return std::string(info.param.vehicle); });
 
+// A handlebar bike ridden on a steady bend by steering held alone, its computer rider taken
+// off: the steering asks for a lean, the bars turn the front tyre into it, and the lean the
+// bike settles at balances the turn it makes, tan(lean) = v * yaw rate / g, within a tenth.
+// The law's help pushes at the front hub as a force with its torque; as a bare torque, the
+// bike leant half as far again as its turn needed.
+class BikeBend : public BikeRide {};
+
+TEST_P(BikeBend, OnASteadyBendTheLeanBalancesTheTurn)
+{
+    manager->GetVehicle(0)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, nullptr);
+    race.SetStateType(3);
+    const auto* handler = dynamic_cast<const Physics::BikeInputHandler*>(bike->FindElement(ZUN::CObjectId("InputHandler")));
+    ASSERT_NE(handler, nullptr);
+    const float dt = GetRaceCycleLength();
+    const float g = bike->GetWorld()->GetGravity();
+    const struct {
+        float speed;
+        int8_t steer;
+    } bends[] = {{11.0f, 30}, {11.0f, 60}, {17.0f, 45}};
+    for (const auto& bend : bends) {
+        // Up to speed upright, then the steering held for eight seconds, the speed held by the
+        // throttle; the last two seconds are the steady bend.
+        float lean = 0.0f, need = 0.0f;
+        int samples = 0;
+        for (int i = 0; i < int(13.0f / dt); ++i) {
+            const float t = float(i) * dt;
+            const float speed = bike->m_oReference.m_vSpeed.Length();
+            Physics::Vehicle::Input& in = bike->GetDriverInput();
+            in = Physics::Vehicle::Input();
+            in.cThrottle = uint8_t(std::clamp(int((bend.speed - speed) * 60.0f), 0, 127));
+            in.cSteer = uint8_t(t < 5.0f ? 0 : bend.steer);
+            Step();
+            ASSERT_FALSE(rider->IsFallen) << bend.speed << " " << int(bend.steer) << " at " << t << " s";
+            if (t > 11.0f) {
+                lean += std::tan(std::fabs(handler->CurrentLean));
+                need += std::fabs(speed * bike->m_oReference.m_vOmega.y) / g;
+                ++samples;
+            }
+        }
+        lean /= float(samples);
+        need /= float(samples);
+        std::printf("%.0f m/s, steer %d: tan(lean) %.3f, turn %.3f\n", double(bend.speed), int(bend.steer), double(lean), double(need));
+        EXPECT_GT(lean, 0.1f) << "it leans into the bend";
+        EXPECT_NEAR(lean, need, 0.1f * need) << bend.speed << " m/s, steer " << int(bend.steer);
+        // Upright again before the next bend.
+        for (int i = 0; i < int(3.0f / dt); ++i) {
+            bike->GetDriverInput() = Physics::Vehicle::Input();
+            Step();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleBikes, BikeBend, ::testing::Values(SampleBike{"BIKE_BOREAL_X2"}),
+                         [](const ::testing::TestParamInfo<SampleBike>& info) { return std::string(info.param.vehicle); });
+
 } // namespace BikeRideTest
