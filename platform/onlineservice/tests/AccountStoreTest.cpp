@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,14 +63,20 @@ TEST(AccountStore, EveryFailedLoginHashesAPassword)
     ASSERT_TRUE(store.Open(FreshDatabase("timing.db"), error)) << error;
     int32_t id = 0;
     ASSERT_TRUE(store.AddAccount("driver", "driver@example.org", "s3cret", id, error)) << error;
+    // The hash runs on the calling thread, so its cost shows in this thread's CPU time, which
+    // the machine's load does not stretch as it does the wall clock.
+    const auto threadSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
     const auto timed = [&](const char* nick, const char* email) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         int32_t got = 0;
         EXPECT_EQ(store.CheckLogin(nick, email, "wrong", got), kLoginBadPassword) << nick;
-        return std::chrono::steady_clock::now() - start;
+        return threadSeconds() - start;
     };
-    // The quickest of a few checks that hash for certain: a machine's load only slows the
-    // others, never speeds them.
+    // The quickest of a few checks that hash for certain.
     auto hashed = timed("driver", "driver@example.org");
     for (int i = 0; i < 2; ++i) hashed = std::min(hashed, timed("driver", "driver@example.org"));
     EXPECT_GE(timed("nobody", "driver@example.org"), hashed / 4) << "an unknown nick";
