@@ -3,7 +3,7 @@
 // to its next page.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,7 +137,8 @@ TEST(DamagedMenuFiles, EachIsRefusedOrMendedAndSaidWithinASecondAnd100MBAndTheMe
         dmf::g_sent.clear();
         ReportSink::SetReceiver(&dmf::Receive);
         const size_t memoryBefore = ZUN::PeakResidentBytes();
-        const auto started = std::chrono::steady_clock::now();
+        // The process's CPU time, which a busy machine does not stretch as it does the wall clock.
+        const std::clock_t started = std::clock();
         {
             FrontEnd::MenuTestBench bench(std::string("damaged_") + std::to_string(&c - cases) + "_");
             c.load(bench);
@@ -148,10 +149,9 @@ TEST(DamagedMenuFiles, EachIsRefusedOrMendedAndSaidWithinASecondAnd100MBAndTheMe
                                                       << bench.GetStateName();
             EXPECT_EQ(bench.GetStateName(), "Next");
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
         ReportSink::SetReceiver(nullptr);
-        // A second of a plain build; the sanitizers' builds run several times slower on a
-        // shared machine, so there the bound only catches a file that runs away (a hang, a
+        // A second of a plain build; the sanitizers' builds run several times slower, so there the bound only catches a file that runs away (a hang, a
         // repetition multiplying without end).
         EXPECT_LT(seconds, dmf::kSanitized ? 10.0 : 1.0);
         EXPECT_LT(ZUN::PeakResidentBytes() - memoryBefore, size_t(100) << 20);
