@@ -345,6 +345,18 @@ struct Patch {
     uint32_t pixels = 0, left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The tyre's black at a pixel and five rows above and below it: the tyres' rubber, not the
+// livery's thin black edges, which a wheel standing whole under the body touches.
+auto ThickTyreBlackIn(const Picture& picture)
+{
+    return [&picture](const uint8_t* p) {
+        const size_t at = size_t(p - picture.At(0, 0)) / 4;
+        const uint32_t y = uint32_t(at / picture.width), x = uint32_t(at % picture.width);
+        return IsTyreBlack(p) && y >= 5 && y + 5 < picture.height && IsTyreBlack(picture.At(x, y - 5)) &&
+               IsTyreBlack(picture.At(x, y + 5));
+    };
+}
+
 // The patches of at least `least` pixels that pass a test (neighbours across the four sides).
 template <typename Test>
 std::vector<Patch> Patches(const Picture& picture, Test test, uint32_t least)
@@ -1756,7 +1768,7 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
     // The near side's wheels: the two largest patches of tyre black (the far side's show
     // slivers under the body, the livery's black edges are thin). In each, the rim's silver
     // over a tenth of the tyre's box at least, gathered round the box's middle.
-    std::vector<Patch> tyres = Patches(picture, IsTyreBlack, 2000);
+    std::vector<Patch> tyres = Patches(picture, ThickTyreBlackIn(picture), 2000);
     std::sort(tyres.begin(), tyres.end(), [](const Patch& a, const Patch& b) { return a.pixels > b.pixels; });
     ASSERT_GE(tyres.size(), 2u) << "tyres seen";
     uint64_t silverInTyres = 0;
@@ -1799,6 +1811,40 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
         for (uint32_t x = 0; x < picture.width; ++x)
             elsewhere += IsRimSilver(picture.At(x, y)) && !inTyre(x, y) ? 1 : 0;
     EXPECT_LE(elsewhere * 20, silverInTyres) << elsewhere << " silver pixels away from the tyres";
+}
+
+// The same view: each near wheel stands whole on the road, drawn about its hub. Its tyre shows
+// a whole disc, about as tall as it is wide in the photo camera's view from a little above,
+// with the rim's silver in its middle; a wheel drawn about the place where it meets the ground
+// sank half into the road and showed a half disc, half as tall as wide, its rim at its bottom.
+TEST_F(WindowRims, FromTheCarsSideEachNearWheelStandsWholeOnTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "PhotoMode+280", picture));
+    std::vector<Patch> tyres = Patches(picture, ThickTyreBlackIn(picture), 2000);
+    std::sort(tyres.begin(), tyres.end(), [](const Patch& a, const Patch& b) { return a.pixels > b.pixels; });
+    ASSERT_GE(tyres.size(), 2u) << "tyres seen";
+    for (size_t i = 0; i < 2; ++i) {
+        const Patch& tyre = tyres[i];
+        SCOPED_TRACE(testing::Message() << "tyre over (" << tyre.left << ", " << tyre.top << ")-(" << tyre.right
+                                        << ", " << tyre.bottom << ")");
+        // The thick test leaves five rows off the disc's top and bottom.
+        const uint32_t width = tyre.right - tyre.left + 1, height = tyre.bottom - tyre.top + 11;
+        EXPECT_GE(height * 10, width * 8) << "a whole disc, not half of one";
+        uint64_t silver = 0, sumY = 0;
+        for (uint32_t y = tyre.top; y <= tyre.bottom; ++y)
+            for (uint32_t x = tyre.left; x <= tyre.right; ++x)
+                if (IsRimSilver(picture.At(x, y))) {
+                    ++silver;
+                    sumY += y;
+                }
+        ASSERT_GT(silver, 0u) << "the rim";
+        const double middle = (double(sumY) / double(silver) - (tyre.top - 5)) / height;
+        EXPECT_GE(middle, 0.35) << "the rim in the middle of its tyre";
+        EXPECT_LE(middle, 0.65) << "the rim in the middle of its tyre";
+        std::printf("near wheel: its tyre %u x %u px, the rim's middle %.2f of the way down\n", width, height, middle);
+    }
 }
 
 // The mean brightness (red + green + blue) of a rectangle's pixels.
