@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 namespace samplecarviews {
 
 const char* const kCar = "Data/Cars/TestCar/";
+const char* const kBike = "Data/Cars/TestBike/";
 
 // The sample's files, read from their text, while one lives.
 struct SampleFiles {
@@ -54,9 +56,9 @@ struct CarPart {
     ZUN::TRef<ZUN::CWorld> world{MemNew<ZUN::CWorld>()};
     GCLib::GraphicComponentInterface* component = nullptr;
 
-    CarPart(const std::string& name, ZUN::CThreadManager* threads)
+    CarPart(const std::string& name, ZUN::CThreadManager* threads, const char* folder = kCar)
     {
-        const std::string graphic = kCar + name + ".xml", behaviours = kCar + name + "Behaviours.xml";
+        const std::string graphic = folder + name + ".xml", behaviours = folder + name + "Behaviours.xml";
         GCLib::GraphicConfigHandle names;
         EXPECT_TRUE(names.Load(graphic.c_str(), nullptr)) << names.GetError();
         GCLib::GraphicConfigHandle::ResolvedObject info;
@@ -171,6 +173,88 @@ TEST(SampleCarViews, TheOutsideHidesInsideTheCarTheCrewWithTheCarAndTheCockpitSh
         vehicle.SetGraphicComponent(nullptr);
         vehicle.SetCockpitGraphicComponent(nullptr);
         car->Release();
+        cockpit->Release();
+        sync.threads.RunFrame();
+    }
+}
+
+// The test bike's own cockpit, its rider's view of it: drawn only while the bike is seen
+// from its rider's eyes, placed at the bike's frame as the bike's chassis is, its handlebar
+// turned about the upright by the steering (forward turned to the right for a turn to the
+// right), while the bike's outside, seen from there, hides.
+TEST(SampleCarViews, TheBikesCockpitShowsOnlyFromItsRidersEyesAtTheBikeWithItsBarsTurnedByTheSteering)
+{
+    SampleFiles files;
+    SyncPoint sync;
+    {
+        CarPart body("Car", &sync.threads, kBike), driver("CrewDriver", &sync.threads),
+            codriver("CrewCodriver", &sync.threads), interior("Cockpit", &sync.threads, kBike),
+            hands("Hands", &sync.threads);
+        for (const CarPart* p : {&body, &driver, &codriver, &interior, &hands}) ASSERT_NE(p->component, nullptr);
+        auto* bike = MemNew<GameGraphicVehicle>(body.component, driver.component, codriver.component);
+        bike->SetThreadManager(&sync.threads);
+        ASSERT_TRUE(bike->Prepare());
+        auto* cockpit = MemNew<GameCockpitGraphicComponent>(interior.component, hands.component);
+        cockpit->SetThreadManager(&sync.threads);
+        for (GCLib::GraphicComponentInterface* c : {static_cast<GCLib::GraphicComponentInterface*>(bike),
+                                                    static_cast<GCLib::GraphicComponentInterface*>(cockpit)})
+            c->SetGroupActivation(ZUN::Hash64("Race"), 0);
+        CXR_BaseVehicle vehicle("NoComponentsForGraphicsTests.xml");
+        vehicle.SetGraphicComponent(bike);
+        vehicle.SetCockpitGraphicComponent(cockpit);
+        const auto object = [&](const char* name) -> const ZUN::CObject3d* {
+            for (const ZUN::CObject3d* o : interior.Objects())
+                if (o->GetId() == ZUN::CObjectId(name).Get64()) return o;
+            return nullptr;
+        };
+        const ZUN::CObject3d* root = object("COCKPIT@TestBike");
+        const ZUN::CObject3d* bars = object("BARS@TestBike");
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(bars, nullptr);
+        {
+            CXR_GraphicsManager graphics;
+            graphics.CreateBehaviourInputs(vehicle);
+            CXR_GraphicsManager::SVehicleFrame frame;
+            frame.m_bHasPhysics = true;
+            frame.m_mBody.m[3][0] = 40.0f;
+            frame.m_mBody.m[3][1] = 2.0f;
+            frame.m_mBody.m[3][2] = -7.0f;
+            const struct {
+                const char* camera;
+                bool cockpitView;
+                float steering;
+            } views[] = {{"behind", false, 0.0f}, {"the rider's eyes", true, 0.0f}, {"the rider's eyes", true, 0.3f},
+                         {"behind again", false, 0.3f}};
+            const std::vector<const char*> carriers = {"CHASSIS@TestBike", "Dummy_pilota@TestBike",
+                                                       "Dummy_copilota@TestBike"};
+            for (const auto& v : views) {
+                SCOPED_TRACE(v.camera);
+                vehicle.Visible = true;
+                vehicle.CockpitView = v.cockpitView;
+                frame.m_fSteeringAngle = v.steering;
+                graphics.FillBehaviourInputs(vehicle, frame);
+                for (GCLib::GraphicComponentInterface* c : {static_cast<GCLib::GraphicComponentInterface*>(bike),
+                                                            static_cast<GCLib::GraphicComponentInterface*>(cockpit)}) {
+                    c->Update(0.0f, 0.04f, nullptr);
+                    c->PostUpdate(0.0f, 0.04f, nullptr);
+                }
+                sync.threads.RunFrame();
+                EXPECT_TRUE(AllHidden(body, v.cockpitView, carriers)) << "the bike's outside";
+                EXPECT_TRUE(AllHidden(interior, !v.cockpitView)) << "the rider's view of his bike";
+                if (!v.cockpitView) continue;
+                const ZUN::GVector3 at = root->GetWorldPosition();
+                EXPECT_FLOAT_EQ(at.x, 40.0f) << "placed at the bike";
+                EXPECT_FLOAT_EQ(at.y, 2.0f);
+                EXPECT_FLOAT_EQ(at.z, -7.0f);
+                const ZUN::GMatrix& turned = bars->GetLocalMatrix();
+                EXPECT_NEAR(turned.m[2][0], std::sin(v.steering), 1e-5f) << "the bars' forward turned right";
+                EXPECT_NEAR(turned.m[2][2], std::cos(v.steering), 1e-5f);
+                EXPECT_NEAR(turned.m[1][1], 1.0f, 1e-5f) << "about the upright";
+            }
+        }
+        vehicle.SetGraphicComponent(nullptr);
+        vehicle.SetCockpitGraphicComponent(nullptr);
+        bike->Release();
         cockpit->Release();
         sync.threads.RunFrame();
     }

@@ -3090,25 +3090,77 @@ TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
                 left + x0, top + y0, (unsigned long long)suit, (unsigned long long)paint);
 }
 
+// The frames the report's per-camera line says the cockpit camera drew the bike's body and
+// its cockpit in, and how many frames it was shown ("Cockpit: body B of F frames, crew C,
+// cockpit K"); false without the line.
+bool CockpitCameraCounts(const std::string& said, int& body, int& frames, int& cockpit)
+{
+    const size_t at = said.find("Cockpit: body ");
+    if (at == std::string::npos) return false;
+    int crew = 0;
+    return std::sscanf(said.c_str() + at, "Cockpit: body %d of %d frames, crew %d, cockpit %d", &body, &frames, &crew,
+                       &cockpit) == 4;
+}
+
 // From the bike's cockpit camera (the committed window bike cockpit script) the view is the
-// rider's: the camera's record of the test bike's model puts the eye a little ahead of his
-// helmet and shows no cockpit, so the road and the sky fill the picture and none of his own
-// suit hangs over it (with the cars' record, the eye low on the bike's middle line, the
-// underside of his torso filled the top of the picture).
+// rider's: the camera's record of the test bike's model puts the eye under his helmet's visor,
+// just ahead of his chest, so the sky fills the top of the picture and the road its middle,
+// and none of his own suit hangs over it (with the cars' record, the eye low on the bike's
+// middle line, the underside of his torso filled the top of the picture). The bike's outside
+// is hidden, its rider's view of it (the cockpit) drawn in every frame of the camera.
 TEST_F(WindowBike, FromItsCockpitCameraTheRidersViewIsClearOfHisOwnBody)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_cockpit.txt", "Game+200", picture, {.extra = "--report"}));
-    EXPECT_NE(m_said.find("Cockpit: body 0 of "), std::string::npos) << "the bike's outside stays hidden:\n" << m_said;
+    int body = -1, frames = 0, cockpit = 0;
+    ASSERT_TRUE(CockpitCameraCounts(m_said, body, frames, cockpit)) << m_said;
+    EXPECT_EQ(body, 0) << "the bike's outside stays hidden";
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(cockpit, frames) << "the rider's view of his bike drawn in every frame";
     // Between the HUD's panels (the stage's blue box at the top left, the gauges at the right).
-    const double suit = Share(picture, 300, 0, 980, 400, IsCrewSuit);
-    const double sky = Share(picture, 300, 0, 980, 200, IsSky);
-    const double road = Share(picture, 400, 500, 880, 720, IsRoadOrVerge);
+    const double suit = Share(picture, 300, 0, 980, 720, IsCrewSuit);
+    const double sky = Share(picture, 300, 0, 980, 180, IsSky);
+    const double road = Share(picture, 400, 300, 880, 480, IsRoadOrVerge);
     EXPECT_LE(suit, 1.0) << "the rider's suit over the view";
     EXPECT_GE(sky, 80.0) << "the sky ahead";
-    EXPECT_GE(road, 60.0) << "the road ahead";
-    std::printf("the rider's view: his suit %.1f %% of the top, sky %.1f %%, road %.1f %%\n", suit, sky, road);
+    EXPECT_GE(road, 80.0) << "the road ahead";
+    std::printf("the rider's view: his suit %.1f %% of it, sky %.1f %% of the top, road %.1f %% of the middle\n", suit,
+                sky, road);
+}
+
+// A pixel of the handlebar's dark metal (0.15, 0.15, 0.17) or its grips' rubber as lit: far
+// darker than the road's tarmac, without colour.
+bool IsHandlebarDark(const uint8_t* p)
+{
+    const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    return high <= 55 && high - low <= 14;
+}
+
+// The same view shows the rider's bike in the lower part of the picture: the handlebar across
+// it either side of its orange pad, the clocks' white face over the pad and the tank's orange
+// top below it, and nothing of the bike above the road ahead. Without its cockpit (the
+// bike's outside hidden, nothing drawn instead) that part showed only the road.
+TEST_F(WindowBike, FromItsCockpitCameraTheRiderSeesHisHandlebarInTheLowerPartOfThePicture)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_cockpit.txt", "Game+200", picture, {.extra = "--report"}));
+    // The bar's two halves, between the damage display (to x 400) and the gauges (from 980),
+    // left and right of the pad.
+    const double barLeft = Share(picture, 410, 600, 520, 670, IsHandlebarDark);
+    const double barRight = Share(picture, 760, 600, 880, 670, IsHandlebarDark);
+    const double paint = Share(picture, 480, 560, 800, 720, IsBikePaint);
+    const double dial = Share(picture, 600, 520, 680, 580, IsWhite);
+    const double above = Share(picture, 300, 0, 980, 480, IsBikePaint) + Share(picture, 400, 0, 880, 480, IsHandlebarDark);
+    EXPECT_GE(barLeft, 30.0) << "the bar left of its pad";
+    EXPECT_GE(barRight, 30.0) << "the bar right of its pad";
+    EXPECT_GE(paint, 25.0) << "the bar's pad and the tank's top";
+    EXPECT_GE(dial, 20.0) << "the clocks' face";
+    EXPECT_LE(above, 1.0) << "nothing of the bike over the road ahead";
+    std::printf("the rider's bike: the bar %.1f %% and %.1f %% of its bands, the pad and tank %.1f %%, the clocks %.1f "
+                "%%, above the road %.1f %%\n",
+                barLeft, barRight, paint, dial, above);
 }
 
 class WindowGallery : public WindowStart {
