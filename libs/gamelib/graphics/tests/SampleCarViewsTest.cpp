@@ -32,7 +32,6 @@
 namespace samplecarviews {
 
 const char* const kCar = "Data/Cars/TestCar/";
-const char* const kBike = "Data/Cars/TestBike/";
 
 // The sample's files, read from their text, while one lives.
 struct SampleFiles {
@@ -178,15 +177,19 @@ TEST(SampleCarViews, TheOutsideHidesInsideTheCarTheCrewWithTheCarAndTheCockpitSh
     }
 }
 
-// The test bike's own cockpit, its rider's view of it: drawn only while the bike is seen
-// from its rider's eyes, placed at the bike's frame as the bike's chassis is, its handlebar
-// turned about the upright by the steering (forward turned to the right for a turn to the
-// right), while the bike's outside, seen from there, hides.
+// Each sample bike's own cockpit, its rider's view of it (the test bike's and the Boreal
+// X2's, each of its own model): drawn only while the bike is seen from its rider's eyes,
+// placed at the bike's frame as the bike's chassis is, its handlebar turned about the upright
+// by the steering (forward turned to the right for a turn to the right), while the bike's
+// outside, seen from there, hides.
 TEST(SampleCarViews, TheBikesCockpitShowsOnlyFromItsRidersEyesAtTheBikeWithItsBarsTurnedByTheSteering)
 {
     SampleFiles files;
     SyncPoint sync;
-    {
+    for (const char* model : {"TestBike", "BorealX2"}) {
+        SCOPED_TRACE(model);
+        const std::string folder = std::string("Data/Cars/") + model + "/", decoration = std::string("@") + model;
+        const char* const kBike = folder.c_str();
         CarPart body("Car", &sync.threads, kBike), driver("CrewDriver", &sync.threads),
             codriver("CrewCodriver", &sync.threads), interior("Cockpit", &sync.threads, kBike),
             hands("Hands", &sync.threads);
@@ -207,8 +210,8 @@ TEST(SampleCarViews, TheBikesCockpitShowsOnlyFromItsRidersEyesAtTheBikeWithItsBa
                 if (o->GetId() == ZUN::CObjectId(name).Get64()) return o;
             return nullptr;
         };
-        const ZUN::CObject3d* root = object("COCKPIT@TestBike");
-        const ZUN::CObject3d* bars = object("BARS@TestBike");
+        const ZUN::CObject3d* root = object(("COCKPIT" + decoration).c_str());
+        const ZUN::CObject3d* bars = object(("BARS" + decoration).c_str());
         ASSERT_NE(root, nullptr);
         ASSERT_NE(bars, nullptr);
         {
@@ -225,8 +228,9 @@ TEST(SampleCarViews, TheBikesCockpitShowsOnlyFromItsRidersEyesAtTheBikeWithItsBa
                 float steering;
             } views[] = {{"behind", false, 0.0f}, {"the rider's eyes", true, 0.0f}, {"the rider's eyes", true, 0.3f},
                          {"behind again", false, 0.3f}};
-            const std::vector<const char*> carriers = {"CHASSIS@TestBike", "Dummy_pilota@TestBike",
-                                                       "Dummy_copilota@TestBike"};
+            const std::string chassis = "CHASSIS" + decoration, seat = "Dummy_pilota" + decoration,
+                              other = "Dummy_copilota" + decoration;
+            const std::vector<const char*> carriers = {chassis.c_str(), seat.c_str(), other.c_str()};
             for (const auto& v : views) {
                 SCOPED_TRACE(v.camera);
                 vehicle.Visible = true;

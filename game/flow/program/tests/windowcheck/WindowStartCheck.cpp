@@ -3043,6 +3043,13 @@ protected:
 // The test bike's orange paint (0.95, 0.55, 0.05) as lit: red over green over next to no blue.
 bool IsBikePaint(const uint8_t* p) { return p[0] >= 140 && p[1] * 10 >= p[0] * 3 && p[1] * 10 <= p[0] * 8 && p[2] <= 60; }
 
+// The Boreal X2's yellow (0.95, 0.85, 0.08) as lit: red and green nearly alike over next to
+// no blue (the Ardena M1's orange has far less green than red).
+bool IsBorealYellow(const uint8_t* p)
+{
+    return p[0] >= 140 && p[1] * 100 >= p[0] * 80 && p[1] * 100 <= p[0] * 105 && p[2] * 10 <= p[0] * 4;
+}
+
 // Two seconds into the stage the chase camera shows the bike from behind where a car's body
 // stands: a thin upright shape, its rider's blue suit over its orange tank and tail, far
 // narrower than it is tall and than the car's body (about 250 px across in the window race's
@@ -3072,6 +3079,7 @@ TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
         }
     EXPECT_GE(suit, 500u) << "the rider's suit";
     EXPECT_GE(paint, 100u) << "the bike's paint";
+    EXPECT_LE(Share(picture, left, top, right, bottom, IsBorealYellow), 0.01) << "none of the other bike's yellow";
     const auto first = [](const std::vector<uint32_t>& v) {
         return uint32_t(std::find_if(v.begin(), v.end(), [](uint32_t n) { return n >= 3; }) - v.begin());
     };
@@ -3088,6 +3096,32 @@ TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
     EXPECT_NEAR(double(left + x0 + left + x1) / 2, 640.0, 80.0) << "the bike's middle";
     std::printf("the bike: %u x %u px from (%u, %u), the rider's suit %llu px, its paint %llu px\n", width, height,
                 left + x0, top + y0, (unsigned long long)suit, (unsigned long long)paint);
+}
+
+// The Bike Trophy's second bike (the committed window second bike script: the player takes
+// Owen Morgan's Boreal X2) is drawn from a model of its own, not the Ardena M1's: two seconds
+// into the stage the chase camera shows its rider's blue suit over its yellow tank and tail
+// and none of the M1's orange. With the M1's model the X2 was orange as well.
+TEST_F(WindowBike, FromTheChaseCameraTheSecondBikeShowsItsOwnModelInItsOwnColours)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_x2.txt", "Game+150", picture, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Qel2 bike looks: race 1: Boreal X2 drawn as BorealX2"), std::string::npos) << m_said;
+    const uint32_t left = 320, top = 240, right = 960, bottom = 720;
+    uint64_t suit = 0, yellow = 0, orange = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            suit += IsCrewSuit(p) ? 1 : 0;
+            yellow += IsBorealYellow(p) ? 1 : 0;
+            orange += IsBikePaint(p) ? 1 : 0;
+        }
+    EXPECT_GE(suit, 500u) << "the rider's suit";
+    EXPECT_GE(yellow, 100u) << "the X2's yellow";
+    EXPECT_LE(orange, 10u) << "none of the M1's orange";
+    std::printf("the second bike: the rider's suit %llu px, its yellow %llu px, orange %llu px\n",
+                (unsigned long long)suit, (unsigned long long)yellow, (unsigned long long)orange);
 }
 
 // The frames the report's per-camera line says the cockpit camera drew the bike's body and
