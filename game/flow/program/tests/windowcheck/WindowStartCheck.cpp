@@ -3124,6 +3124,59 @@ TEST_F(WindowBike, FromTheChaseCameraTheSecondBikeShowsItsOwnModelInItsOwnColour
                 (unsigned long long)suit, (unsigned long long)yellow, (unsigned long long)orange);
 }
 
+// The damage display's outline ink (its parts white, the frame or body light grey) in its
+// panel at (300, 530), 100 x 150: the columns it spans, left and right (right exclusive), and
+// whether the ink stands in a rectangle given in the panel's own units.
+struct DamageOutline {
+    uint32_t left = 0, right = 0;
+};
+bool IsOutlineInk(const uint8_t* p)
+{
+    const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    return low >= 170 && high - low <= 24;
+}
+DamageOutline DamageOutlineOf(const Picture& picture)
+{
+    DamageOutline outline{400, 300};
+    for (uint32_t y = 530; y < 680; ++y)
+        for (uint32_t x = 300; x < 400; ++x)
+            if (IsOutlineInk(picture.At(x, y))) {
+                outline.left = std::min(outline.left, x);
+                outline.right = std::max(outline.right, x + 1);
+            }
+    return outline;
+}
+double DamageInk(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    return Share(picture, 300 + left, 530 + top, 300 + right, 530 + bottom, IsOutlineInk);
+}
+
+// The damage display in the racing HUD draws the outline of the player's vehicle's kind: for
+// the bike (the window bike script) a bike's, 50 wide at its handlebar, one wheel in front of
+// the other on its middle line and nothing where a car's wheels stand; for the car (the window
+// race script) the car's, 76 wide across its wheels. The bike was shown the car's outline.
+TEST_F(WindowBike, TheDamageDisplayShowsABikesOutlineForTheBikeAndACarsForTheCar)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture bike, car;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike.txt", "Game+150", bike));
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_race.txt", "Game+50", car));
+    const DamageOutline b = DamageOutlineOf(bike), c = DamageOutlineOf(car);
+    EXPECT_LE(b.right - b.left, 52u) << "the bike's outline from " << b.left << " to " << b.right;
+    EXPECT_GE(c.right - c.left, 74u) << "the car's outline from " << c.left << " to " << c.right;
+    // The wheels: the bike's two on the middle line, the car's four at its corners.
+    for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{46, 10}, {46, 114}}) {
+        EXPECT_GE(DamageInk(bike, x, y, x + 8, y + 26), 90.0) << "a bike's wheel at " << x << ", " << y;
+        EXPECT_LE(DamageInk(car, x, y - 10, x + 8, y - 2), 10.0) << "no car part at " << x << ", " << y - 10;
+    }
+    for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{13, 25}, {77, 25}, {13, 99}, {77, 99}}) {
+        EXPECT_LE(DamageInk(bike, x, y, x + 10, y + 24), 1.0) << "no bike part at " << x << ", " << y;
+        EXPECT_GE(DamageInk(car, x, y, x + 10, y + 24), 90.0) << "a car's wheel at " << x << ", " << y;
+    }
+    std::printf("the damage display: the bike's outline %u px wide, the car's %u px\n", b.right - b.left,
+                c.right - c.left);
+}
+
 // The frames the report's per-camera line says the cockpit camera drew the bike's body and
 // its cockpit in, and how many frames it was shown ("Cockpit: body B of F frames, crew C,
 // cockpit K"); false without the line.
