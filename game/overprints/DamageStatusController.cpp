@@ -6,6 +6,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleDamageConfig.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceEvents.h"
 
 DamageStatusController::DamageStatusController() { HudRace::Observe(this); }
@@ -14,6 +15,29 @@ DamageStatusController::~DamageStatusController()
 {
     HudRace::Leave(this);
     subscriber.Detach();
+}
+
+void DamageStatusController::SetTarget(CXR_BaseVehicle* vehicle)
+{
+    TVehicleTargetController<DamageStatus>::SetTarget(vehicle);
+    ShowTargetsOutline();
+}
+
+void DamageStatusController::SetWidget(DamageStatus* w)
+{
+    TVehicleTargetController<DamageStatus>::SetWidget(w);
+    ShowTargetsOutline();
+}
+
+bool DamageStatusController::IsBike(const CXR_BaseVehicle* vehicle)
+{
+    const CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+    return physics && physics->GetWheelCount() == 2;
+}
+
+void DamageStatusController::ShowTargetsOutline()
+{
+    if (widget) widget->ShowBikeOutline(IsBike(target));
 }
 
 void DamageStatusController::Update(float)
@@ -55,6 +79,8 @@ void DamageStatusController::LinkToDamage()
 void DamageStatusController::Refresh()
 {
     refreshPending = false;
+    // The target's physics may be built after it was handed over.
+    ShowTargetsOutline();
     if (!damageSource) return;
     damageSource->UpdateDamages();
     parts.clear();

@@ -1,5 +1,7 @@
 // Tints the damage indicator from the race's vehicle-damage module: on the race's start and
-// restart states, and in the frame after the car's damage component reported a change.
+// restart states, and in the frame after the car's damage component reported a change. The
+// indicator shows the outline of the target's kind: a bike's for a vehicle its data builds
+// on two wheels, the car's for any other.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,6 +22,10 @@ public:
     ~DamageStatusController() override;
 
     void SetDamageSource(IVehicleDamages* source) { damageSource = source; }
+    void SetTarget(CXR_BaseVehicle* vehicle) override;
+    void SetWidget(DamageStatus* w) override;
+    // Whether the vehicle is a bike: its physics, built from its data, has two wheels.
+    static bool IsBike(const CXR_BaseVehicle* vehicle);
     // Refreshes when a refresh is pending (also while disabled).
     void Update(float dt) override;
     void OnNotify(IObject* sender, int32_t event, uintptr_t state) override;
@@ -49,6 +55,8 @@ private:
     void OnRaceState(uintptr_t state);
     // Once: the target's damage component's notices reach this controller.
     void LinkToDamage();
+    // The widget shows the outline of the target's kind.
+    void ShowTargetsOutline();
 
     std::vector<std::pair<std::string, float>> parts;
     IVehicleDamages* damageSource = nullptr;

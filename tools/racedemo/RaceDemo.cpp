@@ -221,10 +221,10 @@ struct WheelRecordWatch {
             const ZUN::GVector3 world{c.x * m.m[0][0] + c.y * m.m[1][0] + c.z * m.m[2][0] + m.m[3][0],
                                       c.x * m.m[0][1] + c.y * m.m[1][1] + c.z * m.m[2][1] + m.m[3][1],
                                       c.x * m.m[0][2] + c.y * m.m[1][2] + c.z * m.m[2][2] + m.m[3][2]};
-            const float offset = (world - wheel->m_vPos).Length();
+            const float offset = (world - CXR_GraphicsManager::WheelHub(*wheel)).Length();
             maxOffset = std::max(maxOffset, offset);
             if (offset > 0.02f) Note("step " + std::to_string(step) + ": wheel " + std::to_string(i) + "'s record is " +
-                                     std::to_string(offset) + " m from its physics wheel");
+                                     std::to_string(offset) + " m from its physics wheel's hub");
             if (record.m_fSpinAngle != wheel->m_sData.fAngle)
                 Note("step " + std::to_string(step) + ": wheel " + std::to_string(i) + "'s angle is not its physics angle");
         }

@@ -489,9 +489,11 @@ std::string RaceFrameWatch::CheckRaceFrame(const ZUN::CRenderDevice& device, con
         if (!object || !wheel) continue;
         if (DrewObject(device, object)) ++drawn;
         else if (wheelsShort.empty()) wheelsShort = "wheel " + std::to_string(link.m_uiWheelIndex) + " was not drawn";
-        if (placed.empty() && Distance(object->GetWorldPosition(), wheel->m_vPos) > kWheelTolerance)
+        // Drawn about its hub, its radius above where the physics wheel meets the ground.
+        const ZUN::GVector3 hub = CXR_GraphicsManager::WheelHub(*wheel);
+        if (placed.empty() && Distance(object->GetWorldPosition(), hub) > kWheelTolerance)
             placed = "wheel " + std::to_string(link.m_uiWheelIndex) + " was drawn at " +
-                          Text(object->GetWorldPosition()) + ", its physics wheel is at " + Text(wheel->m_vPos) +
+                          Text(object->GetWorldPosition()) + ", its physics wheel's hub is at " + Text(hub) +
                           " (the body at " + Text(chassis ? chassis->GetWorldPosition() : ZUN::GVector3{0.0f, 0.0f, 0.0f}) +
                           (object->GetParent() == chassis ? ", its parent" : ", not its parent") + ")";
         const size_t i = link.m_uiWheelIndex;

@@ -17,7 +17,9 @@
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleDamageConfig.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/PerformanceClock.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/Widget.h"
 #include "libs/xmllib/XmlMng.h"
@@ -73,6 +75,90 @@ TEST(DamageStatus, DamageBelowEveryLevelOrAnUnknownPartChangesNothingAndARepairT
     int parts = 0;
     for (const char* name : DamageStatus::kPartNames) parts += status.FindPart(ZUN::Hash64(name)) != nullptr;
     EXPECT_EQ(parts, 18);
+}
+
+// A bike's outline has one picture where the car's has two (its one front wheel stands for
+// both of the car's): the picture takes the highest level either part reached, and a repair of
+// the worse part leaves it the other's. The car's pictures keep their own parts' levels.
+TEST(DamageStatus, ABikesPictureTakesTheHighestLevelOfTheCarPartsItStandsFor)
+{
+    DamageStatus status("MOV_repair");
+    status.AddDamageLevel(0.0f, kGreen);
+    status.AddDamageLevel(0.3f, kYellow);
+    status.AddDamageLevel(0.7f, kRed);
+    const uint64_t left = ZUN::Hash64("IMG_wheel_F_sx"), right = ZUN::Hash64("IMG_wheel_F_dx");
+    const Widgets::Image* wheel = status.FindBikeImage(ZUN::Hash64("IMG_bike_wheel_F"));
+    ASSERT_NE(wheel, nullptr);
+    const struct {
+        uint64_t part;
+        float damage;
+        uint32_t bike;
+    } steps[] = {{left, 0.4f, kYellow}, {right, 0.8f, kRed}, {left, 0.0f, kRed}, {right, 0.1f, kGreen},
+                 {left, 0.5f, kYellow}};
+    for (const auto& step : steps) {
+        status.SetPartDamage(step.part, step.damage);
+        EXPECT_TRUE(HasColour(*wheel, step.bike)) << (step.part == left ? "left " : "right ") << step.damage;
+    }
+    EXPECT_TRUE(HasColour(*status.FindPart(left), kYellow)) << "the car's left front wheel its own";
+    EXPECT_TRUE(HasColour(*status.FindPart(right), kGreen)) << "the car's right front wheel its own";
+    status.SetPartDamage(ZUN::Hash64("IMG_engine"), 0.9f);
+    EXPECT_TRUE(HasColour(*status.FindBikeImage(ZUN::Hash64("IMG_bike_engine")), kRed)) << "one part, one picture";
+    EXPECT_FALSE(status.FindBikeImage(ZUN::Hash64("IMG_bike_chassis"))->IsColorOverridden()) << "only those named";
+    int images = 0;
+    for (const DamageStatus::BikePart& b : DamageStatus::kBikeParts) {
+        images += status.FindBikeImage(ZUN::Hash64(b.image)) != nullptr;
+        for (const char* part : b.parts)
+            if (part) EXPECT_NE(status.FindPart(ZUN::Hash64(part)), nullptr) << b.image << " stands for " << part;
+    }
+    EXPECT_EQ(images, DamageStatus::kBikePartCount);
+}
+
+// The sample's vehicle catalogue read from its text while one lives.
+struct OutlineSampleCatalogue {
+    uint32_t options = GetXmlManager()->GetOptions();
+    std::string root = ZUN::GetInstallRoot();
+    bool loaded = false;
+    OutlineSampleCatalogue()
+    {
+        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+        loaded = ZUN::SetInstallRoot(QEL_SAMPLE_FILES) &&
+                 Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml");
+    }
+    ~OutlineSampleCatalogue()
+    {
+        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot(root.c_str());
+    }
+};
+
+// The indicator shows the outline of its vehicle's kind, read from the vehicle's data: the
+// sample's bikes (two wheels) the bike's, the sample car (four) and a vehicle without physics
+// the car's; a new target changes it.
+TEST(DamageStatusController, ABikeShowsTheBikesOutlineAndACarTheCars)
+{
+    OutlineSampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.loaded);
+    DamageStatus status("MOV_repair");
+    DamageStatusController controller;
+    controller.SetWidget(&status);
+    EXPECT_FALSE(status.ShowsBikeOutline()) << "the car's until a target says otherwise";
+    const struct {
+        const char* vehicle;
+        bool bike;
+    } cases[] = {{"BIKE_ARDENA_M1", true}, {"TestCar", false}, {"BIKE_BOREAL_X2", true}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vehicle ? c.vehicle : "no physics");
+        CXR_BaseVehicle vehicle("NoComponentsForHudTests.xml");
+        CXR_PhysicsComponent physics{ZUN::CObjectId(c.vehicle ? c.vehicle : "")};
+        if (c.vehicle) vehicle.SetPhysicsComponent(&physics);
+        controller.SetTarget(&vehicle);
+        EXPECT_EQ(status.ShowsBikeOutline(), c.bike);
+        EXPECT_EQ(status.GetOutline(true).IsVisible(), c.bike) << "the bike's outline";
+        EXPECT_EQ(status.GetOutline(false).IsVisible(), !c.bike) << "the car's outline";
+        controller.SetTarget(nullptr);
+        vehicle.SetPhysicsComponent(nullptr);
+    }
 }
 
 class CountingDamages : public IVehicleDamages {

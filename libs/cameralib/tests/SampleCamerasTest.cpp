@@ -101,8 +101,8 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
             EXPECT_LT(farthest, 12.0f) << camera;
         }
     }
-    // The cockpit of the sample's test bike takes its own eye (ahead of the rider's helmet) and
-    // the dazement after effects.
+    // The cockpit of the sample's test bike takes its own eye (under the rider's visor, just
+    // ahead of his chest), shows the bike's cockpit and takes the dazement after effects.
     auto* cockpit = static_cast<CXR_PhysicCockpitCamera*>(set->GetEntry(2));
     EXPECT_FLOAT_EQ(cockpit->GetDamageAfx().m_Bloom.m_CLUT.m_fExposure, 2.5f);
     EXPECT_FLOAT_EQ(cockpit->GetLookBackAfx().m_Bloom.m_CLUT.m_fContrast, 0.6f);
@@ -111,8 +111,22 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
     c.secondaryTargetState.driverDazement = 1.0f;
     rig.Run(1.0f / 60.0f);
     EXPECT_NEAR(c.position.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(c.position.y, 1.3f, 1e-4f);
-    EXPECT_NEAR(c.position.z, 0.08f, 1e-4f);
+    EXPECT_NEAR(c.position.y, 1.12f, 1e-4f);
+    EXPECT_NEAR(c.position.z, -0.02f, 1e-4f);
+    EXPECT_TRUE(c.targetState.interiorVisible) << "the bike's cockpit shown";
     EXPECT_FLOAT_EQ(c.afx.m_Bloom.m_CLUT.m_fExposure, 2.5f);
     c.secondaryTargetState.driverDazement = 0.0f;
+    // The Boreal X2's model has a record of its own, the same eye; a car's model the default,
+    // the eye on the car's middle line between the crew.
+    const struct {
+        const char* model;
+        float y, z;
+    } models[] = {{"BorealX2", 1.12f, -0.02f}, {"TestCar", 0.6f, -0.3f}};
+    for (const auto& m : models) {
+        c.targetState.id = ZUN::CObjectId(m.model);
+        rig.Run(1.0f / 60.0f);
+        EXPECT_NEAR(c.position.y, m.y, 1e-4f) << m.model;
+        EXPECT_NEAR(c.position.z, m.z, 1e-4f) << m.model;
+        EXPECT_TRUE(c.targetState.interiorVisible) << m.model;
+    }
 }

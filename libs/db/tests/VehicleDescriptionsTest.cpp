@@ -64,7 +64,7 @@ TEST_F(VehicleDescriptions, TheSamplesCarsCarryTheirNamesAndWipers)
         {"CAR_ARDENA_S2", "TestCar", {2.0f, 1.4f, true}, {0.0f, 0.0f, false}},
         {"CAR_BOREAL_B4", "TestCar", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
         {"BIKE_ARDENA_M1", "TestBike", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
-        {"BIKE_BOREAL_X2", "TestBike", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
+        {"BIKE_BOREAL_X2", "BorealX2", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
         {"TestCar", "TestCar", {0.0f, 0.0f, false}, {0.0f, 0.0f, false}},
     };
     for (const auto& c : cases) {

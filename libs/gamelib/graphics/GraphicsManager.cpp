@@ -1289,6 +1289,13 @@ void CXR_GraphicsManager::FillCockpitInput(CXR_BaseVehicle& vehicle, CockpitBeha
     }
 }
 
+ZUN::GVector3 CXR_GraphicsManager::WheelHub(const Physics::Wheel& wheel)
+{
+    const float r = wheel.m_fWheelRadius;
+    return ZUN::GVector3{wheel.m_vPos.x + wheel.m_vUp.x * r, wheel.m_vPos.y + wheel.m_vUp.y * r,
+                         wheel.m_vPos.z + wheel.m_vUp.z * r};
+}
+
 void CXR_GraphicsManager::ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehicleFrame* frame)
 {
     if (!frame) return;
@@ -1322,7 +1329,10 @@ void CXR_GraphicsManager::ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehi
         Physics::Wheel* wheel = physics->GetWheel(i);
         if (!wheel) continue;
         SWheelFrame& w = frame->m_aWheels[i];
-        w.m_vCentre = wheel->m_vPos;
+        // The physics wheel stands where its tyre meets the ground; the wheel is drawn about
+        // its hub, its radius above that point along its up (a wheel drawn at the contact
+        // sank half into the road).
+        w.m_vCentre = WheelHub(*wheel);
         w.m_vDir = wheel->m_vDir;
         w.m_vUp = wheel->m_vUp;
         w.m_vContactPosition = wheel->GetContactPatch().GetPositionNoBump();

@@ -40,6 +40,9 @@ class CPointEmitter;
 class Object;
 class ZUN_SyncSkidManager;
 } // namespace ZUN
+namespace Physics {
+class Wheel;
+}
 namespace cameralib {
 class CXR_Camera;
 class CXR_CameraMng;
@@ -168,6 +171,9 @@ public:
     void FillBehaviourInputs(CXR_BaseVehicle& vehicle, const SVehicleFrame& frame);
     // Reads the frame's values from the vehicle's physics (none without physics).
     static void ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehicleFrame* frame);
+    // Where a physics wheel's hub is in the world: its radius above its ground contact along
+    // its up (the frame's wheel centre, where the wheel is drawn).
+    static ZUN::GVector3 WheelHub(const Physics::Wheel& wheel);
     // What reads a vehicle's frame for the race-wide modules (ReadVehicleFrame in the race).
     using FrameReader = void (*)(const CXR_BaseVehicle& vehicle, SVehicleFrame* frame);
     // Takes every input it made back from its component and deletes it.

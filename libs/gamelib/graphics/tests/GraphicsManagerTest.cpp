@@ -15,6 +15,11 @@
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/Wheel.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -289,6 +294,76 @@ TEST(GraphicsManager, WithoutPhysicsTheCrewKeepTheirDrivingValues)
     CXR_GraphicsManager::ReadVehicleFrame(c.vehicle, &read);
     EXPECT_FALSE(read.m_bHasPhysics);
     EXPECT_FLOAT_EQ(read.m_fSpeed, 0.0f);
+}
+
+// The sample's vehicle catalogue, read from its text while one lives: a physics component
+// made for one of its keys gets that vehicle's wheels.
+struct WheelHubSampleCatalogue {
+    uint32_t options = GetXmlManager()->GetOptions();
+    bool loaded = false;
+    WheelHubSampleCatalogue()
+    {
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+        loaded = Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml");
+    }
+    ~WheelHubSampleCatalogue()
+    {
+        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot("/");
+    }
+};
+
+// The physics places each wheel where its tyre meets the ground; the frame read for the
+// graphics puts the wheel's centre at its hub, its radius up along the wheel's own up, so
+// that the tyre drawn about it stands on the road instead of sinking half into it: the car's
+// four wheels and the bike's two alike.
+TEST(GraphicsManager, TheFrameReadPutsEachWheelAtItsHubItsRadiusAboveTheGroundContact)
+{
+    WheelHubSampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.loaded);
+    const struct {
+        ZUN::GVector3 contact, up;
+        float radius;
+        ZUN::GVector3 hub;
+    } wheels[] = {
+        {{1.0f, 0.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, 0.31f, {1.0f, 0.31f, 2.0f}},
+        {{-1.0f, 0.5f, 2.0f}, {0.0f, 1.0f, 0.0f}, 0.3f, {-1.0f, 0.8f, 2.0f}},
+        // A vehicle leant over or pitched: the wheel's up leans, the hub with it.
+        {{1.0f, 2.0f, -1.5f}, {0.6f, 0.8f, 0.0f}, 0.5f, {1.3f, 2.4f, -1.5f}},
+        {{-1.0f, -3.0f, -1.5f}, {0.0f, 0.8f, -0.6f}, 0.25f, {-1.0f, -2.8f, -1.65f}},
+    };
+    for (const auto& [key, count] : {std::pair<const char*, int>{"TestCar", 4}, {"TestBike", 2}}) {
+        SCOPED_TRACE(key);
+        RaceCar c;
+        CXR_PhysicsComponent physics{ZUN::CObjectId(key)};
+        ASSERT_EQ(physics.GetWheelCount(), count);
+        c.vehicle.SetPhysicsComponent(&physics);
+        for (int i = 0; i < count; ++i) {
+            Physics::Wheel* wheel = physics.GetWheel(i);
+            ASSERT_NE(wheel, nullptr);
+            wheel->SetRadius(wheels[i].radius);
+            wheel->SetPosition(wheels[i].contact);
+            wheel->SetFrame({0.0f, 0.0f, 1.0f}, wheels[i].up, {1.0f, 0.0f, 0.0f});
+        }
+        CXR_GraphicsManager::SVehicleFrame frame;
+        CXR_GraphicsManager::ReadVehicleFrame(c.vehicle, &frame);
+        ASSERT_TRUE(frame.m_bHasPhysics);
+        ASSERT_EQ(frame.m_iWheelCount, count);
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            const ZUN::GVector3& centre = frame.m_aWheels[i].m_vCentre;
+            EXPECT_NEAR(centre.x, wheels[i].hub.x, 1e-5f);
+            EXPECT_NEAR(centre.y, wheels[i].hub.y, 1e-5f);
+            EXPECT_NEAR(centre.z, wheels[i].hub.z, 1e-5f);
+            EXPECT_FLOAT_EQ(frame.m_aWheels[i].m_fRadius, wheels[i].radius);
+            // The reports that check the drawn wheels compare with the same place.
+            const ZUN::GVector3 hub = CXR_GraphicsManager::WheelHub(*physics.GetWheel(i));
+            EXPECT_NEAR(hub.y, wheels[i].hub.y, 1e-5f);
+        }
+        c.vehicle.SetPhysicsComponent(nullptr);
+    }
 }
 
 TEST(GraphicsManager, LinkedWheelsFillTheirEntriesAndTheOthersStay)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -54,9 +55,9 @@ struct CarPart {
     ZUN::TRef<ZUN::CWorld> world{MemNew<ZUN::CWorld>()};
     GCLib::GraphicComponentInterface* component = nullptr;
 
-    CarPart(const std::string& name, ZUN::CThreadManager* threads)
+    CarPart(const std::string& name, ZUN::CThreadManager* threads, const char* folder = kCar)
     {
-        const std::string graphic = kCar + name + ".xml", behaviours = kCar + name + "Behaviours.xml";
+        const std::string graphic = folder + name + ".xml", behaviours = folder + name + "Behaviours.xml";
         GCLib::GraphicConfigHandle names;
         EXPECT_TRUE(names.Load(graphic.c_str(), nullptr)) << names.GetError();
         GCLib::GraphicConfigHandle::ResolvedObject info;
@@ -171,6 +172,93 @@ TEST(SampleCarViews, TheOutsideHidesInsideTheCarTheCrewWithTheCarAndTheCockpitSh
         vehicle.SetGraphicComponent(nullptr);
         vehicle.SetCockpitGraphicComponent(nullptr);
         car->Release();
+        cockpit->Release();
+        sync.threads.RunFrame();
+    }
+}
+
+// Each sample bike's own cockpit, its rider's view of it (the test bike's and the Boreal
+// X2's, each of its own model): drawn only while the bike is seen from its rider's eyes,
+// placed at the bike's frame as the bike's chassis is, its handlebar turned about the upright
+// by the steering (forward turned to the right for a turn to the right), while the bike's
+// outside, seen from there, hides.
+TEST(SampleCarViews, TheBikesCockpitShowsOnlyFromItsRidersEyesAtTheBikeWithItsBarsTurnedByTheSteering)
+{
+    SampleFiles files;
+    SyncPoint sync;
+    for (const char* model : {"TestBike", "BorealX2"}) {
+        SCOPED_TRACE(model);
+        const std::string folder = std::string("Data/Cars/") + model + "/", decoration = std::string("@") + model;
+        const char* const kBike = folder.c_str();
+        CarPart body("Car", &sync.threads, kBike), driver("CrewDriver", &sync.threads),
+            codriver("CrewCodriver", &sync.threads), interior("Cockpit", &sync.threads, kBike),
+            hands("Hands", &sync.threads);
+        for (const CarPart* p : {&body, &driver, &codriver, &interior, &hands}) ASSERT_NE(p->component, nullptr);
+        auto* bike = MemNew<GameGraphicVehicle>(body.component, driver.component, codriver.component);
+        bike->SetThreadManager(&sync.threads);
+        ASSERT_TRUE(bike->Prepare());
+        auto* cockpit = MemNew<GameCockpitGraphicComponent>(interior.component, hands.component);
+        cockpit->SetThreadManager(&sync.threads);
+        for (GCLib::GraphicComponentInterface* c : {static_cast<GCLib::GraphicComponentInterface*>(bike),
+                                                    static_cast<GCLib::GraphicComponentInterface*>(cockpit)})
+            c->SetGroupActivation(ZUN::Hash64("Race"), 0);
+        CXR_BaseVehicle vehicle("NoComponentsForGraphicsTests.xml");
+        vehicle.SetGraphicComponent(bike);
+        vehicle.SetCockpitGraphicComponent(cockpit);
+        const auto object = [&](const char* name) -> const ZUN::CObject3d* {
+            for (const ZUN::CObject3d* o : interior.Objects())
+                if (o->GetId() == ZUN::CObjectId(name).Get64()) return o;
+            return nullptr;
+        };
+        const ZUN::CObject3d* root = object(("COCKPIT" + decoration).c_str());
+        const ZUN::CObject3d* bars = object(("BARS" + decoration).c_str());
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(bars, nullptr);
+        {
+            CXR_GraphicsManager graphics;
+            graphics.CreateBehaviourInputs(vehicle);
+            CXR_GraphicsManager::SVehicleFrame frame;
+            frame.m_bHasPhysics = true;
+            frame.m_mBody.m[3][0] = 40.0f;
+            frame.m_mBody.m[3][1] = 2.0f;
+            frame.m_mBody.m[3][2] = -7.0f;
+            const struct {
+                const char* camera;
+                bool cockpitView;
+                float steering;
+            } views[] = {{"behind", false, 0.0f}, {"the rider's eyes", true, 0.0f}, {"the rider's eyes", true, 0.3f},
+                         {"behind again", false, 0.3f}};
+            const std::string chassis = "CHASSIS" + decoration, seat = "Dummy_pilota" + decoration,
+                              other = "Dummy_copilota" + decoration;
+            const std::vector<const char*> carriers = {chassis.c_str(), seat.c_str(), other.c_str()};
+            for (const auto& v : views) {
+                SCOPED_TRACE(v.camera);
+                vehicle.Visible = true;
+                vehicle.CockpitView = v.cockpitView;
+                frame.m_fSteeringAngle = v.steering;
+                graphics.FillBehaviourInputs(vehicle, frame);
+                for (GCLib::GraphicComponentInterface* c : {static_cast<GCLib::GraphicComponentInterface*>(bike),
+                                                            static_cast<GCLib::GraphicComponentInterface*>(cockpit)}) {
+                    c->Update(0.0f, 0.04f, nullptr);
+                    c->PostUpdate(0.0f, 0.04f, nullptr);
+                }
+                sync.threads.RunFrame();
+                EXPECT_TRUE(AllHidden(body, v.cockpitView, carriers)) << "the bike's outside";
+                EXPECT_TRUE(AllHidden(interior, !v.cockpitView)) << "the rider's view of his bike";
+                if (!v.cockpitView) continue;
+                const ZUN::GVector3 at = root->GetWorldPosition();
+                EXPECT_FLOAT_EQ(at.x, 40.0f) << "placed at the bike";
+                EXPECT_FLOAT_EQ(at.y, 2.0f);
+                EXPECT_FLOAT_EQ(at.z, -7.0f);
+                const ZUN::GMatrix& turned = bars->GetLocalMatrix();
+                EXPECT_NEAR(turned.m[2][0], std::sin(v.steering), 1e-5f) << "the bars' forward turned right";
+                EXPECT_NEAR(turned.m[2][2], std::cos(v.steering), 1e-5f);
+                EXPECT_NEAR(turned.m[1][1], 1.0f, 1e-5f) << "about the upright";
+            }
+        }
+        vehicle.SetGraphicComponent(nullptr);
+        vehicle.SetCockpitGraphicComponent(nullptr);
+        bike->Release();
         cockpit->Release();
         sync.threads.RunFrame();
     }

@@ -345,6 +345,18 @@ struct Patch {
     uint32_t pixels = 0, left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The tyre's black at a pixel and five rows above and below it: the tyres' rubber, not the
+// livery's thin black edges, which a wheel standing whole under the body touches.
+auto ThickTyreBlackIn(const Picture& picture)
+{
+    return [&picture](const uint8_t* p) {
+        const size_t at = size_t(p - picture.At(0, 0)) / 4;
+        const uint32_t y = uint32_t(at / picture.width), x = uint32_t(at % picture.width);
+        return IsTyreBlack(p) && y >= 5 && y + 5 < picture.height && IsTyreBlack(picture.At(x, y - 5)) &&
+               IsTyreBlack(picture.At(x, y + 5));
+    };
+}
+
 // The patches of at least `least` pixels that pass a test (neighbours across the four sides).
 template <typename Test>
 std::vector<Patch> Patches(const Picture& picture, Test test, uint32_t least)
@@ -1756,7 +1768,7 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
     // The near side's wheels: the two largest patches of tyre black (the far side's show
     // slivers under the body, the livery's black edges are thin). In each, the rim's silver
     // over a tenth of the tyre's box at least, gathered round the box's middle.
-    std::vector<Patch> tyres = Patches(picture, IsTyreBlack, 2000);
+    std::vector<Patch> tyres = Patches(picture, ThickTyreBlackIn(picture), 2000);
     std::sort(tyres.begin(), tyres.end(), [](const Patch& a, const Patch& b) { return a.pixels > b.pixels; });
     ASSERT_GE(tyres.size(), 2u) << "tyres seen";
     uint64_t silverInTyres = 0;
@@ -1799,6 +1811,40 @@ TEST_F(WindowRims, FromTheCarsSideEachNearWheelShowsItsSilverRimInsideItsTyre)
         for (uint32_t x = 0; x < picture.width; ++x)
             elsewhere += IsRimSilver(picture.At(x, y)) && !inTyre(x, y) ? 1 : 0;
     EXPECT_LE(elsewhere * 20, silverInTyres) << elsewhere << " silver pixels away from the tyres";
+}
+
+// The same view: each near wheel stands whole on the road, drawn about its hub. Its tyre shows
+// a whole disc, about as tall as it is wide in the photo camera's view from a little above,
+// with the rim's silver in its middle; a wheel drawn about the place where it meets the ground
+// sank half into the road and showed a half disc, half as tall as wide, its rim at its bottom.
+TEST_F(WindowRims, FromTheCarsSideEachNearWheelStandsWholeOnTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "PhotoMode+280", picture));
+    std::vector<Patch> tyres = Patches(picture, ThickTyreBlackIn(picture), 2000);
+    std::sort(tyres.begin(), tyres.end(), [](const Patch& a, const Patch& b) { return a.pixels > b.pixels; });
+    ASSERT_GE(tyres.size(), 2u) << "tyres seen";
+    for (size_t i = 0; i < 2; ++i) {
+        const Patch& tyre = tyres[i];
+        SCOPED_TRACE(testing::Message() << "tyre over (" << tyre.left << ", " << tyre.top << ")-(" << tyre.right
+                                        << ", " << tyre.bottom << ")");
+        // The thick test leaves five rows off the disc's top and bottom.
+        const uint32_t width = tyre.right - tyre.left + 1, height = tyre.bottom - tyre.top + 11;
+        EXPECT_GE(height * 10, width * 8) << "a whole disc, not half of one";
+        uint64_t silver = 0, sumY = 0;
+        for (uint32_t y = tyre.top; y <= tyre.bottom; ++y)
+            for (uint32_t x = tyre.left; x <= tyre.right; ++x)
+                if (IsRimSilver(picture.At(x, y))) {
+                    ++silver;
+                    sumY += y;
+                }
+        ASSERT_GT(silver, 0u) << "the rim";
+        const double middle = (double(sumY) / double(silver) - (tyre.top - 5)) / height;
+        EXPECT_GE(middle, 0.35) << "the rim in the middle of its tyre";
+        EXPECT_LE(middle, 0.65) << "the rim in the middle of its tyre";
+        std::printf("near wheel: its tyre %u x %u px, the rim's middle %.2f of the way down\n", width, height, middle);
+    }
 }
 
 // The mean brightness (red + green + blue) of a rectangle's pixels.
@@ -2997,6 +3043,13 @@ protected:
 // The test bike's orange paint (0.95, 0.55, 0.05) as lit: red over green over next to no blue.
 bool IsBikePaint(const uint8_t* p) { return p[0] >= 140 && p[1] * 10 >= p[0] * 3 && p[1] * 10 <= p[0] * 8 && p[2] <= 60; }
 
+// The Boreal X2's yellow (0.95, 0.85, 0.08) as lit: red and green nearly alike over next to
+// no blue (the Ardena M1's orange has far less green than red).
+bool IsBorealYellow(const uint8_t* p)
+{
+    return p[0] >= 140 && p[1] * 100 >= p[0] * 80 && p[1] * 100 <= p[0] * 105 && p[2] * 10 <= p[0] * 4;
+}
+
 // Two seconds into the stage the chase camera shows the bike from behind where a car's body
 // stands: a thin upright shape, its rider's blue suit over its orange tank and tail, far
 // narrower than it is tall and than the car's body (about 250 px across in the window race's
@@ -3026,6 +3079,7 @@ TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
         }
     EXPECT_GE(suit, 500u) << "the rider's suit";
     EXPECT_GE(paint, 100u) << "the bike's paint";
+    EXPECT_LE(Share(picture, left, top, right, bottom, IsBorealYellow), 0.01) << "none of the other bike's yellow";
     const auto first = [](const std::vector<uint32_t>& v) {
         return uint32_t(std::find_if(v.begin(), v.end(), [](uint32_t n) { return n >= 3; }) - v.begin());
     };
@@ -3044,25 +3098,156 @@ TEST_F(WindowBike, FromTheChaseCameraTheBikeIsAThinUprightShapeWithItsRiderOnIt)
                 left + x0, top + y0, (unsigned long long)suit, (unsigned long long)paint);
 }
 
+// The Bike Trophy's second bike (the committed window second bike script: the player takes
+// Owen Morgan's Boreal X2) is drawn from a model of its own, not the Ardena M1's: two seconds
+// into the stage the chase camera shows its rider's blue suit over its yellow tank and tail
+// and none of the M1's orange. With the M1's model the X2 was orange as well.
+TEST_F(WindowBike, FromTheChaseCameraTheSecondBikeShowsItsOwnModelInItsOwnColours)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_x2.txt", "Game+150", picture, {.extra = "--report"}));
+    EXPECT_NE(m_said.find("Qel2 bike looks: race 1: Boreal X2 drawn as BorealX2"), std::string::npos) << m_said;
+    const uint32_t left = 320, top = 240, right = 960, bottom = 720;
+    uint64_t suit = 0, yellow = 0, orange = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x) {
+            const uint8_t* p = picture.At(x, y);
+            suit += IsCrewSuit(p) ? 1 : 0;
+            yellow += IsBorealYellow(p) ? 1 : 0;
+            orange += IsBikePaint(p) ? 1 : 0;
+        }
+    EXPECT_GE(suit, 500u) << "the rider's suit";
+    EXPECT_GE(yellow, 100u) << "the X2's yellow";
+    EXPECT_LE(orange, 10u) << "none of the M1's orange";
+    std::printf("the second bike: the rider's suit %llu px, its yellow %llu px, orange %llu px\n",
+                (unsigned long long)suit, (unsigned long long)yellow, (unsigned long long)orange);
+}
+
+// The damage display's outline ink (its parts white, the frame or body light grey) in its
+// panel at (300, 530), 100 x 150: the columns it spans, left and right (right exclusive), and
+// whether the ink stands in a rectangle given in the panel's own units.
+struct DamageOutline {
+    uint32_t left = 0, right = 0;
+};
+bool IsOutlineInk(const uint8_t* p)
+{
+    const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    return low >= 170 && high - low <= 24;
+}
+DamageOutline DamageOutlineOf(const Picture& picture)
+{
+    DamageOutline outline{400, 300};
+    for (uint32_t y = 530; y < 680; ++y)
+        for (uint32_t x = 300; x < 400; ++x)
+            if (IsOutlineInk(picture.At(x, y))) {
+                outline.left = std::min(outline.left, x);
+                outline.right = std::max(outline.right, x + 1);
+            }
+    return outline;
+}
+double DamageInk(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    return Share(picture, 300 + left, 530 + top, 300 + right, 530 + bottom, IsOutlineInk);
+}
+
+// The damage display in the racing HUD draws the outline of the player's vehicle's kind: for
+// the bike (the window bike script) a bike's, 50 wide at its handlebar, one wheel in front of
+// the other on its middle line and nothing where a car's wheels stand; for the car (the window
+// race script) the car's, 76 wide across its wheels. The bike was shown the car's outline.
+TEST_F(WindowBike, TheDamageDisplayShowsABikesOutlineForTheBikeAndACarsForTheCar)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture bike, car;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike.txt", "Game+150", bike));
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_race.txt", "Game+50", car));
+    const DamageOutline b = DamageOutlineOf(bike), c = DamageOutlineOf(car);
+    EXPECT_LE(b.right - b.left, 52u) << "the bike's outline from " << b.left << " to " << b.right;
+    EXPECT_GE(c.right - c.left, 74u) << "the car's outline from " << c.left << " to " << c.right;
+    // The wheels: the bike's two on the middle line, the car's four at its corners.
+    for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{46, 10}, {46, 114}}) {
+        EXPECT_GE(DamageInk(bike, x, y, x + 8, y + 26), 90.0) << "a bike's wheel at " << x << ", " << y;
+        EXPECT_LE(DamageInk(car, x, y - 10, x + 8, y - 2), 10.0) << "no car part at " << x << ", " << y - 10;
+    }
+    for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{13, 25}, {77, 25}, {13, 99}, {77, 99}}) {
+        EXPECT_LE(DamageInk(bike, x, y, x + 10, y + 24), 1.0) << "no bike part at " << x << ", " << y;
+        EXPECT_GE(DamageInk(car, x, y, x + 10, y + 24), 90.0) << "a car's wheel at " << x << ", " << y;
+    }
+    std::printf("the damage display: the bike's outline %u px wide, the car's %u px\n", b.right - b.left,
+                c.right - c.left);
+}
+
+// The frames the report's per-camera line says the cockpit camera drew the bike's body and
+// its cockpit in, and how many frames it was shown ("Cockpit: body B of F frames, crew C,
+// cockpit K"); false without the line.
+bool CockpitCameraCounts(const std::string& said, int& body, int& frames, int& cockpit)
+{
+    const size_t at = said.find("Cockpit: body ");
+    if (at == std::string::npos) return false;
+    int crew = 0;
+    return std::sscanf(said.c_str() + at, "Cockpit: body %d of %d frames, crew %d, cockpit %d", &body, &frames, &crew,
+                       &cockpit) == 4;
+}
+
 // From the bike's cockpit camera (the committed window bike cockpit script) the view is the
-// rider's: the camera's record of the test bike's model puts the eye a little ahead of his
-// helmet and shows no cockpit, so the road and the sky fill the picture and none of his own
-// suit hangs over it (with the cars' record, the eye low on the bike's middle line, the
-// underside of his torso filled the top of the picture).
+// rider's: the camera's record of the test bike's model puts the eye under his helmet's visor,
+// just ahead of his chest, so the sky fills the top of the picture and the road its middle,
+// and none of his own suit hangs over it (with the cars' record, the eye low on the bike's
+// middle line, the underside of his torso filled the top of the picture). The bike's outside
+// is hidden, its rider's view of it (the cockpit) drawn in every frame of the camera.
 TEST_F(WindowBike, FromItsCockpitCameraTheRidersViewIsClearOfHisOwnBody)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture picture;
     ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_cockpit.txt", "Game+200", picture, {.extra = "--report"}));
-    EXPECT_NE(m_said.find("Cockpit: body 0 of "), std::string::npos) << "the bike's outside stays hidden:\n" << m_said;
+    int body = -1, frames = 0, cockpit = 0;
+    ASSERT_TRUE(CockpitCameraCounts(m_said, body, frames, cockpit)) << m_said;
+    EXPECT_EQ(body, 0) << "the bike's outside stays hidden";
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(cockpit, frames) << "the rider's view of his bike drawn in every frame";
     // Between the HUD's panels (the stage's blue box at the top left, the gauges at the right).
-    const double suit = Share(picture, 300, 0, 980, 400, IsCrewSuit);
-    const double sky = Share(picture, 300, 0, 980, 200, IsSky);
-    const double road = Share(picture, 400, 500, 880, 720, IsRoadOrVerge);
+    const double suit = Share(picture, 300, 0, 980, 720, IsCrewSuit);
+    const double sky = Share(picture, 300, 0, 980, 180, IsSky);
+    const double road = Share(picture, 400, 300, 880, 480, IsRoadOrVerge);
     EXPECT_LE(suit, 1.0) << "the rider's suit over the view";
     EXPECT_GE(sky, 80.0) << "the sky ahead";
-    EXPECT_GE(road, 60.0) << "the road ahead";
-    std::printf("the rider's view: his suit %.1f %% of the top, sky %.1f %%, road %.1f %%\n", suit, sky, road);
+    EXPECT_GE(road, 80.0) << "the road ahead";
+    std::printf("the rider's view: his suit %.1f %% of it, sky %.1f %% of the top, road %.1f %% of the middle\n", suit,
+                sky, road);
+}
+
+// A pixel of the handlebar's dark metal (0.15, 0.15, 0.17) or its grips' rubber as lit: far
+// darker than the road's tarmac, without colour.
+bool IsHandlebarDark(const uint8_t* p)
+{
+    const int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    return high <= 55 && high - low <= 14;
+}
+
+// The same view shows the rider's bike in the lower part of the picture: the handlebar across
+// it either side of its orange pad, the clocks' white face over the pad and the tank's orange
+// top below it, and nothing of the bike above the road ahead. Without its cockpit (the
+// bike's outside hidden, nothing drawn instead) that part showed only the road.
+TEST_F(WindowBike, FromItsCockpitCameraTheRiderSeesHisHandlebarInTheLowerPartOfThePicture)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture picture;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_cockpit.txt", "Game+200", picture, {.extra = "--report"}));
+    // The bar's two halves, between the damage display (to x 400) and the gauges (from 980),
+    // left and right of the pad.
+    const double barLeft = Share(picture, 410, 600, 520, 670, IsHandlebarDark);
+    const double barRight = Share(picture, 760, 600, 880, 670, IsHandlebarDark);
+    const double paint = Share(picture, 480, 560, 800, 720, IsBikePaint);
+    const double dial = Share(picture, 600, 520, 680, 580, IsWhite);
+    const double above = Share(picture, 300, 0, 980, 480, IsBikePaint) + Share(picture, 400, 0, 880, 480, IsHandlebarDark);
+    EXPECT_GE(barLeft, 30.0) << "the bar left of its pad";
+    EXPECT_GE(barRight, 30.0) << "the bar right of its pad";
+    EXPECT_GE(paint, 25.0) << "the bar's pad and the tank's top";
+    EXPECT_GE(dial, 20.0) << "the clocks' face";
+    EXPECT_LE(above, 1.0) << "nothing of the bike over the road ahead";
+    std::printf("the rider's bike: the bar %.1f %% and %.1f %% of its bands, the pad and tank %.1f %%, the clocks %.1f "
+                "%%, above the road %.1f %%\n",
+                barLeft, barRight, paint, dial, above);
 }
 
 class WindowGallery : public WindowStart {
