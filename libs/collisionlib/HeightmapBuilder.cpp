@@ -98,6 +98,15 @@ bool HeightmapBuilder::ParseText(std::string_view text, std::string& o_error)
             if (uint32_t(v[2]) >= m_surfaces.size())
                 return o_error = at + ": surface " + std::to_string(uint32_t(v[2])) + " is not given before it", false;
             m_roads.push_back({v[0], v[1], uint32_t(v[2])});
+        } else if (key == "patch") {
+            if (!Numbers(in, v, 3) || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]) || v[2] != std::floor(v[2]) ||
+                v[0] < 1 || v[0] > 1024 || v[1] < 1 || v[1] > 1024 || v[2] < 2 || v[2] > 256)
+                return o_error = at + " needs whole metres SX and SZ (1 to 1024) and 2 to 256 texels", false;
+            m_bPatch = true;
+            m_patchLine = number;
+            m_patch.sizeX = v[0];
+            m_patch.sizeZ = v[1];
+            m_patch.texels = uint32_t(v[2]);
         } else {
             return o_error = at + " is no key of a height map", false;
         }
@@ -131,6 +140,23 @@ float HeightmapBuilder::HeightAt(float x, float z) const
     return height;
 }
 
+bool HeightmapBuilder::GetPatchLayout(PatchLayout& o_layout, std::string& o_error) const
+{
+    o_error.clear();
+    if (!m_bPatch) return false;
+    const std::string at = "line " + std::to_string(m_patchLine) + ": patch";
+    const double across = double(m_upper.x - m_lower.x) / m_patch.sizeX;
+    const double along = double(m_upper.z - m_lower.z) / m_patch.sizeZ;
+    const auto whole = [](double n) { return n >= 1.0 && std::fabs(n - std::round(n)) <= 1e-4 * n; };
+    if (!whole(across) || !whole(along))
+        return o_error = at + ": the box's x and z sizes are no whole numbers of patches", false;
+    if (std::round(across) * std::round(along) > 4096.0) return o_error = at + ": more than 4096 patches", false;
+    o_layout = m_patch;
+    o_layout.across = uint32_t(std::lround(across));
+    o_layout.along = uint32_t(std::lround(along));
+    return true;
+}
+
 bool HeightmapBuilder::Build(std::vector<uint8_t>& o_bytes, std::string& o_error) const
 {
     if (m_columns == 0) return o_error = "no grid", false;
@@ -138,6 +164,8 @@ bool HeightmapBuilder::Build(std::vector<uint8_t>& o_bytes, std::string& o_error
     if (!(m_upper.x > m_lower.x) || !(m_upper.y > m_lower.y) || !(m_upper.z > m_lower.z))
         return o_error = "upper corner not above the lower on every axis", false;
     if (m_surfaces.empty()) return o_error = "no surface", false;
+    // Patches that do not fill the box are refused here too, so both tools refuse one description.
+    if (PatchLayout layout; m_bPatch && !GetPatchLayout(layout, o_error)) return false;
     const float cellX = (m_upper.x - m_lower.x) / float(m_columns), cellZ = (m_upper.z - m_lower.z) / float(m_rows);
     std::vector<uint16_t> samples(size_t(m_columns) * m_rows);
     for (uint32_t r = 0; r < m_rows; ++r)

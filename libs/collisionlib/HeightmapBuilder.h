@@ -15,6 +15,11 @@
 //                               RADIUS and beyond; HEIGHT may be below 0) added to the base
 //   road X0 X1 SURFACE          the samples with X0 <= x <= X1 keep the base height (no hill
 //                               reaches them) and take surface record SURFACE
+//   patch SX SZ TEXELS          the drawn ground is cut into patches of SX by SZ metres (whole
+//                               metres, 1 to 1024), whose count must fill the box's x and z
+//                               sizes exactly (at most 4096 patches); each carries its heights
+//                               and colours in pictures of TEXELS by TEXELS (2 to 256) spanning
+//                               it edge to edge, the edges shared with its neighbours
 // grid, lower, upper and one surface are required. Every sample's height must lie within
 // the box's heights. A sample (c, r) stands at lower + (c, r) times the cell size (the box's
 // size over N and M): the last column and row lie one cell short of the upper corner.
@@ -43,6 +48,17 @@ public:
     float HeightAt(float x, float z) const;
     // The surface record of the samples at x: a road's, else the first.
     uint32_t SurfaceAt(float x) const;
+    // The tessellable terrain's patches (the statement "patch"): their size, how many across x
+    // and along z, and the texels a side of their pictures.
+    struct PatchLayout {
+        float sizeX = 0.0f, sizeZ = 0.0f;
+        uint32_t across = 0, along = 0, texels = 0;
+    };
+    bool HasPatches() const { return m_bPatch; }
+    // False with the line and the key when the patches do not fill the box (or without
+    // patches, the reason empty).
+    bool GetPatchLayout(PatchLayout& o_layout, std::string& o_error) const;
+
     // The material of surface record i ("" past the last).
     std::string GetSurfaceMaterial(uint32_t i) const { return i < m_surfaces.size() ? m_surfaces[i].material : std::string(); }
     uint32_t GetSurfaceCount() const { return uint32_t(m_surfaces.size()); }
@@ -72,6 +88,9 @@ private:
     std::vector<Surface> m_surfaces;
     std::vector<Hill> m_hills;
     std::vector<Road> m_roads;
+    bool m_bPatch = false;
+    int m_patchLine = 0;
+    PatchLayout m_patch;
 };
 
 } // namespace CollisionLib

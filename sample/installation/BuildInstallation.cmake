@@ -174,7 +174,8 @@ foreach(_rel ${_files})
     run(${ADJTOOL} heightmap ${SRC}/${_rel} ${STAGE}/${_out})
     # The same ground as a mesh to draw, NAMEGround.scene.xml, for the stage's scene to
     # include (built after it: "hmt" sorts before "scene"): a vertex every fourth column and
-    # second row of samples.
+    # second row of samples; or, for a description with patches, the terrain patches
+    # (HeightMapGround_I_J) and their pictures beside it.
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "Ground.scene.xml" _ground ${_rel})
     get_filename_component(_groundDir ${STAGE}.trackgen/${_ground} DIRECTORY)
     file(MAKE_DIRECTORY ${_groundDir})

@@ -10,9 +10,13 @@
 //                                                        to draw: a vertex on every C-th
 //                                                        column's and R-th row's sample
 //                                                        (and the last ones), coloured by
-//                                                        its surface's material
+//                                                        its surface's material; with
+//                                                        the description's patches, the
+//                                                        ground as terrain patches instead
+//                                                        (see HeightMapPatches)
 // The text mesh format is described in libs/collisionlib/AdjMapBuilder.h, the ground
 // description in libs/collisionlib/HeightmapBuilder.h.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +74,123 @@ std::string Number(float v)
     return s == "-0" ? "0" : s;
 }
 
+// A ".tga" of 32-bit pixels (bytes blue, green, red, alpha), its rows stored from the top.
+bool WriteTerrainPicture(const std::string& path, uint32_t size, const std::vector<uint8_t>& bgra)
+{
+    std::vector<uint8_t> file(18, 0);
+    file[2] = 2; // true colour, not packed
+    file[12] = uint8_t(size);
+    file[13] = uint8_t(size >> 8);
+    file[14] = uint8_t(size);
+    file[15] = uint8_t(size >> 8);
+    file[16] = 32;
+    file[17] = 0x28; // eight alpha bits, rows from the top
+    file.insert(file.end(), bgra.begin(), bgra.end());
+    return ToolMain::WriteFile(path.c_str(), file.data(), file.size());
+}
+
+// The ground of a height map as the race world's terrain patches (the description's
+// "patch"): for each patch, from the lowest x and z up, an object of the category "Terrain"
+// standing at the patch's middle (MESH_I_J, I across x, J along z) with its own mesh (a
+// vertex every few texels, at most 4, the ground's heights and normals, texture coordinates
+// on its pictures' texel centres) and its material (Media/Shaders/Terrain.fx, "MainTechnique")
+// holding its two pictures beside the scene: MESH_I_J_c.tga, the surfaces' colours, and
+// MESH_I_J_h.tga, its heights coded in 16 bits over the box's heights (red the high byte,
+// green the low), texel (c, r) at the patch's lowest corner plus c and r times its size over
+// TEXELS - 1; the material's "TerrainHeightRange" is the box's lowest height, its range and
+// the texels across and along, its "TerrainTexelSize" the metres between texels. The section draws the fine grid near the camera from these
+// heights. A height outside the box is refused, named by its patch.
+int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const CollisionLib::HeightmapBuilder::PatchLayout& p,
+                     const std::vector<uint32_t>& colours, const char* source, const char* out, const std::string& mesh)
+{
+    const ZUN::GVector3 lower = builder.GetLower(), upper = builder.GetUpper();
+    const uint32_t n = p.texels;
+    uint32_t every = 1;
+    for (uint32_t k = 4; k > 1; --k)
+        if ((n - 1) % k == 0) {
+            every = k;
+            break;
+        }
+    const float low = lower.y, range = upper.y - lower.y;
+    const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+    const std::string stem = std::filesystem::path(out).stem().stem().string();
+    std::string xml = "<Scene Kind=\"World\">\n  <!-- Made by adjtool heightmap-scene from " +
+                      std::filesystem::path(source).filename().string() +
+                      "'s ground description: do not edit. Its terrain patches. -->\n";
+    std::string objects;
+    for (uint32_t j = 0; j < p.along; ++j)
+        for (uint32_t i = 0; i < p.across; ++i) {
+            const float x0 = lower.x + float(i) * p.sizeX, z0 = lower.z + float(j) * p.sizeZ;
+            const float cx = x0 + 0.5f * p.sizeX, cz = z0 + 0.5f * p.sizeZ;
+            const float stepX = p.sizeX / float(n - 1), stepZ = p.sizeZ / float(n - 1);
+            const std::string name = mesh + "_" + std::to_string(i) + "_" + std::to_string(j);
+            std::vector<uint8_t> heights, paint;
+            float lowest = upper.y, highest = lower.y;
+            for (uint32_t r = 0; r < n; ++r)
+                for (uint32_t c = 0; c < n; ++c) {
+                    const float x = x0 + float(c) * stepX, z = z0 + float(r) * stepZ;
+                    const float h = builder.HeightAt(x, z);
+                    if (!(h >= lower.y) || !(h <= upper.y))
+                        return kTool.Fail("%s: patch %u, %u: height %.2f at x %.2f, z %.2f outside the box's %.2f to %.2f",
+                                          source, i, j, double(h), double(x), double(z), double(lower.y), double(upper.y));
+                    lowest = std::min(lowest, h);
+                    highest = std::max(highest, h);
+                    const long code = std::lround(double(h - low) / double(range) * 65535.0);
+                    const uint32_t coded = uint32_t(std::clamp(code, 0L, 65535L));
+                    heights.insert(heights.end(), {0, uint8_t(coded & 0xFF), uint8_t(coded >> 8), 255});
+                    const uint32_t argb = colours[builder.SurfaceAt(x)];
+                    paint.insert(paint.end(), {uint8_t(argb), uint8_t(argb >> 8), uint8_t(argb >> 16), uint8_t(argb >> 24)});
+                }
+            for (const auto& [suffix, pixels] : {std::pair{"_h", &heights}, std::pair{"_c", &paint}}) {
+                const std::string file = stem + "_" + std::to_string(i) + "_" + std::to_string(j) + suffix + ".tga";
+                if (!WriteTerrainPicture((folder / file).string(), n, *pixels))
+                    return kTool.Fail("cannot write %s", (folder / file).string().c_str());
+                xml += "  <Texture Name=\"" + name + suffix + "\" File=\"" + file + "\"/>\n";
+            }
+            xml += "  <Material Name=\"" + name + "\" Effect=\"Terrain.fx\" Technique=\"MainTechnique\">\n"
+                   "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n"
+                   "    <Param Name=\"TerrainHeightRange\" Value=\"" + Number(low) + " " + Number(range) + " " +
+                   std::to_string(n) + " " + std::to_string(n) + "\"/>\n"
+                   "    <Param Name=\"TerrainTexelSize\" Value=\"" + Number(stepX) + " " + Number(stepZ) + " 0 0\"/>\n"
+                   "    <Map Semantic=\"DiffuseMap\" Texture=\"" + name + "_c\"/>\n"
+                   "    <Map Semantic=\"TerrainHeight\" Texture=\"" + name + "_h\"/>\n  </Material>\n";
+            // The patch's box, for the mesh and its object alike: the section sizes its grid by it.
+            const std::string box = Number(-0.5f * p.sizeX) + " " + Number(lowest) + " " + Number(-0.5f * p.sizeZ) + " " +
+                                    Number(0.5f * p.sizeX) + " " + Number(highest) + " " + Number(0.5f * p.sizeZ);
+            xml += "  <Mesh Name=\"" + name + "\" Material=\"" + name + "\" Box=\"" + box +
+                   "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 TexCoord0:Float2\">\n    <Vertices>\n";
+            std::vector<uint32_t> at;
+            for (uint32_t t = 0; t < n; t += every) at.push_back(t);
+            if (at.back() != n - 1) at.push_back(n - 1);
+            for (uint32_t r : at)
+                for (uint32_t c : at) {
+                    const float x = x0 + float(c) * stepX, z = z0 + float(r) * stepZ;
+                    const float y = builder.HeightAt(x, z);
+                    const float dx = (builder.HeightAt(x + stepX, z) - builder.HeightAt(x - stepX, z)) / (2.0f * stepX);
+                    const float dz = (builder.HeightAt(x, z + stepZ) - builder.HeightAt(x, z - stepZ)) / (2.0f * stepZ);
+                    const float length = std::sqrt(dx * dx + 1.0f + dz * dz);
+                    xml += "      " + Number(x - cx) + " " + Number(y) + " " + Number(z - cz) + "  " + Number(-dx / length) +
+                           " " + Number(1.0f / length) + " " + Number(-dz / length) + "  " +
+                           Number((float(c) + 0.5f) / float(n)) + " " + Number((float(r) + 0.5f) / float(n)) + "\n";
+                }
+            xml += "    </Vertices>\n    <Indices>\n     ";
+            const size_t side = at.size();
+            for (size_t r = 0; r + 1 < side; ++r)
+                for (size_t c = 0; c + 1 < side; ++c) {
+                    const size_t a = r * side + c, b = a + 1, d = a + side, e = d + 1;
+                    for (size_t k : {a, d, b, b, d, e}) xml += " " + std::to_string(k);
+                }
+            xml += "\n    </Indices>\n  </Mesh>\n";
+            objects += "  <Object Name=\"" + name + "\" Mesh=\"" + name + "\" Matrix=\"1 0 0 0 0 1 0 0 0 0 1 0 " + Number(cx) +
+                       " 0 " + Number(cz) + " 1\" Box=\"" + box + "\">\n    <Property Name=\"ZUN_Category\" Value=\"Terrain\"/>\n  </Object>\n";
+        }
+    // The objects after every mesh, in one run: the terrain section takes the block of its
+    // category from the first patch to the last.
+    xml += objects + "</Scene>\n";
+    if (!ToolMain::WriteFile(out, xml.data(), xml.size())) return kTool.Fail("cannot write %s", out);
+    return 0;
+}
+
 // The ground of a height map as a mesh to draw: its vertices stand on the samples the ".hmt"
 // is coded from (every C-th column and R-th row, and the last of each), so that the drawn
 // hills are the ones the wheels follow; each vertex takes its surface's colour and the
@@ -116,6 +237,8 @@ int HeightMapScene(int argc, char** argv)
         if (at.back() != count - 1) at.push_back(count - 1);
         return at;
     };
+    CollisionLib::HeightmapBuilder::PatchLayout layout;
+    if (builder.GetPatchLayout(layout, error)) return HeightMapPatches(builder, layout, colours, source, out, mesh);
     const std::vector<uint32_t> cs = picked(columns, everyC), rs = picked(rows, everyR);
     const ZUN::GVector3 lower = builder.GetLower(), upper = builder.GetUpper();
     const float cellX = (upper.x - lower.x) / float(columns), cellZ = (upper.z - lower.z) / float(rows);

@@ -431,10 +431,14 @@ void ShowStageLayouts()
     }
 }
 
-// A stage on a height map draws the ground its wheels follow: each vertex of its drawn
-// ground (the object "HeightMapGround", made in the build from the height map's own
-// description) stands on the shipped ".hmt" within a centimetre or two (its 12-bit heights),
-// and the drawn ground climbs the map's hills, not only its road.
+// A stage on a height map draws the ground its wheels follow: its drawn ground is cut into
+// terrain patches (the objects "HeightMapGround_I_J", made in the build from the height
+// map's own description), each vertex of a patch's own mesh, placed by the patch's matrix,
+// stands on the shipped ".hmt" within a centimetre or two (its 12-bit heights), and so does
+// each texel of the patch's heights picture (the material's "TerrainHeight", decoded by its
+// "TerrainHeightRange") that falls on a row of the map's samples; the drawn ground climbs
+// the map's hills, not only its road. Points past the map's last sample column or row (the
+// patches reach the box's far sides) are not asked.
 void ShowHeightMapGrounds()
 {
     struct Ground {
@@ -448,41 +452,90 @@ void ShowHeightMapGrounds()
     for (const Ground& g : grounds) {
         ZUN::Archive::Contents c;
         if (!Load(g.scene, c)) continue;
-        const ZUN::Archive::ObjectRecord* ground = Find(c, "HeightMapGround");
-        if (!ground) {
-            Fail(std::string(g.scene) + ": no drawn ground \"HeightMapGround\"");
-            continue;
-        }
         CollisionLib::HeighMapTerrain map;
         if (!map.Load(g.heights)) {
             Fail(std::string(g.heights) + ": " + map.GetLoadError().c_str());
             continue;
         }
-        const std::vector<ZUN::GVector3> vertices = Positions(c, *ground);
-        float worst = 0.0f, highest = 0.0f;
-        size_t outside = 0, onHills = 0;
-        for (const ZUN::GVector3& v : vertices) {
-            // The grid's last column and row of samples close its cells: asked a millimetre
-            // inside them.
-            const ZUN::GVector3& o = map.GetOrigin();
-            const float lastX = o.x + float(map.GetSamplesX() - 1) * map.GetCellSizeX();
-            const float lastZ = o.z + float(map.GetSamplesZ() - 1) * map.GetCellSizeZ();
+        const ZUN::GVector3& o = map.GetOrigin();
+        const float lastX = o.x + float(map.GetSamplesX() - 1) * map.GetCellSizeX();
+        const float lastZ = o.z + float(map.GetSamplesZ() - 1) * map.GetCellSizeZ();
+        float worst = 0.0f, highest = 0.0f, worstTexel = 0.0f;
+        size_t patches = 0, vertices = 0, outside = 0, onHills = 0, texels = 0, badPictures = 0;
+        // The map's height at (x, z); false past its last samples or outside it.
+        const auto mapHeight = [&](float x, float z, float& height) {
+            if (x > lastX + 1e-3f || z > lastZ + 1e-3f) return false;
             CollisionLib::HeightmapSample at;
-            if (map.Sample(std::min(v.x, lastX - 1e-3f), std::min(v.z, lastZ - 1e-3f), at) || !std::isfinite(at.height)) {
+            if (map.Sample(std::min(x, lastX - 1e-3f), std::min(z, lastZ - 1e-3f), at) || !std::isfinite(at.height)) {
                 ++outside;
+                return false;
+            }
+            height = at.height;
+            return true;
+        };
+        const std::string prefix = "HeightMapGround_";
+        for (const ZUN::Archive::ObjectRecord& patch : c.objects) {
+            if (patch.name.compare(0, prefix.size(), prefix) != 0) continue;
+            ++patches;
+            const float px = patch.matrix.m[3][0], py = patch.matrix.m[3][1], pz = patch.matrix.m[3][2];
+            for (const ZUN::GVector3& v : Positions(c, patch)) {
+                float height = 0.0f;
+                if (!mapHeight(v.x + px, v.z + pz, height)) continue;
+                ++vertices;
+                worst = std::max(worst, std::fabs(v.y + py - height));
+                // Above the base the road keeps (its middle, x 0, at the same z).
+                CollisionLib::HeightmapSample road;
+                map.Sample(0.0f, std::min(v.z + pz, lastZ - 1e-3f), road);
+                const float over = v.y + py - road.height;
+                highest = std::max(highest, over);
+                if (over > kHill) ++onHills;
+            }
+            // The patch's heights picture, edge to edge over its box.
+            const ZUN::Archive::MaterialRecord* material = nullptr;
+            if (!patch.meshes.empty() && patch.meshes[0] < c.meshes.size()) {
+                const int32_t m = c.meshes[patch.meshes[0]].material;
+                if (m >= 0 && size_t(m) < c.materials.size()) material = &c.materials[size_t(m)];
+            }
+            const ZUN::Archive::TextureRecord* picture = nullptr;
+            const std::vector<float>* range = nullptr;
+            if (material) {
+                for (const ZUN::Archive::TextureBinding& b : material->textures)
+                    if (b.semantic == "TerrainHeight" && b.texture < c.textures.size()) picture = &c.textures[b.texture];
+                for (const ZUN::Archive::ParamRecord& p : material->params)
+                    if (p.semantic == "TerrainHeightRange" && p.values.size() == 4) range = &p.values;
+            }
+            if (!picture || !range || !patch.hasBox || picture->width < 2 || picture->width != picture->height ||
+                picture->pixels.empty() || picture->pixels[0].size() != size_t(picture->width) * picture->height * 4) {
+                ++badPictures;
                 continue;
             }
-            worst = std::max(worst, std::fabs(v.y - at.height));
-            // Above the base the road keeps (its middle, x 0, at the same z).
-            CollisionLib::HeightmapSample road;
-            map.Sample(0.0f, v.z, road);
-            const float over = v.y - road.height;
-            highest = std::max(highest, over);
-            if (over > kHill) ++onHills;
+            const uint32_t n = picture->width;
+            const float x0 = px + patch.box.min.x, z0 = pz + patch.box.min.z;
+            const float stepX = (patch.box.max.x - patch.box.min.x) / float(n - 1);
+            const float stepZ = (patch.box.max.z - patch.box.min.z) / float(n - 1);
+            for (uint32_t r = 0; r < n; ++r) {
+                const float z = z0 + float(r) * stepZ;
+                const float row = (z - o.z) / map.GetCellSizeZ();
+                if (std::fabs(row - std::round(row)) > 1e-3f) continue; // between the map's rows
+                for (uint32_t col = 0; col < n; ++col) {
+                    const float x = x0 + float(col) * stepX;
+                    const float column = (x - o.x) / map.GetCellSizeX();
+                    float height = 0.0f;
+                    if (std::fabs(column - std::round(column)) > 1e-3f || !mapHeight(x, z, height)) continue;
+                    // Bytes blue, green, red, alpha: red the high byte, green the low.
+                    const uint8_t* texel = picture->pixels[0].data() + (size_t(r) * n + col) * 4;
+                    const float coded = (*range)[0] + float(texel[2] * 256 + texel[1]) / 65535.0f * (*range)[1];
+                    worstTexel = std::max(worstTexel, std::fabs(coded - height));
+                    ++texels;
+                }
+            }
         }
-        std::printf("  %s: %zu vertices, %zu outside %s, on it within %.3f m, %zu on its hills (up to %.2f m over the road)\n",
-                    g.scene, vertices.size(), outside, g.heights, double(worst), onHills, double(highest));
-        if (vertices.empty() || outside > 0 || !(worst <= kWithin) || onHills == 0)
+        std::printf("  %s: %zu patches, %zu vertices and %zu texels on %s (%zu outside), within %.3f m and %.3f m, %zu "
+                    "vertices on its hills (up to %.2f m over the road)\n",
+                    g.scene, patches, vertices, texels, g.heights, outside, double(worst), double(worstTexel), onHills,
+                    double(highest));
+        if (patches == 0 || vertices == 0 || texels == 0 || outside > 0 || badPictures > 0 || !(worst <= kWithin) ||
+            !(worstTexel <= kWithin) || onHills == 0)
             Fail(std::string(g.scene) + ": the drawn ground does not stand on " + g.heights);
     }
 }

@@ -149,8 +149,9 @@ foreach(movie base_overprint navigator_map)
 endforeach()
 # The race's engine cameras come from the engine's object manager by the camera class: by
 # the first racing frame the race's world, its scenes and their render sections have made
-# theirs through it (the shadow section its light's camera), besides the UI's 2D camera. Made
-# directly they would not count. The run makes the same ten every time (the count is taken on
+# theirs through it (the shadow section its light's camera, the terrain section its culling
+# camera), besides the UI's 2D camera. Made
+# directly they would not count. The run makes the same eleven every time (the count is taken on
 # the first racing frame, after every loading step): one more or one fewer is a camera made or
 # lost on the way.
 if(NOT text MATCHES "Qel2 race cameras: ([0-9]+) made by the engine's object manager as class 0x31CE52B8 by the first racing frame
@@ -158,8 +159,8 @@ if(NOT text MATCHES "Qel2 race cameras: ([0-9]+) made by the engine's object man
   message(FATAL_ERROR "Qel2 should report the race's cameras and their class:
 ${text}")
 endif()
-if(NOT CMAKE_MATCH_1 EQUAL 10)
-  message(FATAL_ERROR "Qel2's race should take its ten cameras from the engine's object manager (${CMAKE_MATCH_1} made):
+if(NOT CMAKE_MATCH_1 EQUAL 11)
+  message(FATAL_ERROR "Qel2's race should take its eleven cameras from the engine's object manager (${CMAKE_MATCH_1} made):
 ${text}")
 endif()
 # The test stage is some 200 m: driven at full throttle it takes some 10 s.

@@ -26,6 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (error.empty()) __builtin_trap();
         return 0;
     }
+    // Patches that built fill the box exactly, each with a picture of 2 to 256 texels a side.
+    if (CollisionLib::HeightmapBuilder::PatchLayout layout; builder.GetPatchLayout(layout, error)) {
+        const ZUN::GVector3& l = builder.GetLower();
+        const ZUN::GVector3& u = builder.GetUpper();
+        if (layout.across == 0 || layout.along == 0 || uint64_t(layout.across) * layout.along > 4096) __builtin_trap();
+        if (layout.texels < 2 || layout.texels > 256 || !(layout.sizeX >= 1.0f) || !(layout.sizeZ >= 1.0f)) __builtin_trap();
+        if (std::fabs(double(layout.across) * layout.sizeX - double(u.x - l.x)) > 1e-3 * double(u.x - l.x) ||
+            std::fabs(double(layout.along) * layout.sizeZ - double(u.z - l.z)) > 1e-3 * double(u.z - l.z))
+            __builtin_trap();
+    } else if (builder.HasPatches()) {
+        __builtin_trap(); // built, so its patches fitted
+    }
     CollisionLib::HeighMapTerrain terrain;
     if (!terrain.LoadFromMemory(bytes.data(), bytes.size())) __builtin_trap();
     if (terrain.GetColumnCount() != builder.GetColumnCount() || terrain.GetRowCount() != builder.GetRowCount())

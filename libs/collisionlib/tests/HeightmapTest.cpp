@@ -249,6 +249,11 @@ TEST(HeightMapBuilder, TheDescriptionsGroundLoadsAsTheTerrainWithItsRoadHillAndS
         {"surface a GRASS\nroad 0 1 1\n", "line 2: road: surface 1 is not given before it"},
         {"surface a\n", "line 1: surface needs a source and a material name"},
         {"cliff 0 0\n", "line 1: cliff is no key of a height map"},
+        {"patch 20 20 1\n", "line 1: patch needs whole metres SX and SZ (1 to 1024) and 2 to 256 texels"},
+        {"patch 20 20 257\n", "line 1: patch needs whole metres"},
+        {"patch 0 20 9\n", "line 1: patch needs whole metres"},
+        {"patch 20.5 20 9\n", "line 1: patch needs whole metres"},
+        {"\npatch 20 20\n", "line 2: patch needs whole metres"},
     };
     for (const auto& r : refused) {
         CollisionLib::HeightmapBuilder b;
@@ -266,6 +271,11 @@ TEST(HeightMapBuilder, TheDescriptionsGroundLoadsAsTheTerrainWithItsRoadHillAndS
         {"grid 2 2\nlower 0 0 0\nupper 10 10 10\n", "no surface"},
         {"grid 4 4\nlower 0 0 0\nupper 10 1 10\nsurface a GRASS\nhill 5 5 3 9\n",
          "sample (2, 1) at x 5.00, z 2.50: height 1.10 outside the box's 0.00 to 1.00"},
+        {"grid 4 4\nlower 0 0 0\nupper 10 1 10\nsurface a GRASS\npatch 3 5 9\n",
+         "line 5: patch: the box's x and z sizes are no whole numbers of patches"},
+        {"grid 4 4\nlower 0 0 0\nupper 10 1 10\nsurface a GRASS\npatch 20 5 9\n",
+         "line 5: patch: the box's x and z sizes are no whole numbers of patches"},
+        {"grid 4 4\nlower 0 0 0\nupper 1000 1 1000\nsurface a GRASS\npatch 1 1 2\n", "line 5: patch: more than 4096 patches"},
     };
     for (const auto& u : unbuilt) {
         CollisionLib::HeightmapBuilder b;
@@ -275,4 +285,29 @@ TEST(HeightMapBuilder, TheDescriptionsGroundLoadsAsTheTerrainWithItsRoadHillAndS
         EXPECT_FALSE(b.Build(out, why)) << u.text;
         EXPECT_NE(why.find(u.reason), std::string::npos) << u.text << " gave: " << why;
     }
+}
+
+// The drawn ground's patches: the box cut into whole patches, counted both ways, with their
+// pictures' texels; a description without the statement has none.
+TEST(HeightMapBuilder, PatchesCutTheBoxIntoWholePatches)
+{
+    CollisionLib::HeightmapBuilder b;
+    std::string why;
+    ASSERT_TRUE(b.ParseText("grid 10 42\nlower -50 -8 -100\nupper 50 20 320\nsurface a GRASS\npatch 20 20 21\n", why)) << why;
+    CollisionLib::HeightmapBuilder::PatchLayout layout;
+    ASSERT_TRUE(b.HasPatches());
+    ASSERT_TRUE(b.GetPatchLayout(layout, why)) << why;
+    EXPECT_EQ(layout.across, 5u);
+    EXPECT_EQ(layout.along, 21u);
+    EXPECT_EQ(layout.texels, 21u);
+    EXPECT_FLOAT_EQ(layout.sizeX, 20.0f);
+    EXPECT_FLOAT_EQ(layout.sizeZ, 20.0f);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(b.Build(bytes, why)) << why;
+
+    CollisionLib::HeightmapBuilder none;
+    ASSERT_TRUE(none.ParseText("grid 2 2\nlower 0 0 0\nupper 10 1 10\nsurface a GRASS\n", why));
+    EXPECT_FALSE(none.HasPatches());
+    EXPECT_FALSE(none.GetPatchLayout(layout, why));
+    EXPECT_TRUE(why.empty()) << why;
 }

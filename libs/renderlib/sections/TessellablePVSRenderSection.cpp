@@ -330,6 +330,7 @@ int TessellablePVSRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera
                                         uint32_t firstIndex, float, float)
 {
     BeginDrawnRecord();
+    m_lastTally = DrawTally();
     if (!(GetEnableFlags() & kEnableRender) || !IsSetUp() || !GetPlugIn()) return 1;
     ZUN::CWorld* source = GetWorld() ? GetWorld()->GetSourceWorld() : nullptr;
     const uint32_t count = uint32_t(GetObjects().GetSize());
@@ -350,6 +351,7 @@ int TessellablePVSRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera
 int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZUN::CRenderDevice* device,
                                                  ZUN::CCamera* camera)
 {
+    m_lastTally = DrawTally();
     if (list.empty() || !device) return 1;
     const bool ownContext = !GetStateContext().IsOpen();
     if (ownContext) GetStateContext().Open(device);
@@ -476,6 +478,12 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
                 device->DrawIndexedPrimitive(mesh->GetPrimitiveType(), 0, 0, mesh->GetNumVertices(), 0, primitives);
             }
             RecordDrawn(item->object);
+            if (mesh == m_pGrid || mesh == m_pCompactGrid) {
+                ++m_lastTally.displacedPatches;
+                m_lastTally.displacedVertices += mesh->GetNumVertices();
+            } else {
+                ++m_lastTally.ownMeshPatches;
+            }
             lastEffect = effect;
             lastTechnique = technique;
             lastMaterial = material;

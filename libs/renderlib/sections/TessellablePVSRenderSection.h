@@ -68,6 +68,16 @@ public:
     void SetNearDistance(float squared) { m_fNearDistance = squared; }
     const TessellationRecord* FindRecord(const ZUN::CObject3d* object) const;
 
+    // What the last draw of the section did: the patches drawn as the displaced grid (near
+    // the camera, or on the height map) and the grid vertices they displaced, and the patches
+    // drawn from their own meshes.
+    struct DrawTally {
+        uint32_t displacedPatches = 0;
+        uint64_t displacedVertices = 0;
+        uint32_t ownMeshPatches = 0;
+    };
+    const DrawTally& GetLastDrawTally() const { return m_lastTally; }
+
 private:
     void ReleaseGrids();
 
@@ -90,6 +100,7 @@ private:
     std::vector<const void*> m_heightMapTechniques;
     std::vector<const void*> m_mainTechniques;
     std::map<const ZUN::CObject3d*, TessellationRecord> m_records;
+    DrawTally m_lastTally;
 };
 
 } // namespace RenderLib

@@ -290,6 +290,10 @@ TEST_F(TessellableSection, WithoutAHeightMapOnlyPatchesNearTheCameraAreDisplaced
     // triangle, with the technique of each path.
     EXPECT_EQ((std::vector<uint32_t>{64u * 64u * 2u, 1u}), DrawnPrimitives());
     EXPECT_EQ(nullptr, m_device.GetHeightMap());
+    // The draw's tally: one patch on the grid with its 65 × 65 vertices, one on its own mesh.
+    EXPECT_EQ(1u, s->GetLastDrawTally().displacedPatches);
+    EXPECT_EQ(65u * 65u, s->GetLastDrawTally().displacedVertices);
+    EXPECT_EQ(1u, s->GetLastDrawTally().ownMeshPatches);
 }
 
 TEST_F(TessellableSection, ACentredPatchOutsideTheFullDetailRegionDrawsTheStitchedList)

@@ -2512,6 +2512,65 @@ TEST_F(WindowRender, TheFordAcrossTheRoadMirrorsTheSky)
     EXPECT_LE(brightness(far), brightness(sky) + 5.0) << "no brighter than the sky it mirrors";
 }
 
+// The meadow stage's knoll out of the ford right of the road, seen before the start (the
+// meadow standing in for the test stage): its patch lies near the camera, so the race
+// world's terrain section draws it as its fine grid lifted by the patch's heights picture
+// (Terrain.fx's "DisplaceTechnique"), and the knoll's green ridge stands against the sky at
+// the picture's right. The same frame from an installation whose Terrain.fx has no such
+// technique draws the grid flat (the patch's own technique, no heights): the ridge is gone
+// and the sky shows down to the far hills.
+TEST_F(WindowRender, TheMeadowsKnollRisesFromTheDisplacedGridAgainstTheSky)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string meadow = "--stage-stand-in=MeadowStage";
+    Picture lifted, flat;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", lifted, {.extra = meadow}));
+    EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+    {
+        const std::filesystem::path files = m_folder / "flatfiles", installation = m_folder / "flat";
+        ASSERT_EQ(0, WindowRender::Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() +
+                                         " >/dev/null"));
+        const std::filesystem::path effect = files / "Media" / "Shaders" / "Terrain.fx";
+        std::ifstream in(effect);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string from = "technique DisplaceTechnique\n";
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << "the terrain's displacing technique is in " << effect;
+        text.replace(at, from.size(), "technique NotDisplacing\n");
+        std::ofstream(effect, std::ios::binary) << text;
+        std::filesystem::create_directories(installation);
+        ASSERT_EQ(0, WindowRender::Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " +
+                                         files.string() + " >/dev/null"));
+        std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+        m_installation = installation.string();
+        ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", flat, {.extra = meadow}));
+        m_installation = QEL2_SAMPLE;
+    }
+    // The knoll's green and the sky's blue: the sky over it right of the start lights and
+    // above the interface's "Rewinds" panel (which begins at row 260).
+    const auto green = [](const uint8_t* p) { return p[1] >= p[2] + 10; };
+    const double liftedGreen = Share(lifted, 1050, 200, 1270, 255, green);
+    const double flatGreen = Share(flat, 1050, 200, 1270, 255, green);
+    // The skyline: the first green row from the top in each column there.
+    const auto skyline = [&](const Picture& picture) {
+        double sum = 0.0;
+        int columns = 0;
+        for (uint32_t x = 1050; x < 1270; x += 10, ++columns) {
+            uint32_t y = 120;
+            while (y < 330 && !green(picture.At(x, y))) ++y;
+            sum += y;
+        }
+        return sum / columns;
+    };
+    const double liftedLine = skyline(lifted), flatLine = skyline(flat);
+    std::printf("knoll: %.1f %% green, skyline at row %.0f displaced; %.1f %%, row %.0f flat\n", liftedGreen, liftedLine,
+                flatGreen, flatLine);
+    EXPECT_GE(liftedGreen, 30.0) << "the knoll's ridge stands against the sky";
+    EXPECT_LE(flatGreen, 5.0) << "without the displacement, sky where the knoll stood";
+    EXPECT_LE(liftedLine + 25.0, flatLine) << "the ridge's silhouette stands well over the far hills'";
+}
+
 // The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314),
 // glows onto the far ground under it. The ground just under the horizon stands brighter than
 // the ground twenty rows lower (the haze thins out towards the near ground), and the glow adds

@@ -34,11 +34,44 @@ vec3 Turned(vec3 v)
     return v + inTexCoord9.w * t + cross(inTexCoord9.xyz, t);
 }
 #endif
+#ifdef DISPLACE
+// A terrain patch's heights (Terrain.fx): 16 bits a texel, the high byte in red and the low
+// in green, over the lowest height and the range; the texels across and along.
+uniform sampler2D TerrainHeight;
+uniform vec4 TerrainHeightRange;
+uniform vec4 TerrainTexelSize;
+float TerrainTexel(ivec2 at)
+{
+    vec4 t = texelFetch(TerrainHeight, at, 0);
+    return TerrainHeightRange.x + (floor(t.r * 255.0 + 0.5) * 256.0 + floor(t.g * 255.0 + 0.5)) / 65535.0 * TerrainHeightRange.y;
+}
+// The height between the texels round `texel` (in texels from the patch's lowest corner),
+// weighed by its place among them.
+float TerrainHeightAt(vec2 texel)
+{
+    ivec2 last = ivec2(TerrainHeightRange.zw) - 1;
+    vec2 at = clamp(texel, vec2(0.0), vec2(last));
+    ivec2 a = min(ivec2(floor(at)), last);
+    ivec2 b = min(a + 1, last);
+    vec2 f = at - vec2(a);
+    float low = mix(TerrainTexel(a), TerrainTexel(ivec2(b.x, a.y)), f.x);
+    float high = mix(TerrainTexel(ivec2(a.x, b.y)), TerrainTexel(b), f.x);
+    return mix(low, high, f.y);
+}
+#endif
 void main()
 {
 #ifdef INSTANCED
     vec3 position = Turned(inPosition * inTexCoord11) + inTexCoord8;
     vec3 facing = Turned(inNormal);
+#elif defined(DISPLACE)
+    // The section's grid lies flat over the patch, its texture coordinates 0 to 1 across it:
+    // lifted by the patch's heights there, facing up the slope they make.
+    vec2 texel = inTexCoord0 * (TerrainHeightRange.zw - 1.0);
+    vec3 position = vec3(inPosition.x, inPosition.y + TerrainHeightAt(texel), inPosition.z);
+    float slopeX = (TerrainHeightAt(texel + vec2(1.0, 0.0)) - TerrainHeightAt(texel - vec2(1.0, 0.0))) / (2.0 * TerrainTexelSize.x);
+    float slopeZ = (TerrainHeightAt(texel + vec2(0.0, 1.0)) - TerrainHeightAt(texel - vec2(0.0, 1.0))) / (2.0 * TerrainTexelSize.y);
+    vec3 facing = normalize(vec3(-slopeX, 1.0, -slopeZ));
 #else
     vec3 position = inPosition;
     vec3 facing = inNormal;
@@ -53,7 +86,12 @@ void main()
     mapPosition = (ShadowMapMatrix * vec4(worldPosition, 1.0)).xyz;
 #endif
     normal = mat3(World) * facing;
+#ifdef DISPLACE
+    // The colours picture's texel centres span the patch edge to edge.
+    uv = (inTexCoord0 * (TerrainHeightRange.zw - 1.0) + 0.5) / TerrainHeightRange.zw;
+#else
     uv = inTexCoord0;
+#endif
 #ifdef VERTEX_COLOUR
     // A vertex's colour comes as the bytes blue, green, red, alpha.
     colour = inColour.bgra;
