@@ -2011,6 +2011,11 @@ protected:
         picture = s_picture;
         return true;
     }
+    // An installation of the sample in the test's folder whose hill stage's light probes are
+    // baked (trackgen probes) from the hill's line with a wood close by the road over its first
+    // 600 m: everything raced there stands in the wood's shade, lit as the stage's own light
+    // lights it. Its folder in `installation`.
+    void MakeWoodedHill(std::string& installation);
     // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
     // settings file saved so), shot once for the checks of both.
     bool TheRaceSwitchedOff(Picture& picture, std::string& said)
@@ -2806,6 +2811,24 @@ TEST_F(WindowRender, TheCarsExhaustHeatBendsThePictureBehindItsTail)
     EXPECT_LE(elsewhere, 0.05) << "the road beside the car is as it was";
 }
 
+void WindowRender::MakeWoodedHill(std::string& installation)
+{
+    const std::filesystem::path under = m_folder / "wooded";
+    const std::filesystem::path files = under / "files", packed = under / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/HillStage/HillStage.track.txt"));
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(InsertedBefore("dress probes", "dress wood 40\ndress woodfrom 0\ndress woodto 600\n")(line));
+    std::ofstream(under / "Wooded.track.txt") << line;
+    ASSERT_EQ(0, Shell(std::string(TRACKGEN " probes ") + (under / "Wooded.track.txt").string() + " " +
+                       (files / "Data" / "Tracks" / "HillStage" / "HillStage.tsh").string() + " >/dev/null"));
+    std::filesystem::create_directories(packed);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (packed / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(packed / "mixfiles.lst") << "data.mix\n";
+    installation = packed.string();
+}
+
 // The light along the track on the car: the hill stage's own probes (its open road at the
 // start) light the car's red tail as the world's ambient colour alone would, and the same
 // frame on an installation whose HillStage.tsh is baked (trackgen probes) from the hill's
@@ -2817,20 +2840,9 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture open, wooded;
     if (!TheHillStage(open)) return;
-    const std::filesystem::path under = m_folder / "wooded";
-    const std::filesystem::path files = under / "files", installation = under / "installation";
-    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
-    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/HillStage/HillStage.track.txt"));
-    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(InsertedBefore("dress probes", "dress wood 40\ndress woodfrom 0\ndress woodto 600\n")(line));
-    std::ofstream(under / "Wooded.track.txt") << line;
-    ASSERT_EQ(0, Shell(std::string(TRACKGEN " probes ") + (under / "Wooded.track.txt").string() + " " +
-                       (files / "Data" / "Tracks" / "HillStage" / "HillStage.tsh").string() + " >/dev/null"));
-    std::filesystem::create_directories(installation);
-    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
-                       " >/dev/null"));
-    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
-    m_installation = installation.string();
+    std::string installation;
+    ASSERT_NO_FATAL_FAILURE(MakeWoodedHill(installation));
+    m_installation = installation;
     Shoot("", "Game+60", wooded, {.extra = kHill});
     m_installation = QEL2_SAMPLE;
     if (HasFatalFailure()) return;
@@ -2842,6 +2854,75 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     EXPECT_LE(std::max(tailOpen.g, tailOpen.b), 60.0) << "red paint";
     EXPECT_LE(tailWood.r, 0.92 * tailOpen.r) << "the wood's probes shade the car";
     EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
+}
+
+// The light along the track on the rest of what races: the same three views on the open hill
+// and in the wood's shade (MakeWoodedHill) show each piece darker in the wood, the road beside
+// it as lit. From the side in photo mode (the committed window rims script) the car's dark
+// cabin, its tyres and its rims; from the cockpit (the window cockpit crew script) the
+// driver's and the co-driver's suits; from behind a bike (the window bike script) its rider's
+// suit and helmet and the bike's orange tank. Each piece's look is checked in the open first
+// (a dark cabin, black tyres, grey rims, the crew's blue, a white helmet, orange paint), so
+// a view that moved shows as such. With the pieces drawn by a technique that does not read
+// the probes, both frames of each view are the same.
+TEST_F(WindowRender, TheWoodsLightProbesShadeTheCarsCabinAndWheelsItsCrewAndTheBikeAndItsRider)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    struct Piece {
+        const char* name;
+        uint32_t box[4];
+        std::function<bool(const RegionLook&)> looks;
+    };
+    struct View {
+        const char* script;
+        const char* wait;
+        std::vector<Piece> pieces;
+        uint32_t road[4];
+    };
+    const auto dark = [](const RegionLook& l) { return std::max({l.r, l.g, l.b}) <= 45.0 && l.r + l.g + l.b >= 30.0; };
+    const auto grey = [](const RegionLook& l) { return l.r >= 50.0 && l.colourfulness <= 20.0; };
+    const auto blue = [](const RegionLook& l) { return l.b >= 50.0 && l.b >= l.r + 30.0 && l.b >= l.g + 25.0; };
+    const auto white = [](const RegionLook& l) { return std::min({l.r, l.g, l.b}) >= 100.0 && l.colourfulness <= 30.0; };
+    const auto orange = [](const RegionLook& l) { return l.r >= 140.0 && l.g >= 0.3 * l.r && l.g <= 0.8 * l.r && l.b <= 40.0; };
+    const std::vector<View> views = {
+        {"window_rims.txt", "PhotoMode+280",
+         {{"the car's cabin", {420, 190, 560, 280}, dark},
+          {"a tyre", {310, 410, 340, 440}, dark},
+          {"a rim", {330, 440, 380, 460}, grey}},
+         {1000, 600, 1200, 680}},
+        {"window_cockpit_crew.txt", "Game+200",
+         {{"the driver's suit", {100, 400, 300, 600}, blue}, {"the co-driver's suit", {950, 150, 1050, 250}, blue}},
+         {560, 600, 720, 700}},
+        {"window_bike.txt", "Game+150",
+         {{"the rider's suit", {615, 385, 665, 420}, blue},
+          {"the rider's helmet", {630, 355, 650, 370}, white},
+          {"the bike's tank", {628, 438, 652, 452}, orange}},
+         {250, 620, 450, 700}},
+    };
+    std::string wooded;
+    ASSERT_NO_FATAL_FAILURE(MakeWoodedHill(wooded));
+    for (const View& view : views) {
+        SCOPED_TRACE(view.script);
+        Picture open, shaded;
+        m_installation = QEL2_SAMPLE;
+        ASSERT_NO_FATAL_FAILURE(Shoot(view.script, view.wait, open, {.extra = kHill}));
+        m_installation = wooded;
+        ASSERT_NO_FATAL_FAILURE(Shoot(view.script, view.wait, shaded, {.extra = kHill}));
+        m_installation = QEL2_SAMPLE;
+        const auto sum = [](const RegionLook& l) { return l.r + l.g + l.b; };
+        for (const Piece& piece : view.pieces) {
+            const RegionLook inOpen = LookOf(open, piece.box[0], piece.box[1], piece.box[2], piece.box[3]);
+            const RegionLook inWood = LookOf(shaded, piece.box[0], piece.box[1], piece.box[2], piece.box[3]);
+            std::printf("light probes: %s %.1f on the open road, %.1f in the wood's shade (%.2f)\n", piece.name,
+                        sum(inOpen), sum(inWood), sum(inWood) / sum(inOpen));
+            EXPECT_TRUE(piece.looks(inOpen)) << piece.name << " where it should be: " << inOpen.r << " " << inOpen.g
+                                             << " " << inOpen.b;
+            EXPECT_LE(sum(inWood), 0.95 * sum(inOpen)) << "the wood's probes shade " << piece.name;
+        }
+        const RegionLook roadOpen = LookOf(open, view.road[0], view.road[1], view.road[2], view.road[3]);
+        const RegionLook roadWood = LookOf(shaded, view.road[0], view.road[1], view.road[2], view.road[3]);
+        EXPECT_NEAR(sum(roadWood), sum(roadOpen), 6.0) << "the road, lit by the stage's own light";
+    }
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
