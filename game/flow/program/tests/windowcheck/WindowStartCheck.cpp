@@ -1977,6 +1977,10 @@ protected:
     // race's frame two seconds in.
     void ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit, Picture& picture,
                          std::string& said, const std::string& wait = "", const std::string& extra = "");
+    // The same with several sources changed, each by its edit.
+    using SourceEdit = std::pair<std::string, std::function<bool(std::string&)>>;
+    void ShootWithSources(const std::vector<SourceEdit>& edits, Picture& picture, std::string& said,
+                          const std::string& wait = "", const std::string& extra = "");
     void ShootUnderSun(const std::string& direction, Picture& picture, std::string& said);
     static int Shell(const std::string& command)
     {
@@ -2096,16 +2100,26 @@ void WindowRender::ShootWithSource(const std::string& file, const std::function<
                                    Picture& picture, std::string& said, const std::string& wait,
                                    const std::string& extra)
 {
+    ShootWithSources({{file, edit}}, picture, said, wait, extra);
+}
+
+void WindowRender::ShootWithSources(const std::vector<SourceEdit>& edits, Picture& picture, std::string& said,
+                                    const std::string& wait, const std::string& extra)
+{
     const std::filesystem::path under = m_folder / ("changed" + std::to_string(m_changes++));
     const std::filesystem::path files = under / "files", installation = under / "installation";
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
-    std::ifstream in(std::string(QEL2_FILES "/Data/") + file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
-    std::ofstream(under / "changed.xml") << text;
-    std::filesystem::path image = files / "Data" / file;
-    image.replace_extension(".bml");
-    ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (under / "changed.xml").string() + " " + image.string()));
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const auto& [file, edit] = edits[i];
+        std::ifstream in(std::string(QEL2_FILES "/Data/") + file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
+        const std::filesystem::path source = under / ("changed" + std::to_string(i) + ".xml");
+        std::ofstream(source) << text;
+        std::filesystem::path image = files / "Data" / file;
+        image.replace_extension(".bml");
+        ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + source.string() + " " + image.string()));
+    }
     std::filesystem::create_directories(installation);
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
                        " >/dev/null"));
@@ -2709,6 +2723,45 @@ TEST_F(WindowRender, TheFlareAtTheSunStringsItsSpritesAcrossTheScreenUnlessTheSu
     EXPECT_GT(warm.r - cold.r, 2.0 * (warm.b - cold.b)) << "a warm glow, more red than blue";
 }
 
+// The flare's radial glow reaches the picture through the effect mixer: the race world's flare
+// draws it alone into its own picture in its entry ahead of the mixer, and the mixer's copy
+// adds it. On the sunny stage before the start, with the glow and flares off and the radial
+// glow on (the stage's after effects), the sky round the sun is brighter and the ground by the
+// horizon under it warmer than in the frame without the radial glow; with the race world's
+// flare entry ahead of the mixer taken out (the route cut) the frame is the one without it.
+TEST_F(WindowRender, TheFlaresRadialGlowReachesThePictureThroughTheMixer)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string hill = kHill;
+    const std::string afx = "Tracks/HillStage/HillStageAfx.afl";
+    const auto sprites = ReplacedOnce("<GlowActive>true</GlowActive>\n        <FlaresActive>true",
+                                      "<GlowActive>false</GlowActive>\n        <FlaresActive>false");
+    const auto noRadialGlow = ReplacedOnce("<RadialGlowActive>true<", "<RadialGlowActive>false<");
+    const auto cut = ReplacedOnce("    <RenderSectionName Name=\"Flare\" VisibilityCheckType=\"SkipVisibility\" "
+                                  "OutputRenderTarget=\"NULL\" OutputDepthTarget=\"NULL\"/>\n",
+                                  "");
+    std::string said;
+    Picture plain, glowing, cutOff;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        afx, [&](std::string& text) { return sprites(text) && noRadialGlow(text); }, plain, said, "Game+60", hill));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx, sprites, glowing, said, "Game+60", hill));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{afx, sprites}, {"Tracks/RaceWorld.xml", cut}}, cutOff, said, "Game+60", hill));
+    const uint32_t w = plain.width, h = plain.height;
+    const double routed = BrighterShare(glowing, plain, 24, 0, 0, w / 2, h / 2);
+    const double whenCut = BrighterShare(cutOff, plain, 24, 0, 0, w, h);
+    const double darkerWhenCut = BrighterShare(plain, cutOff, 24, 0, 0, w, h);
+    const RegionLook warm = LookOf(glowing, 0, h / 3, w / 2, h / 2), cold = LookOf(plain, 0, h / 3, w / 2, h / 2);
+    const RegionLook cutLook = LookOf(cutOff, 0, h / 3, w / 2, h / 2);
+    std::printf("radial glow through the mixer: %.2f %% of the upper left quarter brighter, red %+.1f by the horizon; "
+                "with the route cut %.3f %% brighter, %.3f %% darker, red %+.1f\n",
+                routed, warm.r - cold.r, whenCut, darkerWhenCut, cutLook.r - cold.r);
+    EXPECT_GE(routed, 3.0) << "the glow round the sun";
+    EXPECT_GE(warm.r - cold.r, 0.5) << "a warm glow";
+    EXPECT_LE(whenCut, 0.05) << "no glow without the flare's entry ahead of the mixer";
+    EXPECT_LE(darkerWhenCut, 0.05) << "the rest as it was";
+    EXPECT_NEAR(cutLook.r, cold.r, 0.2) << "no warmth either";
+}
+
 // The sunny tarmac stage's look with a new player's settings: its after effects switch on the
 // colour look-up's warmer white balance (255, 240, 216) and the depth of field. Against the same
 // frame with both switched off in the stage's after effects, the sky high on the right (clear
@@ -2854,6 +2907,63 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     EXPECT_LE(std::max(tailOpen.g, tailOpen.b), 60.0) << "red paint";
     EXPECT_LE(tailWood.r, 0.92 * tailOpen.r) << "the wood's probes shade the car";
     EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
+}
+
+// The light along the track where a player meets the sample's own wood: on the forest stage,
+// the computer driving the player's car (the committed single stage script), 6,560 frames into
+// the race the car runs through the stage's wood (9.3 to 9.9 km along its line; the run's
+// report puts its darkest light at 9.7 km). Against the same frame on an installation whose
+// ForestStage.tsh is baked from the stage's line without its wood, the car's body is darker;
+// the road, the trees and the sky, lit by the stage's own light, are as they were.
+TEST_F(WindowRender, TheForestStagesOwnWoodShadesTheCarWhereThePlayerMeetsIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::filesystem::path under = m_folder / "openforest";
+    const std::filesystem::path files = under / "files", installation = under / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/ForestStage/ForestStage.track.txt"));
+    std::string line, open;
+    int dropped = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("dress wood", 0) == 0) {
+            ++dropped;
+            continue;
+        }
+        open += line + "\n";
+    }
+    ASSERT_EQ(dropped, 3) << "the forest stage's wood: its trees' distance, where it starts and ends";
+    std::ofstream(under / "Open.track.txt") << open;
+    ASSERT_EQ(0, Shell(std::string(TRACKGEN " probes ") + (under / "Open.track.txt").string() + " " +
+                       (files / "Data" / "Tracks" / "ForestStage" / "ForestStage.tsh").string() + " >/dev/null"));
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+    const Shooting how{.extra = "--computer-drives-player --stage-stand-in=TRACK_FOREST --frames=20000 --report"};
+    Picture wood, unwooded;
+    ASSERT_NO_FATAL_FAILURE(Shoot("single_stage.txt", "Game+6560", wood, how));
+    EXPECT_NE(m_said.find("Qel2 race light probes: the player's car lit by them in"), std::string::npos) << m_said;
+    // The second run from a first start too (no ghost or record of the first).
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder / "appdata", ignored);
+    std::filesystem::remove_all(m_folder / "config", ignored);
+    m_installation = installation.string();
+    Shoot("single_stage.txt", "Game+6560", unwooded, how);
+    m_installation = QEL2_SAMPLE;
+    if (HasFatalFailure()) return;
+    const RegionLook bodyWood = LookOf(wood, 545, 440, 740, 530), bodyOpen = LookOf(unwooded, 545, 440, 740, 530);
+    std::printf("the forest stage's wood: the car's body's red %.1f under it, %.1f with the stage's probes baked "
+                "without it\n",
+                bodyWood.r, bodyOpen.r);
+    EXPECT_GE(bodyOpen.r, 100.0) << "the car's red body where the check looks";
+    EXPECT_GE(bodyOpen.r, bodyOpen.g + 30.0) << "red paint";
+    EXPECT_LE(bodyWood.r, 0.96 * bodyOpen.r) << "the wood's probes shade the car";
+    for (const auto& [what, box] : std::vector<std::pair<const char*, std::array<uint32_t, 4>>>{
+             {"the road", {200, 600, 400, 700}}, {"the trees", {300, 200, 500, 300}}, {"the sky", {600, 50, 800, 150}}}) {
+        const RegionLook a = LookOf(wood, box[0], box[1], box[2], box[3]);
+        const RegionLook b = LookOf(unwooded, box[0], box[1], box[2], box[3]);
+        EXPECT_NEAR(a.r + a.g + a.b, b.r + b.g + b.b, 3.0) << what << " as lit";
+    }
 }
 
 // The light along the track on the rest of what races: the same three views on the open hill
