@@ -39,12 +39,17 @@ bool ExhaustHeat::Find(const GCLib::GraphicComponentInterface* body, ZUN::GVecto
     if (!inside) {
         if (error) {
             const GCLib::GraphicConfigHandle* config = body->GetGraphicConfig();
+            const char* file =
+                config && !config->GetFileName().empty() ? config->GetFileName().c_str() : "the car's graphics";
             char text[256];
-            std::snprintf(text, sizeof text,
-                          "%s: key \"%s\": the exhaust at (%g, %g, %g) in the car stands more than %g m outside its "
-                          "body; no exhaust heat",
-                          config && !config->GetFileName().empty() ? config->GetFileName().c_str() : "the car's graphics",
-                          kExhaustName, double(local.x), double(local.y), double(local.z), double(kReach));
+            if (FinitePoint(local))
+                std::snprintf(text, sizeof text,
+                              "%s: key \"%s\": the exhaust at (%g, %g, %g) in the car stands more than %g m outside "
+                              "its body; no exhaust heat",
+                              file, kExhaustName, double(local.x), double(local.y), double(local.z), double(kReach));
+            else
+                std::snprintf(text, sizeof text, "%s: key \"%s\": the exhaust's place in the car is no number; no "
+                              "exhaust heat", file, kExhaustName);
             *error = text;
         }
         return false;

@@ -36,6 +36,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PropertyValueText.h"
+#include "libs/genericlib/ReportSink.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -665,6 +666,9 @@ void CRace::OnViewUpdated(const ZUN::GVector3& eye, const ZUN::GVector3& target)
                                   m_exhaustErrorsReported.end()) {
             m_exhaustErrorsReported.push_back(car);
             Report(error);
+            // The race runs on without that car's heat; whoever runs the game is told which
+            // file and key to mend.
+            ReportSink::Send("race", error);
         }
     }
     // The light along the track lights the cars as the stretch the player's car is on.

@@ -158,6 +158,7 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     if (device && input && device->GetBoundColor(0) != input) {
         device->RecordBlit(input, graded ? &grade : nullptr);
         drawn.glowed = graded && grade.HasGlow();
+        drawn.radialGlowStrength = graded && grade.HasRadialGlow() ? grade.radialGlowStrength : 0.0f;
         drawn.focused = graded && grade.HasFocus();
         drawn.focusRadius = drawn.focused ? grade.focus.maxRadius : 0.0f;
         if (graded && (uint32_t(Or(Value("SetMixerMode"), 0.0f)) & kMixerColourLookUp)) {
@@ -293,7 +294,17 @@ bool AfterFXBase::MixerGrade(SColourGrade& grade, float asked[4], const CCamera*
             grade.glowStrength = 0.0f;
         }
     }
-    if (!(uint32_t(mode) & kMixerColourLookUp)) return grade.HasGlow() || grade.HasFocus();
+    // The flare's radial glow, likewise.
+    if (uint32_t(mode) & kMixerRadialGlow) {
+        const float strength = Value("SetRadialGlowIntensity");
+        grade.radialGlow = Texture("SetRadialGlowMaskTexture");
+        grade.radialGlowStrength = strength > 0.0f ? (strength > 4.0f ? 4.0f : strength) : 0.0f;
+        if (!grade.HasRadialGlow()) {
+            grade.radialGlow = nullptr;
+            grade.radialGlowStrength = 0.0f;
+        }
+    }
+    if (!(uint32_t(mode) & kMixerColourLookUp)) return grade.HasGlow() || grade.HasFocus() || grade.HasRadialGlow();
     grade.tables[0] = Texture("SetCLUTTexture", 0);
     grade.tables[1] = Texture("SetCLUTTexture", 1);
     const float weight = Or(Value("SetCLUTFirstTextureWeight"), 1.0f);

@@ -94,6 +94,10 @@ public:
     static constexpr uint32_t kMixerHaze = 0x20u;
     // The bit of the mixer's mode that adds the bloom's glow to its copy.
     static constexpr uint32_t kMixerBloom = 0x8u;
+    // The bit of the mixer's mode that adds the lens flare's radial glow to its copy: the
+    // picture the flare drew it into ("SetRadialGlowMaskTexture") times "SetRadialGlowIntensity"
+    // (up to 4), none at no strength.
+    static constexpr uint32_t kMixerRadialGlow = 0x4u;
     // The bit of the mixer's mode that blurs its copy by depth of field (SColourGrade::Focus):
     // "SetDofFocus" the distance in focus, "SetDofMaxCircleOfConfusionPixelSize" the widest
     // disc in pixels (up to 16), "SetDofExponent" how fast the blur grows, reading the mixer's
@@ -152,6 +156,7 @@ public:
         bool bloomed = false; // the bloom glowed its picture's bright parts (with its strength)
         float bloomStrength = 0.0f;
         bool glowed = false; // the mixer added the bloom's glow to its copy
+        float radialGlowStrength = 0.0f; // the mixer added the flare's radial glow so strong (0: not)
         bool focused = false; // the mixer blurred its copy by depth of field (its widest disc)
         float focusRadius = 0.0f;
     };

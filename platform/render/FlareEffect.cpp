@@ -59,8 +59,9 @@ void AFX_EffectBased_Flare::FadeTowards(CRenderDevice* device, bool onScreen, bo
 {
     const float frameTime = Value("CheckOcclusion", 0);
     const float elapsed = std::isfinite(frameTime) ? std::fmax(0.0f, std::fmin(1.0f, frameTime)) : 0.0f;
-    if (Value("CheckOcclusion", 1) > 0.5f) {
+    if (Value("CheckOcclusion", 1) > 0.5f || m_bCutWhileGlowAlone) {
         // A camera cut: the new view's first measure, not a fade from the old one's.
+        m_bCutWhileGlowAlone = false;
         m_bSnap = true;
         m_snapTag = m_tag;
     }
@@ -122,12 +123,51 @@ SFlareGlow AFX_EffectBased_Flare::Glow() const
     return glow;
 }
 
+bool AFX_EffectBased_Flare::RenderGlowAlone(CRenderDevice* device, CCamera* camera)
+{
+    const uint32_t mode = GetMode();
+    ITexture* mask = Texture("Initialize", 0);
+    const bool composite = (mode & kModeSelfComposite) != 0;
+    if (!IsEnabled() || !device || !camera || (!composite && !mask)) return false;
+    float u = 0.5f, v = 0.5f;
+    const bool onScreen = SunOnScreen(camera, u, v);
+    SFlare flare;
+    flare.sunU = u;
+    flare.sunV = v;
+    if (onScreen) flare.glow = Glow();
+    if (composite) {
+        // Laid over the bound target as open as the last render found the sun.
+        if (!onScreen || !(flare.glow.intensity > 0.0f)) return true;
+        if (device->RecordFlare(flare, nullptr, 0)) m_lastFlare = flare;
+        return true;
+    }
+    // Into the glow's own picture at full strength (the mixer adds it as strong as the sun
+    // stands open), round over the picture the camera sees; black while the sun is out of view.
+    const GMatrix& projection = camera->GetProjectionMatrix();
+    const float aspect = projection.m[0][0] > 0.0f ? projection.m[1][1] / projection.m[0][0] : 1.0f;
+    flare.glowTarget = mask;
+    flare.glowAspect = std::isfinite(aspect) && aspect > 0.1f && aspect < 10.0f ? aspect : 1.0f;
+    flare.glow.intensity = onScreen && flare.glow.radius > 0.0f ? 1.0f : 0.0f;
+    if (device->RecordFlare(flare, nullptr, 0)) m_lastGlowAlone = flare;
+    return true;
+}
+
 int AFX_EffectBased_Flare::Render(CRenderDevice* device, CCamera* camera, int flag)
 {
     const int result = AfterFXBase::Render(device, camera, flag);
+    const uint32_t mode = GetMode();
+    // A render of the radial glow without the sprites draws the glow alone (the flare's
+    // section's entry without a colour target): into its own picture for the mixer, or laid
+    // over the bound target when the flare composites it itself. Neither measures nor fades.
+    if (m_bRadialGlow && (mode & kModeRadialGlow) && !(mode & kModeFlares)) {
+        // A camera cut told to this render is the next fading render's.
+        if (Value("CheckOcclusion", 1) > 0.5f) m_bCutWhileGlowAlone = true;
+        m_lastGlowAlone = SFlare();
+        RenderGlowAlone(device, camera);
+        return result;
+    }
     m_lastFlare = SFlare();
     m_lastSprites.clear();
-    const uint32_t mode = GetMode();
     // The sun is measured and faded whenever the flare renders, so that a radial glow the mixer
     // composites knows it too.
     if (!IsEnabled() || !device || !camera) return result;
@@ -147,7 +187,9 @@ int AFX_EffectBased_Flare::Render(CRenderDevice* device, CCamera* camera, int fl
     flare.depth = depth;
     flare.tag = m_tag;
     flare.open = m_open[1];
-    if (m_bRadialGlow) flare.glow = Glow();
+    // The radial glow goes with the sprites only when the flare composites it itself; else its
+    // own render draws it for the mixer (RenderGlowAlone).
+    if (m_bRadialGlow && (mode & kModeRadialGlow) && (mode & kModeSelfComposite)) flare.glow = Glow();
     for (const Sprite& s : m_flares) {
         if (!(mode & kModeFlares) || !s.enabled || s.look.size <= 0.0f || s.look.colour[3] <= 0.0f) continue;
         SFlareSprite sprite = s.look;
@@ -158,6 +200,12 @@ int AFX_EffectBased_Flare::Render(CRenderDevice* device, CCamera* camera, int fl
     if (device->RecordFlare(flare, m_lastSprites.data(), uint32_t(m_lastSprites.size()))) {
         m_lastFlare = flare;
         m_lastFlare.count = uint32_t(m_lastSprites.size());
+    }
+    // Drawn with the sprites in one render (no separate glow render): the glow into its own
+    // picture too, when the mixer composites it.
+    if (m_bRadialGlow && (mode & kModeRadialGlow) && !(mode & kModeSelfComposite)) {
+        m_lastGlowAlone = SFlare();
+        RenderGlowAlone(device, camera);
     }
     return result;
 }

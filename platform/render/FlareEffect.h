@@ -36,9 +36,12 @@ public:
     void SetFlareEnabled(int index, bool enabled);
     bool IsFlareEnabled(int index) const;
 
-    // The radial glow on or off. It is laid with the flare's own sprites, over the picture the
-    // mixer made, whichever composites it by the mode: the race world draws its flare right
-    // after its mixer.
+    // The radial glow on or off. It is drawn in renders whose mode has kModeRadialGlow: with
+    // kModeSelfComposite laid over the bound target (with the sprites, or alone in a render
+    // without kModeFlares); without it drawn alone into the effect's "Initialize" picture (slot
+    // 0), which the effect mixer adds to its copy as strong as GetRadialGlowIntensity says (the
+    // race world's flare section draws it there in its entry ahead of the mixer, its sprites
+    // over the mixer's picture after it).
     void SetRadialGlowOn(bool on) { m_bRadialGlow = on; }
     bool IsRadialGlowOn() const { return m_bRadialGlow; }
     // The base's render, then the flare: the sun ("SetPosition", a world position) seen
@@ -62,6 +65,8 @@ public:
     float GetGlowOpen() const { return m_open[0]; }
     // The flare the last render laid (count 0 and no glow: none), its sprites in `sprites`.
     const SFlare& GetLastFlare() const { return m_lastFlare; }
+    // The glow the last render drew alone into the effect's own picture (no glowTarget: none).
+    const SFlare& GetLastGlowAlone() const { return m_lastGlowAlone; }
     const std::vector<SFlareSprite>& GetLastSprites() const { return m_lastSprites; }
 
 private:
@@ -76,6 +81,8 @@ private:
     // Moves the faded openness on by one frame towards what the sun is found to be.
     void FadeTowards(CRenderDevice* device, bool onScreen, bool depth);
     SFlareGlow Glow() const;
+    // The radial glow alone (see SetRadialGlowOn); false when nothing could be drawn.
+    bool RenderGlowAlone(CRenderDevice* device, CCamera* camera);
 
     std::vector<Sprite> m_flares;
     // The glow's [0] and the sprites' [1] openness as shown, and what they fade towards.
@@ -87,7 +94,9 @@ private:
     uint32_t m_snapTag = 1;
     uint32_t m_tag = 0;
     bool m_bRadialGlow = false;
+    bool m_bCutWhileGlowAlone = false;
     SFlare m_lastFlare;
+    SFlare m_lastGlowAlone;
     std::vector<SFlareSprite> m_lastSprites;
 };
 

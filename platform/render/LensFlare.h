@@ -42,6 +42,12 @@ struct SFlare {
     uint32_t tag = 0;
     SFlareGlow glow;
     uint32_t first = 0, count = 0; // the frame's sprites (RenderEvent::GetFlareSprite)
+    // With `glowTarget` the radial glow alone is drawn into that picture, cleared first, for the
+    // effect mixer to add to its copy (SColourGrade::radialGlow): round over a picture of
+    // `glowAspect` (width over height) stretched over the target, `glow.intensity` strong
+    // (0: the target left black). Nothing is laid over the bound target, nothing measured.
+    ITexture* glowTarget = nullptr;
+    float glowAspect = 1.0f;
 };
 
 // How open a backend found the sun of the flare recorded under `tag`: the share of its taps

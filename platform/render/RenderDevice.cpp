@@ -524,6 +524,7 @@ int CRenderDevice::RecordBlit(ITexture* source, const SColourGrade* grade)
         }
         for (ITexture* table : grade->tables)
             if (table) table->NoteRead(m_frame, LastEventIndex());
+        if (grade->HasRadialGlow()) grade->radialGlow->NoteRead(m_frame, LastEventIndex());
     }
     NoteBoundWritten();
     Emit(e, source);
@@ -565,7 +566,24 @@ int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops,
 int CRenderDevice::RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count)
 {
     // A flare with nothing to show is still laid while it measures its sun.
-    if ((!sprites || count == 0) && !(flare.glow.radius > 0.0f) && !flare.depth) return 0;
+    if ((!sprites || count == 0) && !(flare.glow.radius > 0.0f) && !flare.depth && !flare.glowTarget) return 0;
+    if (flare.glowTarget) {
+        // The glow alone into its own picture: the bound target is neither read nor written.
+        RenderEvent& e = Record(RenderEventKind::kFlare);
+        FillBound(e);
+        SFlare kept = flare;
+        kept.first = uint32_t(m_flareSprites.size());
+        kept.count = 0;
+        kept.depth = nullptr;
+        m_flares.push_back(kept);
+        e.value = 0;
+        e.source = 0;
+        flare.glowTarget->NoteWrite(m_frame, LastEventIndex());
+        e.m_pOwner = this;
+        e.m_iBufferDraw = uint32_t(m_flares.size());
+        Emit(e, nullptr);
+        return 1;
+    }
     if (!sprites) count = 0;
     RenderEvent& e = Record(RenderEventKind::kFlare);
     FillBound(e);

@@ -163,6 +163,11 @@ struct SColourGrade {
     ITexture* glow = nullptr;
     float glowStrength = 0.0f;
     bool HasGlow() const { return glow != nullptr && glowStrength > 0.0f; }
+    // The lens flare's radial glow (the picture its flare drew it into, SFlare::glowTarget)
+    // added the same way, times its strength: the effect mixer's composite of the radial glow.
+    ITexture* radialGlow = nullptr;
+    float radialGlowStrength = 0.0f;
+    bool HasRadialGlow() const { return radialGlow != nullptr && radialGlowStrength > 0.0f; }
     // Depth of field (the effect mixer's), before the glow: each pixel's colour gathered from a
     // disc round it of `maxRadius` pixels times its blur, (|d - distance| / the larger of d and
     // `distance`) raised to `exponent`, where d is how far the pixel's point of the scene lies

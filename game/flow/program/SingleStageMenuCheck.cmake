@@ -216,12 +216,13 @@ if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2 OR CMAKE_MATCH_2 LESS 100 OR CMAKE_MATC
   message(FATAL_ERROR "Qel2 should focus every race frame on the player's car, moving at least 5 m/s:\n${text}")
 endif()
 # A race frame drawn in full draws the race's daylight sky (the sky model's effect) and its
-# ground painted vertex by vertex, beside the car's one-colour parts.
+# ground painted vertex by vertex, beside the car's one-colour parts (lit by the light probes
+# along the stage, the probed technique).
 if(NOT text MATCHES "Qel2 race frame effects: ([^\n]+)\n")
   message(FATAL_ERROR "Qel2 should report the effects a race frame drew with:\n${text}")
 endif()
 set(effects "${CMAKE_MATCH_1}")
-foreach(drawn "Generic.fx Main" "SkyModel.fx SkyLight_Render" "Generic.fx VertexColour")
+foreach(drawn "Generic.fx Probed" "SkyModel.fx SkyLight_Render" "Generic.fx VertexColour")
   if(NOT effects MATCHES "(^|, )${drawn}(,|$)")
     message(FATAL_ERROR "Qel2's race frame should draw with ${drawn}, not only ${effects}:\n${text}")
   endif()

@@ -31,7 +31,9 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/IRaceViewManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/Race.h"
+#include "libs/gamelib/TrackLightProbePlace.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/AfxMixer.h"
@@ -652,6 +654,33 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
             tally.particleOutOfOrder = sorting.outOfOrder;
             tally.particleMostLive = sorting.mostLive;
         }
+        // The light probes' share on an upward face (the probed technique's sum at n = +y, the
+        // mean of its colours) where the player's car stands along its line.
+        if (device->GetLightProbeCount() > 0) {
+            const VData* player = race->GetHumanVData(0);
+            const CXR_PlayComponent* play = player && player->vehicle ? player->vehicle->GetPlayComponent() : nullptr;
+            float along = 0.0f;
+            if (play && TrackLightProbePlace::Along(play->GetSpline(), play->GetLineDistanceToEnd(), along)) {
+                const float scale = device->GetLightProbeScale();
+                const auto band = [&](uint32_t i) {
+                    const ZUN::GVector4& p = device->GetLightProbe(i);
+                    return i < device->GetLightProbeCount() ? (p.x + p.y + p.z) / 3.0f * scale : 0.0f;
+                };
+                const float up = std::max(0.0f, band(0) * 0.282095f + band(1) * 0.488603f - band(6) * 0.315392f -
+                                                     band(8) * 0.546274f);
+                if (std::isfinite(up)) {
+                    if (tally.probed == 0 || up < tally.probeLowest) {
+                        tally.probeLowest = up;
+                        tally.probeLowestAt = along;
+                    }
+                    if (tally.probed == 0 || up > tally.probeHighest) {
+                        tally.probeHighest = up;
+                        tally.probeHighestAt = along;
+                    }
+                    ++tally.probed;
+                }
+            }
+        }
         if (const ZUN::CGameWorld* world = race->GetGameWorld()) {
             bool rained = false;
             for (size_t i = 0; i < world->GetSceneListCount(); ++i) {
@@ -993,6 +1022,13 @@ void RaceFrameWatch::Print(std::FILE* out) const
                      "Qel2 race particle sorting: %u frame(s) sorted, the world's list of %u particle system(s), "
                      "%u sort(s) of two live particles or more, %u left out of order, at most %u live in one\n",
                      t.particleSorts, t.particleSystems, t.particleSortedLive, t.particleOutOfOrder, t.particleMostLive);
+        if (t.probed)
+            std::fprintf(out,
+                         "Qel2 race light probes: the player's car lit by them in %d of %d frames, an upward face's "
+                         "share of their light %.2f at its darkest (%.0f m along the line), %.2f at its "
+                         "brightest (%.0f m)\n",
+                         t.probed, t.frames, double(t.probeLowest), double(t.probeLowestAt), double(t.probeHighest),
+                         double(t.probeHighestAt));
         std::fprintf(out, "Qel2 race world wet road: wet in %d of %d frames", t.wet, t.frames);
         if (t.wet)
             std::fprintf(out, ", %.2f darker, mirroring %.2f of the sky (%.2f of it by the Fresnel term), sky %.2f, %.2f, %.2f",

@@ -81,6 +81,12 @@ public:
         // Frames whose scenes laid rain over their picture, and the sun the world's daylight
         // sky stood under in the last frame (none: no sky).
         int rained = 0;
+        // The light along the track at the player's car: frames whose device held light probes,
+        // and an upward face's share of their light (1 under the open sky, as the probed
+        // technique takes it) at its lowest and highest, each with the distance along the
+        // stage's line (metres from its start) the car stood at.
+        int probed = 0;
+        float probeLowest = 0.0f, probeLowestAt = 0.0f, probeHighest = 0.0f, probeHighestAt = 0.0f;
         // Frames drawn with wet surfaces, and the last wet surface drawn.
         int wet = 0;
         ZUN::SWetSurface wetSurface;

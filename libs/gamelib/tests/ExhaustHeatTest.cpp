@@ -86,6 +86,9 @@ TEST(ExhaustHeatPlace, FoundInTheCarsBodyOrJustOutOfItElseRefusedByFileAndKey)
         if (c.refused) {
             EXPECT_NE(error.find("Data\\Cars\\TestCar\\Car.xml"), std::string::npos) << error;
             EXPECT_NE(error.find("\"Exhaust\""), std::string::npos) << error;
+            // What is wrong with it: a place too far out, or none a number.
+            const bool number = std::isfinite(c.exhaust.x) && std::isfinite(c.exhaust.y) && std::isfinite(c.exhaust.z);
+            EXPECT_NE(error.find(number ? "outside its body" : "is no number"), std::string::npos) << error;
         }
         if (!c.found) continue;
         // The car's z (forward) lies along the world's x: its local (x, y, z) stands at

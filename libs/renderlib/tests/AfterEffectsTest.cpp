@@ -1339,3 +1339,132 @@ TEST(SkyGradient, ASectionWithoutItsEffectNeverDraws)
 }
 
 } // namespace
+
+// The radial glow through the effect mixer, as the race world draws it with its mixer on: the
+// flare's render without its sprites (its section's entry with no colour target, ahead of the
+// mixer) draws the glow alone into the flare's own picture ("Initialize" slot 0) at full
+// strength, round over the camera's picture, measuring nothing and laying nothing over the
+// bound target; its render with the sprites (after the mixer) lays them without the glow; the
+// mixer's copy adds the flare's picture as strong as its sun stands open, and nothing without
+// the radial glow in its mode. With the flare compositing the glow itself (no mixer) the glow
+// is laid over the bound target and the flare's picture is left alone. A camera cut told to
+// the glow's render is the sprites' render's.
+TEST(Flare, WithTheMixerOnItsRadialGlowIsDrawnIntoItsOwnPictureWhichTheMixersCopyAdds)
+{
+    ZUN::TManager<ZUN::ITexture> textures;
+    textures.Add(NamedTexture("glow"));
+    ZUN::ITexture* mask = NamedTexture("mask");
+    ZUN::ITexture* input = NamedTexture("input");
+    textures.Add(mask);
+    textures.Add(input);
+    CXR_Flare flare;
+    flare.CreateEffect();
+    flare.SetTextureManager(&textures);
+    CXR_Flare::SXR_Params p;
+    p.GlowActive = p.RadialGlowActive = true;
+    p.SunAzimut = 90.0f;
+    p.SunHeight = 10.0f;
+    p.NumFlare = 1;
+    std::snprintf(p.Flares[0].szName, sizeof p.Flares[0].szName, "glow");
+    p.Flares[0].fSize = 0.2f;
+    p.Flares[0].vCol = ZUN::GColor{255, 255, 255, 255};
+    p.selfComposite = false;
+    flare.SetParams(p);
+    ZUN::CCamera camera;
+    camera.SetProjection(60.0f * 0.017453292f, 16.0f / 9.0f, 0.5f, 1000.0f);
+    flare.Update(&camera, 0.0f);
+    flare.SetFrameTime(0.1f);
+    auto* effect = dynamic_cast<ZUN::AFX_EffectBased_Flare*>(flare.GetEffect());
+    ASSERT_NE(effect, nullptr);
+    effect->SetTexture("Initialize", mask, 0);
+    ZUN::CRenderDevice device{1280, 720};
+    const auto flares = [&device] {
+        std::vector<ZUN::SFlare> laid;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kFlare) laid.push_back(e.GetFlare());
+        return laid;
+    };
+    // The two renders of the flare's section: without the sprites' bit, then without the glow's.
+    const auto renderBoth = [&] {
+        const uint32_t mode = effect->GetMode();
+        effect->SetMode(mode & ~ZUN::AFX_EffectBased_Flare::kModeFlares);
+        flare.Render(&device, &camera);
+        effect->SetMode(mode & ~ZUN::AFX_EffectBased_Flare::kModeRadialGlow);
+        flare.Render(&device, &camera);
+        effect->SetMode(mode);
+    };
+    flare.SyncPhase();
+    EXPECT_EQ(effect->GetMode(), ZUN::AFX_EffectBased_Flare::kModeFlares | ZUN::AFX_EffectBased_Flare::kModeRadialGlow);
+    device.BeginFrame();
+    renderBoth();
+    std::vector<ZUN::SFlare> laid = flares();
+    ASSERT_EQ(laid.size(), 2u);
+    EXPECT_EQ(laid[0].glowTarget, mask) << "the glow into the flare's own picture";
+    EXPECT_FLOAT_EQ(laid[0].glow.intensity, 1.0f);
+    EXPECT_FLOAT_EQ(laid[0].glow.radius, 0.4f);
+    EXPECT_NEAR(laid[0].glowAspect, 16.0f / 9.0f, 1e-3f);
+    EXPECT_EQ(laid[0].count, 0u);
+    EXPECT_EQ(laid[0].depth, nullptr);
+    EXPECT_EQ(laid[1].glowTarget, nullptr);
+    EXPECT_EQ(laid[1].glow.intensity, 0.0f) << "no glow with the sprites";
+    EXPECT_EQ(laid[1].count, 1u);
+    EXPECT_EQ(effect->GetLastGlowAlone().glowTarget, mask);
+    const uint32_t lastTag = laid[1].tag;
+    // The mixer's copy adds the flare's picture as strong as the sun stands open (open: the
+    // unoccluded intensity).
+    ZUN::AfterFXBase* mixer = ZUN::AfterFXManager::Create(0x6D0762C8u);
+    ZUN::ObjectRef::AddRef(mixer);
+    mixer->SetEnabled(true);
+    mixer->SetTexture("SetInputTexture", input);
+    mixer->SetTexture("SetRadialGlowMaskTexture", mask);
+    mixer->Set("SetRadialGlowIntensity", {effect->GetRadialGlowIntensity()});
+    EXPECT_NEAR(effect->GetRadialGlowIntensity(), 0.5f, 1e-5f);
+    for (const bool glows : {true, false}) {
+        SCOPED_TRACE(glows ? "the mixer's mode adds the radial glow" : "its mode has no radial glow");
+        mixer->Set("SetMixerMode", {glows ? float(ZUN::AfterFXBase::kMixerRadialGlow) : 0.0f});
+        device.BeginFrame();
+        mixer->Render(&device, &camera, 0);
+        const ZUN::RenderEvent* blit = nullptr;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kBlit) blit = &e;
+        ASSERT_NE(blit, nullptr);
+        EXPECT_EQ(blit->source, input->GetSerial());
+        EXPECT_EQ(blit->GetGrade().radialGlow, glows ? mask : nullptr);
+        EXPECT_NEAR(blit->GetGrade().radialGlowStrength, glows ? 0.5f : 0.0f, 1e-5f);
+        EXPECT_NEAR(mixer->GetLastDrawn().radialGlowStrength, glows ? 0.5f : 0.0f, 1e-5f);
+    }
+    ZUN::ObjectRef::Release(mixer);
+    // A camera cut told to the glow's render: the sprites' render takes no measure of the old
+    // view (they show closed until the new view's), where without the cut they would fade
+    // towards the covered sun the old view's measure reports over the fade time.
+    effect->SetTexture("SetDepthTexture", input);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "a camera cut" : "no cut");
+        device.ReportFlareOpenness({lastTag, 0.0f, 0.0f});
+        if (cut) flare.NotifyCameraCut();
+        flare.SyncPhase();
+        device.BeginFrame();
+        renderBoth();
+        if (cut) EXPECT_EQ(effect->GetSpritesOpen(), 0.0f) << "the cut reached the sprites' render";
+        else EXPECT_NEAR(effect->GetSpritesOpen(), 1.0f - 0.1f / 3.0f, 1e-4f) << "fading out";
+    }
+    effect->SetTexture("SetDepthTexture", nullptr);
+    // The flare compositing its glow itself: laid over the bound target, its picture untouched.
+    // (A frame for the sun to be found open again after the cut: the glow's render shows it as
+    // the frame before left it.)
+    p.selfComposite = true;
+    flare.SetParams(p);
+    for (int frame = 0; frame < 2; ++frame) {
+        flare.SyncPhase();
+        device.BeginFrame();
+        renderBoth();
+    }
+    laid = flares();
+    ASSERT_EQ(laid.size(), 2u);
+    EXPECT_EQ(laid[0].glowTarget, nullptr);
+    EXPECT_FLOAT_EQ(laid[0].glow.radius, 0.4f) << "the glow over the bound target";
+    EXPECT_GT(laid[0].glow.intensity, 0.0f);
+    EXPECT_EQ(laid[1].glowTarget, nullptr);
+    EXPECT_EQ(laid[1].glow.intensity, 0.0f) << "laid once";
+    EXPECT_EQ(effect->GetLastGlowAlone().glowTarget, nullptr);
+}

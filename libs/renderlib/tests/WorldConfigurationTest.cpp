@@ -439,8 +439,9 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
 // scene buffer, whose bright parts the bloom glows into its own picture (lit by the stage's
 // sun, binding no scene target), which the effect mixer grades (reading the depth too, for
-// the haze it lays while it mixes, and adding the bloom's glow), after the depth of field,
-// which binds the same and hands the mixer its blur.
+// the haze it lays while it mixes, and adding the bloom's glow and the flare's radial glow),
+// after the depth of field, which binds the same and hands the mixer its blur, and the flare's
+// radial glow, drawn into the flare's own picture.
 TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBlurThenItsMixer)
 {
     const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
@@ -453,7 +454,7 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     ASSERT_NE(scene, nullptr);
     const char* const order[] = {"Shadows",   "Static",    "Terrain", "Cars",   "OpaqueDynamicSection", "InteractiveWaterSection", "SkyGradient",
                                  "RenderSectionNoFlag", "Particles", "Haze", "Heat", "MotionBlur", "Bloom", "Dof",
-                                 "Mixer",     "Flare",     "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
+                                 "Flare",     "Mixer",     "Flare",  "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(scene->GetEntry(i)->section, Section(order[i])) << order[i];
@@ -521,8 +522,14 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     // one it would only test the sun's occlusion).
     ASSERT_NE(Section("Flare"), nullptr);
     EXPECT_EQ(Section("Flare")->GetClassId(), kSectionAfxFlare);
-    EXPECT_EQ(scene->GetEntry(at("Flare"))->targets.OutputRenderTarget, 2u);
+    // The flare's radial glow ahead of the mixer, into no scene target (its own picture), its
+    // sprites over the mixer's picture after it.
+    EXPECT_EQ(at("Flare") + 1, at("Mixer"));
+    EXPECT_EQ(scene->GetEntry(at("Flare"))->targets.OutputRenderTarget, 1u);
     EXPECT_EQ(scene->GetEntry(at("Flare"))->targets.OutputDepthTarget, 1u);
+    EXPECT_EQ(scene->GetEntry(at("Mixer") + 1)->section, Section("Flare"));
+    EXPECT_EQ(scene->GetEntry(at("Mixer") + 1)->targets.OutputRenderTarget, 2u);
+    EXPECT_EQ(scene->GetEntry(at("Mixer") + 1)->targets.OutputDepthTarget, 1u);
 }
 
 // The daylight sky stands its sun where the environment's sun is: against the direction the

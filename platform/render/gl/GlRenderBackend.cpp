@@ -112,6 +112,11 @@ uniform vec4 Tone;
 uniform vec3 WhiteBalance;
 uniform sampler2D Glow;
 uniform float GlowStrength;
+#ifdef GRADE_RADIAL_GLOW
+// The lens flare's radial glow (its own picture, stretched over the copy) and its strength.
+uniform sampler2D RadialGlow;
+uniform float RadialGlowStrength;
+#endif
 uniform vec4 Focus;
 #ifdef GRADE_SHOWN_TOO
 // The same colour into the display, which the picture is shown on next as it is.
@@ -161,6 +166,9 @@ void main()
 #endif
 #ifdef GRADE_GLOW
     if (GlowStrength > 0.0) c = clamp(c + texture(Glow, uv).rgb * GlowStrength, 0.0, 1.0);
+#endif
+#ifdef GRADE_RADIAL_GLOW
+    c = clamp(c + texture(RadialGlow, uv).rgb * RadialGlowStrength, 0.0, 1.0);
 #endif
 #ifdef HAZED_COPY
     // The haze before the look-up, which grades it with the picture.
@@ -527,10 +535,11 @@ struct GlRenderBackend::Impl {
     // The graded copies by the steps they take (GradedStep bits), each made at its first use;
     // the one of every step stands in for one the driver refuses.
     enum GradedStep : uint32_t {
-        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeShownToo = 32
+        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeShownToo = 32,
+        kGradeRadialGlow = 64
     };
-    std::array<Program, 64> gradedCopies;
-    std::array<bool, 64> gradedTried{};
+    std::array<Program, 128> gradedCopies;
+    std::array<bool, 128> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
@@ -851,7 +860,8 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
     g.gradedVertex = flat + kSpriteVertex;
-    for (const uint32_t steps : {Impl::kGradeHaze - 1, 2 * Impl::kGradeHaze - 1})
+    for (const uint32_t steps : {Impl::kGradeHaze - 1, 2 * Impl::kGradeHaze - 1, (Impl::kGradeHaze - 1) | Impl::kGradeRadialGlow,
+                                 (2 * Impl::kGradeHaze - 1) | Impl::kGradeRadialGlow})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
             return false;
@@ -1335,8 +1345,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
-                                               "GRADE_SHOWN_TOO"};
-    for (uint32_t i = 0; i < 6; ++i)
+                                               "GRADE_SHOWN_TOO", "GRADE_RADIAL_GLOW"};
+    for (uint32_t i = 0; i < 7; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -1372,10 +1382,12 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     };
     if (identity(grade.tables[0], tables[0]) && identity(grade.tables[1], tables[1])) weights[0] = weights[1] = 0.0f;
     const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
+    const GLuint radialGlow = grade.HasRadialGlow() ? TargetOf(grade.radialGlow).id : 0u;
     const bool focused = grade.HasFocus() && focusDepth;
     Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
                                   (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
-                                  (haze ? kGradeHaze : 0u) | (shownToo ? kGradeShownToo : 0u));
+                                  (haze ? kGradeHaze : 0u) | (shownToo ? kGradeShownToo : 0u) |
+                                  (radialGlow ? kGradeRadialGlow : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
@@ -1391,6 +1403,14 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     }
     // The glow is smaller than the copy: read between its texels.
     glBindSampler(3, glow ? SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp) : 0u);
+    if (radialGlow) {
+        glUniform1i(program.Uniform("RadialGlow"), 5);
+        glUniform1f(program.Uniform("RadialGlowStrength"), grade.radialGlowStrength);
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, radialGlow);
+        glBindSampler(5, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
+        glActiveTexture(GL_TEXTURE0);
+    }
     // Depth of field reads the scene's depth as the haze does (the same camera's, through the
     // same unit), and its taps between the picture's texels.
     const SColourGrade::Focus& f = grade.focus;
@@ -1411,6 +1431,12 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     DrawTexturedStrip(program, texture, GColor::FromARGB(0xFFFFFFFFu));
     if (focused) glBindSampler(0, 0);
     glBindSampler(3, 0);
+    if (radialGlow) {
+        glBindSampler(5, 0);
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     for (int i = 0; i < 4; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -1777,6 +1803,24 @@ void GlRenderBackend::Impl::DrawFlare(CRenderDevice& device, const RenderEvent& 
     // The last frame's measure first (its copy long done), then this frame's.
     SFlareOpenness measured;
     if (flareOcclusion.Collect(measured)) device.ReportFlareOpenness(measured);
+    if (f.glowTarget) {
+        // The radial glow alone into its own picture, over black, for the mixer to add.
+        BindTextureTarget(f.glowTarget);
+        glDisable(GL_BLEND);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (f.glow.radius > 0.0f && f.glow.intensity > 0.0f) {
+            glUseProgram(flareGlow.id);
+            glUniform3f(flareGlow.Uniform("Sprite"), f.sunU, f.sunV, f.glow.radius);
+            glUniform1f(flareGlow.Uniform("Aspect"), f.glowAspect);
+            glUniform3fv(flareGlow.Uniform("ColourStart"), 1, f.glow.colourStart);
+            glUniform3fv(flareGlow.Uniform("ColourEnd"), 1, f.glow.colourEnd);
+            glUniform1f(flareGlow.Uniform("Intensity"), f.glow.intensity);
+            DrawStrip();
+        }
+        BindTargets(device);
+        return;
+    }
     const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
     BindTargets(device);
     const float aspect = targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f;

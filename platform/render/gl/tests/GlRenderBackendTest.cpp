@@ -744,6 +744,75 @@ TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
     for (ZUN::CTexture2D* t : {bright, dull, glow, work}) ZUN::ObjectRef::Release(t);
 }
 
+// The lens flare's radial glow on its way through the mixer: drawn alone into its own square
+// picture, over black, round on the wider picture it stands for (twice as wide as high: half as
+// far across as down), the bound target left as it was; the mixer's graded copy adds that
+// picture times its strength, a copy without it leaves the picture as it is, and a glow of no
+// strength (its sun out of view) leaves its picture black.
+TEST_F(GlBackend, TheRadialGlowDrawnIntoItsOwnPictureIsAddedToTheMixersCopy)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
+        return t;
+    };
+    ZUN::CTexture2D* mask = target(64, 64);
+    ZUN::CTexture2D* picture = target(64, 64);
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(mask, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFFFFFFFFu), 1.0f, 0);
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF404040u), 1.0f, 0);
+    }
+    ZUN::SFlare glow;
+    glow.sunU = glow.sunV = 0.5f;
+    glow.glow.radius = 0.25f;
+    glow.glow.intensity = 1.0f;
+    for (int ch = 0; ch < 3; ++ch) glow.glow.colourStart[ch] = glow.glow.colourEnd[ch] = ch == 0 ? 1.0f : 0.0f;
+    glow.glowTarget = mask;
+    glow.glowAspect = 2.0f;
+    ClearTo(0xFF202020u);
+    EXPECT_EQ(1, Device().RecordFlare(glow, nullptr, 0));
+    ExpectColour(At(Read(), kEdge / 2, kEdge / 2), 0x20, 0x20, 0x20, 1); // the bound target untouched
+    // The glow's picture, shown on the display as it is.
+    EXPECT_EQ(1, Device().RecordBlit(mask));
+    std::vector<Pixel> p = Read();
+    const Pixel sun = At(p, kEdge / 2, kEdge / 2);
+    EXPECT_GE(int(sun.r), 200) << "full red at the sun (read between the picture's texels)";
+    EXPECT_LE(int(sun.g), 1);
+    ExpectColour(At(p, 4, 4), 0, 0, 0, 1); // over black
+    const Pixel down = At(p, kEdge / 2, kEdge / 2 + uint32_t(0.2f * kEdge));
+    const Pixel across = At(p, kEdge / 2 + uint32_t(0.2f * kEdge), kEdge / 2);
+    EXPECT_GT(int(down.r), 0) << "a quarter of the height down: inside the glow";
+    EXPECT_EQ(int(across.r), 0) << "as far across: past its rim, half as wide on the square picture";
+    // The mixer's copy of the picture with the glow added at half strength; without it, as it is.
+    for (const float strength : {0.5f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "strength " << strength);
+        ZUN::SColourGrade grade;
+        grade.radialGlow = mask;
+        grade.radialGlowStrength = strength;
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(picture, &grade));
+        p = Read();
+        const Pixel middle = At(p, kEdge / 2, kEdge / 2);
+        if (strength > 0.0f) {
+            EXPECT_NEAR(int(middle.r), 0x40 + int(sun.r) / 2, 4);
+            EXPECT_NEAR(int(middle.g), 0x40, 1);
+        } else {
+            ExpectColour(middle, 0x40, 0x40, 0x40, 1);
+        }
+        ExpectColour(At(p, 4, 4), 0x40, 0x40, 0x40, 1);
+    }
+    // No strength: the picture cleared to black.
+    glow.glow.intensity = 0.0f;
+    EXPECT_EQ(1, Device().RecordFlare(glow, nullptr, 0));
+    ClearTo(0xFF202020u);
+    EXPECT_EQ(1, Device().RecordBlit(mask));
+    ExpectColour(At(Read(), kEdge / 2, kEdge / 2), 0, 0, 0, 1);
+    for (ZUN::CTexture2D* t : {mask, picture}) ZUN::ObjectRef::Release(t);
+}
+
 // A copy smeared by the camera's motion averages each colour back along its pixel's step:
 // here the previous view saw everything a quarter of the picture further left, so each pixel
 // takes in the quarter of the picture left of it. Right of the seam of the grey and the red

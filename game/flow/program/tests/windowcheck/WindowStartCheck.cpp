@@ -2023,6 +2023,10 @@ protected:
     // race's frame two seconds in.
     void ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit, Picture& picture,
                          std::string& said, const std::string& wait = "", const std::string& extra = "");
+    // The same with several sources changed, each by its edit.
+    using SourceEdit = std::pair<std::string, std::function<bool(std::string&)>>;
+    void ShootWithSources(const std::vector<SourceEdit>& edits, Picture& picture, std::string& said,
+                          const std::string& wait = "", const std::string& extra = "");
     void ShootUnderSun(const std::string& direction, Picture& picture, std::string& said);
     static int Shell(const std::string& command)
     {
@@ -2057,6 +2061,11 @@ protected:
         picture = s_picture;
         return true;
     }
+    // An installation of the sample in the test's folder whose hill stage's light probes are
+    // baked (trackgen probes) from the hill's line with a wood close by the road over its first
+    // 600 m: everything raced there stands in the wood's shade, lit as the stage's own light
+    // lights it. Its folder in `installation`.
+    void MakeWoodedHill(std::string& installation);
     // The same frame with the launcher's "Dynamic Shadows" and "Motion Blur" switched off (its
     // settings file saved so), shot once for the checks of both.
     bool TheRaceSwitchedOff(Picture& picture, std::string& said)
@@ -2137,16 +2146,26 @@ void WindowRender::ShootWithSource(const std::string& file, const std::function<
                                    Picture& picture, std::string& said, const std::string& wait,
                                    const std::string& extra)
 {
+    ShootWithSources({{file, edit}}, picture, said, wait, extra);
+}
+
+void WindowRender::ShootWithSources(const std::vector<SourceEdit>& edits, Picture& picture, std::string& said,
+                                    const std::string& wait, const std::string& extra)
+{
     const std::filesystem::path under = m_folder / ("changed" + std::to_string(m_changes++));
     const std::filesystem::path files = under / "files", installation = under / "installation";
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
-    std::ifstream in(std::string(QEL2_FILES "/Data/") + file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
-    std::ofstream(under / "changed.xml") << text;
-    std::filesystem::path image = files / "Data" / file;
-    image.replace_extension(".bml");
-    ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (under / "changed.xml").string() + " " + image.string()));
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const auto& [file, edit] = edits[i];
+        std::ifstream in(std::string(QEL2_FILES "/Data/") + file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
+        const std::filesystem::path source = under / ("changed" + std::to_string(i) + ".xml");
+        std::ofstream(source) << text;
+        std::filesystem::path image = files / "Data" / file;
+        image.replace_extension(".bml");
+        ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + source.string() + " " + image.string()));
+    }
     std::filesystem::create_directories(installation);
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
                        " >/dev/null"));
@@ -2809,6 +2828,45 @@ TEST_F(WindowRender, TheFlareAtTheSunStringsItsSpritesAcrossTheScreenUnlessTheSu
     EXPECT_GT(warm.r - cold.r, 2.0 * (warm.b - cold.b)) << "a warm glow, more red than blue";
 }
 
+// The flare's radial glow reaches the picture through the effect mixer: the race world's flare
+// draws it alone into its own picture in its entry ahead of the mixer, and the mixer's copy
+// adds it. On the sunny stage before the start, with the glow and flares off and the radial
+// glow on (the stage's after effects), the sky round the sun is brighter and the ground by the
+// horizon under it warmer than in the frame without the radial glow; with the race world's
+// flare entry ahead of the mixer taken out (the route cut) the frame is the one without it.
+TEST_F(WindowRender, TheFlaresRadialGlowReachesThePictureThroughTheMixer)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string hill = kHill;
+    const std::string afx = "Tracks/HillStage/HillStageAfx.afl";
+    const auto sprites = ReplacedOnce("<GlowActive>true</GlowActive>\n        <FlaresActive>true",
+                                      "<GlowActive>false</GlowActive>\n        <FlaresActive>false");
+    const auto noRadialGlow = ReplacedOnce("<RadialGlowActive>true<", "<RadialGlowActive>false<");
+    const auto cut = ReplacedOnce("    <RenderSectionName Name=\"Flare\" VisibilityCheckType=\"SkipVisibility\" "
+                                  "OutputRenderTarget=\"NULL\" OutputDepthTarget=\"NULL\"/>\n",
+                                  "");
+    std::string said;
+    Picture plain, glowing, cutOff;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        afx, [&](std::string& text) { return sprites(text) && noRadialGlow(text); }, plain, said, "Game+60", hill));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(afx, sprites, glowing, said, "Game+60", hill));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{afx, sprites}, {"Tracks/RaceWorld.xml", cut}}, cutOff, said, "Game+60", hill));
+    const uint32_t w = plain.width, h = plain.height;
+    const double routed = BrighterShare(glowing, plain, 24, 0, 0, w / 2, h / 2);
+    const double whenCut = BrighterShare(cutOff, plain, 24, 0, 0, w, h);
+    const double darkerWhenCut = BrighterShare(plain, cutOff, 24, 0, 0, w, h);
+    const RegionLook warm = LookOf(glowing, 0, h / 3, w / 2, h / 2), cold = LookOf(plain, 0, h / 3, w / 2, h / 2);
+    const RegionLook cutLook = LookOf(cutOff, 0, h / 3, w / 2, h / 2);
+    std::printf("radial glow through the mixer: %.2f %% of the upper left quarter brighter, red %+.1f by the horizon; "
+                "with the route cut %.3f %% brighter, %.3f %% darker, red %+.1f\n",
+                routed, warm.r - cold.r, whenCut, darkerWhenCut, cutLook.r - cold.r);
+    EXPECT_GE(routed, 3.0) << "the glow round the sun";
+    EXPECT_GE(warm.r - cold.r, 0.5) << "a warm glow";
+    EXPECT_LE(whenCut, 0.05) << "no glow without the flare's entry ahead of the mixer";
+    EXPECT_LE(darkerWhenCut, 0.05) << "the rest as it was";
+    EXPECT_NEAR(cutLook.r, cold.r, 0.2) << "no warmth either";
+}
+
 // The sunny tarmac stage's look with a new player's settings: its after effects switch on the
 // colour look-up's warmer white balance (255, 240, 216) and the depth of field. Against the same
 // frame with both switched off in the stage's after effects, the sky high on the right (clear
@@ -2911,6 +2969,24 @@ TEST_F(WindowRender, TheCarsExhaustHeatBendsThePictureBehindItsTail)
     EXPECT_LE(elsewhere, 0.05) << "the road beside the car is as it was";
 }
 
+void WindowRender::MakeWoodedHill(std::string& installation)
+{
+    const std::filesystem::path under = m_folder / "wooded";
+    const std::filesystem::path files = under / "files", packed = under / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/HillStage/HillStage.track.txt"));
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(InsertedBefore("dress probes", "dress wood 40\ndress woodfrom 0\ndress woodto 600\n")(line));
+    std::ofstream(under / "Wooded.track.txt") << line;
+    ASSERT_EQ(0, Shell(std::string(TRACKGEN " probes ") + (under / "Wooded.track.txt").string() + " " +
+                       (files / "Data" / "Tracks" / "HillStage" / "HillStage.tsh").string() + " >/dev/null"));
+    std::filesystem::create_directories(packed);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (packed / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(packed / "mixfiles.lst") << "data.mix\n";
+    installation = packed.string();
+}
+
 // The light along the track on the car: the hill stage's own probes (its open road at the
 // start) light the car's red tail as the world's ambient colour alone would, and the same
 // frame on an installation whose HillStage.tsh is baked (trackgen probes) from the hill's
@@ -2922,20 +2998,9 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture open, wooded;
     if (!TheHillStage(open)) return;
-    const std::filesystem::path under = m_folder / "wooded";
-    const std::filesystem::path files = under / "files", installation = under / "installation";
-    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
-    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/HillStage/HillStage.track.txt"));
-    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(InsertedBefore("dress probes", "dress wood 40\ndress woodfrom 0\ndress woodto 600\n")(line));
-    std::ofstream(under / "Wooded.track.txt") << line;
-    ASSERT_EQ(0, Shell(std::string(TRACKGEN " probes ") + (under / "Wooded.track.txt").string() + " " +
-                       (files / "Data" / "Tracks" / "HillStage" / "HillStage.tsh").string() + " >/dev/null"));
-    std::filesystem::create_directories(installation);
-    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
-                       " >/dev/null"));
-    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
-    m_installation = installation.string();
+    std::string installation;
+    ASSERT_NO_FATAL_FAILURE(MakeWoodedHill(installation));
+    m_installation = installation;
     Shoot("", "Game+60", wooded, {.extra = kHill});
     m_installation = QEL2_SAMPLE;
     if (HasFatalFailure()) return;
@@ -2947,6 +3012,132 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     EXPECT_LE(std::max(tailOpen.g, tailOpen.b), 60.0) << "red paint";
     EXPECT_LE(tailWood.r, 0.92 * tailOpen.r) << "the wood's probes shade the car";
     EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
+}
+
+// The light along the track where a player meets the sample's own wood: on the forest stage,
+// the computer driving the player's car (the committed single stage script), 6,560 frames into
+// the race the car runs through the stage's wood (9.3 to 9.9 km along its line; the run's
+// report puts its darkest light at 9.7 km). Against the same frame on an installation whose
+// ForestStage.tsh is baked from the stage's line without its wood, the car's body is darker;
+// the road, the trees and the sky, lit by the stage's own light, are as they were.
+TEST_F(WindowRender, TheForestStagesOwnWoodShadesTheCarWhereThePlayerMeetsIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::filesystem::path under = m_folder / "openforest";
+    const std::filesystem::path files = under / "files", installation = under / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/ForestStage/ForestStage.track.txt"));
+    std::string line, open;
+    int dropped = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("dress wood", 0) == 0) {
+            ++dropped;
+            continue;
+        }
+        open += line + "\n";
+    }
+    ASSERT_EQ(dropped, 3) << "the forest stage's wood: its trees' distance, where it starts and ends";
+    std::ofstream(under / "Open.track.txt") << open;
+    ASSERT_EQ(0, Shell(std::string(TRACKGEN " probes ") + (under / "Open.track.txt").string() + " " +
+                       (files / "Data" / "Tracks" / "ForestStage" / "ForestStage.tsh").string() + " >/dev/null"));
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+    const Shooting how{.extra = "--computer-drives-player --stage-stand-in=TRACK_FOREST --frames=20000 --report"};
+    Picture wood, unwooded;
+    ASSERT_NO_FATAL_FAILURE(Shoot("single_stage.txt", "Game+6560", wood, how));
+    EXPECT_NE(m_said.find("Qel2 race light probes: the player's car lit by them in"), std::string::npos) << m_said;
+    // The second run from a first start too (no ghost or record of the first).
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder / "appdata", ignored);
+    std::filesystem::remove_all(m_folder / "config", ignored);
+    m_installation = installation.string();
+    Shoot("single_stage.txt", "Game+6560", unwooded, how);
+    m_installation = QEL2_SAMPLE;
+    if (HasFatalFailure()) return;
+    const RegionLook bodyWood = LookOf(wood, 545, 440, 740, 530), bodyOpen = LookOf(unwooded, 545, 440, 740, 530);
+    std::printf("the forest stage's wood: the car's body's red %.1f under it, %.1f with the stage's probes baked "
+                "without it\n",
+                bodyWood.r, bodyOpen.r);
+    EXPECT_GE(bodyOpen.r, 100.0) << "the car's red body where the check looks";
+    EXPECT_GE(bodyOpen.r, bodyOpen.g + 30.0) << "red paint";
+    EXPECT_LE(bodyWood.r, 0.96 * bodyOpen.r) << "the wood's probes shade the car";
+    for (const auto& [what, box] : std::vector<std::pair<const char*, std::array<uint32_t, 4>>>{
+             {"the road", {200, 600, 400, 700}}, {"the trees", {300, 200, 500, 300}}, {"the sky", {600, 50, 800, 150}}}) {
+        const RegionLook a = LookOf(wood, box[0], box[1], box[2], box[3]);
+        const RegionLook b = LookOf(unwooded, box[0], box[1], box[2], box[3]);
+        EXPECT_NEAR(a.r + a.g + a.b, b.r + b.g + b.b, 3.0) << what << " as lit";
+    }
+}
+
+// The light along the track on the rest of what races: the same three views on the open hill
+// and in the wood's shade (MakeWoodedHill) show each piece darker in the wood, the road beside
+// it as lit. From the side in photo mode (the committed window rims script) the car's dark
+// cabin, its tyres and its rims; from the cockpit (the window cockpit crew script) the
+// driver's and the co-driver's suits; from behind a bike (the window bike script) its rider's
+// suit and helmet and the bike's orange tank. Each piece's look is checked in the open first
+// (a dark cabin, black tyres, grey rims, the crew's blue, a white helmet, orange paint), so
+// a view that moved shows as such. With the pieces drawn by a technique that does not read
+// the probes, both frames of each view are the same.
+TEST_F(WindowRender, TheWoodsLightProbesShadeTheCarsCabinAndWheelsItsCrewAndTheBikeAndItsRider)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    struct Piece {
+        const char* name;
+        uint32_t box[4];
+        std::function<bool(const RegionLook&)> looks;
+    };
+    struct View {
+        const char* script;
+        const char* wait;
+        std::vector<Piece> pieces;
+        uint32_t road[4];
+    };
+    const auto dark = [](const RegionLook& l) { return std::max({l.r, l.g, l.b}) <= 45.0 && l.r + l.g + l.b >= 30.0; };
+    const auto grey = [](const RegionLook& l) { return l.r >= 50.0 && l.colourfulness <= 20.0; };
+    const auto blue = [](const RegionLook& l) { return l.b >= 50.0 && l.b >= l.r + 30.0 && l.b >= l.g + 25.0; };
+    const auto white = [](const RegionLook& l) { return std::min({l.r, l.g, l.b}) >= 100.0 && l.colourfulness <= 30.0; };
+    const auto orange = [](const RegionLook& l) { return l.r >= 140.0 && l.g >= 0.3 * l.r && l.g <= 0.8 * l.r && l.b <= 40.0; };
+    const std::vector<View> views = {
+        {"window_rims.txt", "PhotoMode+280",
+         {{"the car's cabin", {420, 190, 560, 280}, dark},
+          {"a tyre", {310, 410, 340, 440}, dark},
+          {"a rim", {330, 440, 380, 460}, grey}},
+         {1000, 600, 1200, 680}},
+        {"window_cockpit_crew.txt", "Game+200",
+         {{"the driver's suit", {100, 400, 300, 600}, blue}, {"the co-driver's suit", {950, 150, 1050, 250}, blue}},
+         {560, 600, 720, 700}},
+        {"window_bike.txt", "Game+150",
+         {{"the rider's suit", {615, 385, 665, 420}, blue},
+          {"the rider's helmet", {630, 355, 650, 370}, white},
+          {"the bike's tank", {628, 438, 652, 452}, orange}},
+         {250, 620, 450, 700}},
+    };
+    std::string wooded;
+    ASSERT_NO_FATAL_FAILURE(MakeWoodedHill(wooded));
+    for (const View& view : views) {
+        SCOPED_TRACE(view.script);
+        Picture open, shaded;
+        m_installation = QEL2_SAMPLE;
+        ASSERT_NO_FATAL_FAILURE(Shoot(view.script, view.wait, open, {.extra = kHill}));
+        m_installation = wooded;
+        ASSERT_NO_FATAL_FAILURE(Shoot(view.script, view.wait, shaded, {.extra = kHill}));
+        m_installation = QEL2_SAMPLE;
+        const auto sum = [](const RegionLook& l) { return l.r + l.g + l.b; };
+        for (const Piece& piece : view.pieces) {
+            const RegionLook inOpen = LookOf(open, piece.box[0], piece.box[1], piece.box[2], piece.box[3]);
+            const RegionLook inWood = LookOf(shaded, piece.box[0], piece.box[1], piece.box[2], piece.box[3]);
+            std::printf("light probes: %s %.1f on the open road, %.1f in the wood's shade (%.2f)\n", piece.name,
+                        sum(inOpen), sum(inWood), sum(inWood) / sum(inOpen));
+            EXPECT_TRUE(piece.looks(inOpen)) << piece.name << " where it should be: " << inOpen.r << " " << inOpen.g
+                                             << " " << inOpen.b;
+            EXPECT_LE(sum(inWood), 0.95 * sum(inOpen)) << "the wood's probes shade " << piece.name;
+        }
+        const RegionLook roadOpen = LookOf(open, view.road[0], view.road[1], view.road[2], view.road[3]);
+        const RegionLook roadWood = LookOf(shaded, view.road[0], view.road[1], view.road[2], view.road[3]);
+        EXPECT_NEAR(sum(roadWood), sum(roadOpen), 6.0) << "the road, lit by the stage's own light";
+    }
 }
 
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online

@@ -160,9 +160,10 @@ pass
   uniform Lighting float4
   uniform SkyZenith float4
 
-# Dynamic meshes (the cars' bodies): as Main, the world's ambient colour shaded by the light
-# probes along the track round them ("LightProbes"), darker where the stage's trees close
-# the sky; flat where the stage has none.
+# Dynamic meshes (the cars' bodies, cabins, lamps and wheels, their crews, the bikes and their
+# riders): as Main, the world's ambient colour shaded by the light probes along the track
+# round them ("LightProbes"), darker where the stage's trees close the sky; flat where the
+# stage has none.
 technique Probed
 pass
   program Generic.glsl
