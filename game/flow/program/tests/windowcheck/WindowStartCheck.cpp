@@ -3102,8 +3102,8 @@ TEST_F(WindowRender, TheWoodsLightProbesShadeTheCarsCabinAndWheelsItsCrewAndTheB
     const std::vector<View> views = {
         {"window_rims.txt", "PhotoMode+280",
          {{"the car's cabin", {420, 190, 560, 280}, dark},
-          {"a tyre", {310, 410, 340, 440}, dark},
-          {"a rim", {330, 440, 380, 460}, grey}},
+          {"a tyre", {335, 452, 365, 462}, dark},
+          {"a rim", {330, 395, 370, 425}, grey}},
          {1000, 600, 1200, 680}},
         {"window_cockpit_crew.txt", "Game+200",
          {{"the driver's suit", {100, 400, 300, 600}, blue}, {"the co-driver's suit", {950, 150, 1050, 250}, blue}},
