@@ -61,6 +61,16 @@ void TrickVehicleElement::UpdateControls(float dt)
     if (m_pContainer && m_pContainer->m_bTrickSessionActive && m_bComputerRides) m_computer.Fly(*m_pContainer, dt);
     // Handed back to a person mid-jump: the computer's hands leave the button.
     if (m_pContainer && !m_bComputerRides && m_computer.Pressing()) m_computer.Land(*m_pContainer);
+    // The take-off starts the session before the container reads this step's buttons, so a
+    // trick command pressed on the step the bike leaves the ground counts in the jump; the
+    // landing ends it after they were read, so one pressed on the landing step still counts.
+    const bool airborne = m_pHandler && m_pHandler->IsAirborne;
+    if (airborne && !m_bWasAirborne) {
+        const ZUN::GMatrix& r = m_vehicle->m_oReference.m_mRotation;
+        m_vTakeOffZ = {r.m[2][0], r.m[2][1], r.m[2][2]};
+        m_vTakeOffX = {r.m[0][0], r.m[0][1], r.m[0][2]};
+        if (m_pContainer) m_pContainer->StartSession();
+    }
     if (m_pContainer) {
         InputProcessContext context;
         context.m_pInputManager = m_pInput;
@@ -68,13 +78,7 @@ void TrickVehicleElement::UpdateControls(float dt)
         m_pContainer->Update(&context);
     }
     if (!m_pHandler) return;
-    const bool airborne = m_pHandler->IsAirborne;
-    if (airborne && !m_bWasAirborne) {
-        const ZUN::GMatrix& r = m_vehicle->m_oReference.m_mRotation;
-        m_vTakeOffZ = {r.m[2][0], r.m[2][1], r.m[2][2]};
-        m_vTakeOffX = {r.m[0][0], r.m[0][1], r.m[0][2]};
-        if (m_pContainer) m_pContainer->StartSession();
-    } else if (!airborne && m_bWasAirborne && m_pContainer) {
+    if (!airborne && m_bWasAirborne && m_pContainer) {
         m_computer.Land(*m_pContainer);
         // Landing in the middle of a trick throws the rider off.
         if (m_pContainer->GetPerformingTrick())

@@ -329,7 +329,8 @@ void ShowStageLayouts()
 {
     // The stages built from their centre lines: their scenes' layout objects against the
     // spline package and the starting grid.
-    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage", "LoopStage", "HillStage", "ForestStage", "MixedStage"};
+    const char* const stages[] = {"SampleStage", "LongStage", "TrafficStage", "LoopStage",
+                                  "HillStage", "ForestStage", "MixedStage", "JumpStage"};
     std::printf("stage layouts (road box, start line):\n");
     for (const char* stage : stages) {
         const std::string folder = std::string("Data\\Tracks\\") + stage + "\\" + stage;

@@ -31,6 +31,8 @@
 #include "game/flow/modules/LauncherFunctions.h"
 #include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/gamelib/AIComponent.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/physics/Wheel.h"
 #include "libs/plixplayer/DrawnTextLog.h"
 #include "game/flow/program/SoundBackendChoice.h"
 #include "game/flow/modules/StartReport.h"
@@ -830,9 +832,9 @@ bool OnlinePlayers(int32_t& o_listed, int32_t& o_ready)
     return true;
 }
 
-// How far the local player's car (the first car without one) of the running race has come
-// along its stage, for the script's car waits; -1 while no race runs.
-float PlayerCarDistance()
+// The local player's car (the first car without one) of the running race, for the script's
+// car waits; null while no race runs.
+const CXR_BaseVehicle* ScriptPlayerCar()
 {
     const CAbsRace* race = CurrentRace.Get();
     const CXR_BaseVehicleManager* cars = race ? race->GetVehicleManager() : nullptr;
@@ -840,8 +842,42 @@ float PlayerCarDistance()
     for (int i = 0; cars && i < cars->GetVehicleCount() && !player; ++i)
         if (const CXR_BaseVehicle* car = cars->GetVehicle(i); car && car->LocalHuman) player = car;
     if (!player && cars && cars->GetVehicleCount() > 0) player = cars->GetVehicle(0);
+    return player;
+}
+
+// How far the player's car of the running race has come along its stage, for the script's
+// car waits; -1 while no race runs.
+float PlayerCarDistance()
+{
+    const CXR_BaseVehicle* player = ScriptPlayerCar();
     const CAbsVehicleResults* results = player ? player->GetResults() : nullptr;
     return results ? results->fDistanceRun : -1.0f;
+}
+
+// How long the player's car has been in the air in this jump, no wheel on the ground, by the
+// race's vehicle clock since the first frame the script's wait looked at it there (a wait
+// looked at from before the take-off, as a script's is, sees that frame); -1 while it is on
+// the ground or no race runs: what a script's "wait car:airborne:SECONDS" waits on.
+float PlayerCarAirborneSeconds()
+{
+    static const CXR_PhysicsComponent* s_airborneCar = nullptr;
+    static float s_airborneSince = -1.0f;
+    const CAbsRace* race = CurrentRace.Get();
+    const CXR_BaseVehicle* player = ScriptPlayerCar();
+    const CXR_PhysicsComponent* physics = player ? player->GetPhysicsComponent() : nullptr;
+    bool inAir = physics && physics->GetWheelCount() > 0;
+    for (int i = 0; inAir && i < physics->GetWheelCount(); ++i)
+        if (const Physics::Wheel* wheel = physics->GetWheel(i); wheel && wheel->IsOnGround()) inAir = false;
+    if (!inAir) {
+        s_airborneCar = nullptr;
+        return -1.0f;
+    }
+    const float now = race->GetVehiclesTime();
+    if (physics != s_airborneCar || now < s_airborneSince) {
+        s_airborneCar = physics;
+        s_airborneSince = now;
+    }
+    return now - s_airborneSince;
 }
 
 // Whether the game's save system runs an operation (none without its layer): what a script's
@@ -963,6 +999,7 @@ int RunProgram(int argc, const char* const* argv)
     }
     if (script) script->SetInputScript(std::move(steps));
     FrontEnd::InputScriptPlayer::SetCarDistanceSource(&PlayerCarDistance);
+    FrontEnd::InputScriptPlayer::SetCarAirborneSource(&PlayerCarAirborneSeconds);
     FrontEnd::InputScriptPlayer::SetOnlineBusySource(&OnlineRequestWaiting);
     FrontEnd::InputScriptPlayer::SetOnlinePlayersSource(&OnlinePlayers);
     FrontEnd::InputScriptPlayer::SetSavesBusySource(&SavesBusy);

@@ -149,7 +149,15 @@ std::string ParseWait(std::string_view line, size_t at, int32_t frame, InputScri
     for (char c : state)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a control character in the state";
     int32_t whole = 0;
-    if (state.starts_with("car:")) {
+    if (state == "car:airborne" || state.starts_with("car:airborne:")) {
+        // The player's vehicle in the air, that long (seconds of the race's clock) at least.
+        float seconds = 0.0f;
+        if (!InputScript::ParseAirborneSeconds(state, seconds))
+            return "a wait on the car in the air is 'car:airborne' or 'car:airborne:SECONDS' with seconds from 0 to " +
+                   std::to_string(InputScript::kMaxAirborneSeconds) + " (at most three decimals), not '" +
+                   InputScript::Shown(state) + "'";
+        o_step.value = seconds;
+    } else if (state.starts_with("car:")) {
         // The player's car's distance along the stage, in whole metres.
         if (!ParseWhole(state.substr(4), 0, InputScript::kMaxCarDistance, whole))
             return "a car's wait is 'car:METRES' with whole metres from 0 to " +
@@ -412,6 +420,39 @@ int32_t InputScript::ButtonCode(std::string_view word)
     for (const ButtonWord& button : kButtonWords)
         if (word == button.word) return button.code;
     return -1;
+}
+
+bool InputScript::ParseAirborneSeconds(std::string_view state, float& o_seconds)
+{
+    const std::string_view plain = "car:airborne";
+    if (!state.starts_with(plain)) return false;
+    if (state.size() == plain.size()) {
+        o_seconds = 0.0f;
+        return true;
+    }
+    if (state[plain.size()] != ':') return false;
+    const std::string_view number = state.substr(plain.size() + 1);
+    // Whole seconds, then at most three decimals: thousandths counted as a whole number.
+    int64_t thousandths = 0;
+    size_t at = 0, decimals = 0;
+    bool point = false, digits = false;
+    for (; at < number.size(); ++at) {
+        const char c = number[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        if (point && ++decimals > 3) return false;
+        digits = true;
+        thousandths = thousandths * 10 + (c - '0');
+        if (thousandths > int64_t(kMaxAirborneSeconds) * 1000 * 1000) return false;
+    }
+    if (!digits) return false;
+    for (; decimals < 3; ++decimals) thousandths *= 10;
+    if (thousandths > int64_t(kMaxAirborneSeconds) * 1000) return false;
+    o_seconds = float(thousandths) / 1000.0f;
+    return true;
 }
 
 bool InputScript::ParsePadButton(std::string_view target, int32_t& o_pad, int32_t& o_code)

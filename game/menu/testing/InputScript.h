@@ -43,6 +43,11 @@
 //   wait car:45              waits until the player's car has run 45 m of the race's stage
 //                            (whole metres), so a driver's steps keep to the road, however
 //                            late the race was shown
+//   wait car:airborne:0.1    waits until the player's car (or bike) has been in the air, no
+//                            wheel on the ground, for 0.1 s of the race's clock (0 to 60 s,
+//                            at most three decimals; "car:airborne" alone: once it is in the
+//                            air), so a step falls at a time into a jump, however fast the
+//                            vehicle came to it
 //   wait seconds:8           waits 8 seconds of wall time from when the wait is looked at
 //                            (whole seconds, 1 to 600): what a program outside the game
 //                            (a key held on a real window) needs, however slow the frames
@@ -92,7 +97,7 @@ struct InputScriptStep {
     // 4 the keyboard; the player of a sign-in change), the menu input code of a pad button, the frames of a hold, whether a
     // key goes down (for a page event: whether it carries `count` as its value), the axis's
     // value and the key's or axis's name (a wheel's device name, an invitation's sender); a car's wait's metres in
-    // `count`.
+    // `count`, the seconds in the air of a wait on the car in the air in `value`.
     int32_t device = -1;
     int32_t code = -1;
     int32_t count = 0;
@@ -110,6 +115,8 @@ public:
     static constexpr int32_t kMaxHold = 10000;
     // Farthest a car's wait may name, in metres.
     static constexpr int32_t kMaxCarDistance = 100000;
+    // Longest time in the air a car's wait may name, in seconds.
+    static constexpr int32_t kMaxAirborneSeconds = 60;
     // Longest wait of wall time, in seconds.
     static constexpr int32_t kMaxWaitSeconds = 600;
     // Most players an online wait may count in a match.
@@ -124,6 +131,9 @@ public:
     static bool Parse(std::string_view text, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
     // The same, read from a file; a file that cannot be read gives one reason.
     static bool Load(const std::string& path, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
+    // The seconds in the air of a "car:airborne" (0) or "car:airborne:SECONDS" wait (0 to
+    // kMaxAirborneSeconds, at most three decimals: "0.25"); false when it is not one.
+    static bool ParseAirborneSeconds(std::string_view state, float& o_seconds);
     // The device and the menu input code of a "PAD:button" target; false when it is not one.
     static bool ParsePadButton(std::string_view target, int32_t& o_pad, int32_t& o_code);
     // The menu input code of a button word ("start"), or -1.

@@ -165,6 +165,15 @@ InputScriptPlayer::CarDistanceSource g_carDistance = nullptr;
 void InputScriptPlayer::SetCarDistanceSource(CarDistanceSource source) { g_carDistance = source; }
 
 namespace {
+InputScriptPlayer::CarAirborneSource g_carAirborne = nullptr;
+// The race's clock adds its steps in floats: a time in the air met within this of the one
+// waited for is met (far below a step).
+constexpr float kCarAirborneSlackSeconds = 1e-4f;
+} // namespace
+
+void InputScriptPlayer::SetCarAirborneSource(CarAirborneSource source) { g_carAirborne = source; }
+
+namespace {
 InputScriptPlayer::OnlineBusySource g_onlineBusy = nullptr;
 // Since when (the game's clock) the online service has been idle, as the wait looks; unset
 // while it is not.
@@ -216,6 +225,10 @@ bool InputScriptPlayer::IsReached(const std::string& name, const MenuFSM* flow)
             return listed == CountAfter(name, kOnlinePlayersWaitPrefix);
         const int32_t wanted = CountAfter(name, kOnlineReadyWaitPrefix);
         return listed == wanted && ready == wanted;
+    }
+    if (float seconds = 0.0f; InputScript::ParseAirborneSeconds(name, seconds)) {
+        const float inAir = g_carAirborne ? g_carAirborne() : -1.0f;
+        return inAir >= 0.0f && inAir + kCarAirborneSlackSeconds >= seconds;
     }
     if (std::string_view(name).starts_with(kCarWaitPrefix)) {
         float metres = 0.0f;

@@ -67,6 +67,14 @@ public:
     // A wait naming "car:METRES" is met once the player's car has run that far: the source
     // gives the metres it has run, negative while no race runs (the program's race sets it).
     static constexpr const char* kCarWaitPrefix = "car:";
+    // A wait naming "car:airborne" is met while the player's car is in the air, one naming
+    // "car:airborne:SECONDS" once it has been in the air that long in one jump: the source
+    // gives the seconds (the race's clock) since the car left the ground, negative while it
+    // is on the ground or no race runs (the program's race sets it); without a source
+    // neither is ever met.
+    static constexpr const char* kCarAirborneWait = "car:airborne";
+    using CarAirborneSource = float (*)();
+    static void SetCarAirborneSource(CarAirborneSource source);
     // A wait naming "seconds:N" is met N seconds of wall time after it is first looked at.
     static constexpr const char* kSecondsWaitPrefix = "seconds:";
     // A wait naming "file:PATH" is met once a file or folder is at that path (relative to the

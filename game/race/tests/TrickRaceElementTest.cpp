@@ -269,4 +269,49 @@ TEST(TrickVehicleElement, ThePlayersKeysPressTheSampleSupermanInTheAir)
     race.Shutdown(nullptr);
 }
 
+// The trick commands pressed on the very step the bike leaves the ground: the session that
+// starts in that step reads them, so Q pressed on the take-off step (then S) still commits
+// the Superman, as it does pressed a step into the air.
+TEST(TrickVehicleElement, ACommandPressedOnTheTakeOffStepCountsInTheJump)
+{
+    SampleTricks tricks;
+    TrickRaceElement& race = tricks.race;
+    TrickContainer* container = race.GetContainer();
+    ASSERT_NE(container, nullptr) << race.GetLoadError();
+    ZUN::CInputManager input;
+    std::string error;
+    ASSERT_TRUE(input.LoadActionMapFile(QEL_SAMPLE_FILES "/Data/GameActionMap.map", &error)) << error;
+    const struct {
+        int groundSteps; // steps on the ground with Q down before the take-off step (also Q down)
+        const char* when;
+    } cases[] = {{0, "Q down on the take-off step only"}, {1, "Q down from the step before the take-off"}};
+    for (const auto& c : cases) {
+        TrickBike b;
+        Committed heard;
+        SubscriberHelper<TrickContainer::Listener> link{&heard};
+        link.SetPublisher(&container->GetListeners());
+        b.tricks->Attach(&input, container);
+        auto step = [&](bool airborne, std::initializer_list<const char*> down) {
+            for (const char* key : {"G", "Q", "S"})
+                input.SetKey(key, std::find_if(down.begin(), down.end(),
+                                               [&](const char* d) { return std::string(d) == key; }) != down.end());
+            b.handler->IsAirborne = airborne;
+            b.tricks->UpdateControls(0.02f);
+        };
+        step(false, {"G"});
+        for (int i = 0; i < c.groundSteps; ++i) step(false, {"G", "Q"});
+        step(true, {"G", "Q"});
+        EXPECT_TRUE(container->m_bTrickSessionActive) << c.when;
+        step(true, {"G"});
+        step(true, {"G", "S"});
+        EXPECT_EQ(heard.count, c.groundSteps == 0 ? 1 : 0) << c.when;
+        if (heard.count == 1) EXPECT_EQ(heard.last->Name, ZUN::CObjectId("Superman")) << c.when;
+        for (int i = 0; i < 30; ++i) step(true, {});
+        step(false, {});
+        EXPECT_FALSE(container->m_bTrickSessionActive) << c.when;
+        link.SetPublisher(nullptr);
+    }
+    race.Shutdown(nullptr);
+}
+
 } // namespace

@@ -1,8 +1,9 @@
 // Fuzz entry: any bytes as a script of player inputs. A script taken holds only steps of a
 // known kind, at a frame in range, on a line of the text, with a target (none for an end)
-// and, for an event, both halves of it, and for a device input a device, button, hold or
-// value in range, and no pad button or key twice on one frame of the same wait's count; one
-// refused gives at least one reason and keeps no step.
+// and, for an event, both halves of it, for a device input a device, button, hold or value
+// in range and for a wait on the car in the air its seconds in range, and no pad button or
+// key twice on one frame of the same wait's count; one refused gives at least one reason and
+// keeps no step.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -49,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (step.device < 0 || step.device >= FrontEnd::InputScript::kKeyboardDevice || step.name.empty() ||
              step.name.size() > FrontEnd::InputScript::kMaxDeviceName))
             __builtin_trap();
+        // A wait on the car in the air keeps its seconds, in range and as its name gives them.
+        if (step.kind == FrontEnd::InputScriptStep::kWait && std::string_view(step.target).starts_with("car:airborne")) {
+            float seconds = -1.0f;
+            if (!FrontEnd::InputScript::ParseAirborneSeconds(step.target, seconds) || !(step.value >= 0.0f) ||
+                !(step.value <= float(FrontEnd::InputScript::kMaxAirborneSeconds)) || step.value != seconds)
+                __builtin_trap();
+        }
         if (step.kind == FrontEnd::InputScriptStep::kPageEvent) {
             const size_t colon = step.target.find(':');
             if (colon == std::string::npos || colon == 0 || colon + 1 == step.target.size()) __builtin_trap();

@@ -181,6 +181,10 @@ TEST(InputScript, AnEmptyScriptIsTaken)
 #define kOnlineReason "an online wait is 'online:idle', 'online:players:N' or 'online:ready:N' with N from 1 to 16, not "
 #define kKeys " (A to Z, 0 to 9, SPACE, RETURN, ESCAPE, BACKSPACE, TAB, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN)"
 
+#define kAirborneReason \
+    "a wait on the car in the air is 'car:airborne' or 'car:airborne:SECONDS' with seconds from 0 to 60 (at most " \
+    "three decimals), not "
+
 TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
 {
     struct Case {
@@ -216,6 +220,22 @@ TEST(InputScript, EachBadLineGivesItsReasonWithoutItsRawBytes)
         {"wait car:4.5", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:4.5'"},
         {"wait car:-3", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:-3'"},
         {"wait car:99999999999999999999", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:99999999999999999999'"},
+        {"wait car:airborne", ""},
+        {"wait car:airborne:0.1", ""},
+        {"wait car:airborne:0", ""},
+        {"wait car:airborne:.25", ""},
+        {"wait car:airborne:60", ""},
+        {"wait car:airborne:60.000", ""},
+        {"12 wait car:airborne:1.125", ""},
+        {"wait car:airborne:60.001", kAirborneReason "'car:airborne:60.001'"},
+        {"wait car:airborne:0.1234", kAirborneReason "'car:airborne:0.1234'"},
+        {"wait car:airborne:", kAirborneReason "'car:airborne:'"},
+        {"wait car:airborne:.", kAirborneReason "'car:airborne:.'"},
+        {"wait car:airborne:-0.1", kAirborneReason "'car:airborne:-0.1'"},
+        {"wait car:airborne:0.1.2", kAirborneReason "'car:airborne:0.1.2'"},
+        {"wait car:airborne:1e3", kAirborneReason "'car:airborne:1e3'"},
+        {"wait car:airborne:99999999999999999999", kAirborneReason "'car:airborne:99999999999999999999'"},
+        {"wait car:airborne0.1", "a car's wait is 'car:METRES' with whole metres from 0 to 100000, not 'car:airborne0.1'"},
         {"40 wait PhotoMode", ""},
         {"0 wait maybe:FirstBootInit", ""},
         {"5 wait car:45", ""},
@@ -680,4 +700,79 @@ TEST(InputScript, ACarsWaitIsMetOnceThePlayersCarHasRunThatFar)
     EXPECT_TRUE(FrontEnd::InputScriptPlayer::IsReached("car:32", nullptr));
     EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("car:120", nullptr));
     FrontEnd::InputScriptPlayer::SetCarDistanceSource(nullptr);
+}
+
+namespace {
+float g_testCarAirborneSeconds = -1.0f;
+float TestCarAirborneSeconds() { return g_testCarAirborneSeconds; }
+} // namespace
+
+// The seconds a wait on the car in the air names are read once, into the step's value.
+TEST(InputScript, AWaitOnTheCarInTheAirKeepsItsSeconds)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("wait car:airborne\n3 wait car:airborne:0.45\nwait car:airborne:2\n", steps, errors))
+        << errors.front();
+    ASSERT_EQ(steps.size(), 3u);
+    const struct {
+        int32_t frame;
+        const char* target;
+        float seconds;
+    } expected[] = {{0, "car:airborne", 0.0f}, {3, "car:airborne:0.45", 0.45f}, {0, "car:airborne:2", 2.0f}};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].kind, InputScriptStep::kWait);
+        EXPECT_EQ(steps[i].frame, expected[i].frame);
+        EXPECT_EQ(steps[i].target, expected[i].target);
+        EXPECT_FLOAT_EQ(steps[i].value, expected[i].seconds);
+    }
+}
+
+// A wait on the car in the air holds however many frames pass while the car is on the ground
+// (or no race runs), and until it has been in the air as long as the wait names; the steps
+// after it count from the frame it was met.
+TEST(InputScript, AWaitOnTheCarInTheAirIsMetOnceItHasFlownThatLong)
+{
+    FrontEnd::InputScriptPlayer::SetCarAirborneSource(nullptr);
+    EXPECT_FALSE(FrontEnd::InputScriptPlayer::IsReached("car:airborne", nullptr)) << "no race, no car";
+    FrontEnd::InputScriptPlayer::SetCarAirborneSource(&TestCarAirborneSeconds);
+    const struct {
+        const char* wait;
+        float inAir;
+        bool met;
+    } cases[] = {
+        {"car:airborne", -1.0f, false},     {"car:airborne", 0.0f, true},      {"car:airborne:0", -1.0f, false},
+        {"car:airborne:0", 0.0f, true},     {"car:airborne:0.1", 0.05f, false}, {"car:airborne:0.1", 0.1f, true},
+        {"car:airborne:0.1", 0.09995f, true}, // the clock's float steps
+        {"car:airborne:0.1", 0.0998f, false}, {"car:airborne:0.5", 0.7f, true},  {"car:airborne:0.5", -1.0f, false},
+    };
+    for (const auto& c : cases) {
+        g_testCarAirborneSeconds = c.inAir;
+        EXPECT_EQ(FrontEnd::InputScriptPlayer::IsReached(c.wait, nullptr), c.met) << c.wait << " at " << c.inAir;
+    }
+
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("wait car:airborne:0.1\n0 label Q\n1 label S\n", steps, errors)) << errors.front();
+    FrontEnd::InputScriptPlayer player;
+    player.SetSteps(steps);
+    g_testCarAirborneSeconds = -1.0f;
+    int32_t frame = 0;
+    for (; frame < 200; ++frame) player.RunFrame(frame, nullptr);
+    // In the air, a frame of 1/60 s at a time: not yet at 0.1 s.
+    for (int32_t inAir = 0; inAir < 6; ++inAir, ++frame) {
+        g_testCarAirborneSeconds = float(inAir) / 60.0f;
+        player.RunFrame(frame, nullptr);
+    }
+    EXPECT_TRUE(player.GetLog().empty()) << "on the ground and early in the air the wait holds";
+    ASSERT_NE(player.GetUnmetWait(), nullptr);
+    g_testCarAirborneSeconds = 6.0f / 60.0f;
+    player.RunFrame(frame++, nullptr);
+    EXPECT_EQ(player.GetLog(), (std::vector<std::string>{"at car:airborne:0.1", "no flow for Q"}));
+    g_testCarAirborneSeconds = -1.0f;
+    player.RunFrame(frame++, nullptr);
+    EXPECT_EQ(player.GetLog(), (std::vector<std::string>{"at car:airborne:0.1", "no flow for Q", "no flow for S"}))
+        << "the steps after it count from the frame it was met, landed or not";
+    FrontEnd::InputScriptPlayer::SetCarAirborneSource(nullptr);
 }
