@@ -2844,6 +2844,66 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
 }
 
+// The rain stage's trees drawn as instances (each kind one draw a level, only the copies in
+// view, their sides alone farther off) stand where the same trees drawn each as an object of
+// its own stood: the forest stage's frame six seconds into its race (the committed window race
+// script, the forest stage standing in) against the same frame of the stage made with "dress
+// instances 0". The dark green of the trees covers as many pixels, the picture barely differs
+// (the far road's simpler chunks alone), and the trees' pixels are where they were.
+bool TreeGreen(const uint8_t* p)
+{
+    return p[1] > p[0] + 12 && p[1] > p[2] + 12 && p[1] < 150;
+}
+
+TEST_F(WindowRender, TheRainStagesInstancedTreesStandWhereTheTreesDrawnOneByOneStood)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const Shooting forest{.extra = "--stage-stand-in=ForestStage"};
+    Picture instanced, apart;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_race_bonfire.txt", "Game+150", instanced, forest));
+    const std::filesystem::path made = m_folder / "apart";
+    const std::filesystem::path files = made / "files", installation = made / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/ForestStage/ForestStage.track.txt"));
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(made / "Apart.track.txt") << line << "\ndress instances 0\n";
+    std::filesystem::copy_file(QEL2_TRACKGEN_STAGING "/Data/Tracks/ForestStage/Road.dds", made / "Road.dds");
+    ASSERT_EQ(0, Shell(std::string(TRACKGEN " scene ") + (made / "Apart.track.txt").string() + " " +
+                       (made / "Apart.scene.xml").string() + " " QEL2_FILES "/Data/Tracks/ForestStage/ForestStage.scene.xml"
+                       " --road=Road.dds >/dev/null"));
+    ASSERT_EQ(0, Shell(std::string(SCENETOOL " build ") + (made / "Apart.scene.xml").string() + " " +
+                       (files / "Data" / "Tracks" / "ForestStage" / "ForestStage.bin").string() + " >/dev/null"));
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+    m_installation = installation.string();
+    Shoot("window_race_bonfire.txt", "Game+150", apart, forest);
+    m_installation = QEL2_SAMPLE;
+    if (HasFatalFailure()) return;
+    ASSERT_NE(m_said.find("Qel2 race world rain: falling in"), std::string::npos) << m_said;
+    // Over the view above the car and between the HUD's panels: the trees along the road.
+    uint64_t greenInstanced = 0, greenApart = 0, greenBoth = 0, difference = 0, pixels = 0;
+    for (uint32_t y = 230; y < 380; ++y)
+        for (uint32_t x = 80; x < 980; ++x) {
+            const uint8_t *a = instanced.At(x, y), *b = apart.At(x, y);
+            const bool ga = TreeGreen(a), gb = TreeGreen(b);
+            greenInstanced += ga;
+            greenApart += gb;
+            greenBoth += ga && gb;
+            difference += uint64_t(std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) +
+                                   std::abs(int(a[2]) - int(b[2])));
+            ++pixels;
+        }
+    std::printf("forest: %llu tree pixels instanced, %llu drawn one by one, %llu both; %.2f mean difference\n",
+                (unsigned long long)greenInstanced, (unsigned long long)greenApart, (unsigned long long)greenBoth,
+                double(difference) / double(pixels));
+    EXPECT_GT(greenApart, 10000u) << "the trees by the road seen";
+    EXPECT_GE(double(greenBoth), 0.95 * double(greenApart)) << "each tree's pixels where they were";
+    EXPECT_LE(double(greenInstanced), 1.05 * double(greenApart));
+    EXPECT_LE(double(difference) / double(pixels), 3.0) << "the same picture";
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.
