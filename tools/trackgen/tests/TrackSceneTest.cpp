@@ -445,14 +445,14 @@ TEST(TrackScene, FlagsHangAClothBannerOnEachSideOfTheStartAndTheFinish)
 namespace {
 
 // The text between an object's opening tag and its end.
-std::string ObjectText(const std::string& scene, const std::string& name)
+std::string SceneObjectText(const std::string& scene, const std::string& name)
 {
     const size_t at = scene.find("<Object Name=\"" + name + "\"");
     if (at == std::string::npos) return {};
     return scene.substr(at, scene.find("</Object>", at) - at);
 }
 
-size_t Count(const std::string& text, const std::string& what)
+size_t SceneTextCount(const std::string& text, const std::string& what)
 {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -478,15 +478,15 @@ TEST(TrackScene, RepeatedSceneryIsOneInstancedObjectAKindWithACopyWhereEachStood
     }
     ASSERT_FALSE(trees.empty());
     ASSERT_FALSE(posts.empty());
-    const std::string treeCopies = ObjectText(scene, "TrackTrees0"), postCopies = ObjectText(scene, "TrackPosts0");
+    const std::string treeCopies = SceneObjectText(scene, "TrackTrees0"), postCopies = SceneObjectText(scene, "TrackPosts0");
     EXPECT_NE(treeCopies.find("Mesh=\"TrackTree TrackTreeSides\""), std::string::npos);
     EXPECT_NE(treeCopies.find("<Property Name=\"InstanceLevels\" Value=\"80 2000\"/>"), std::string::npos);
     EXPECT_NE(postCopies.find("<Property Name=\"InstanceLevels\" Value=\"40 300\"/>"), std::string::npos);
-    EXPECT_EQ(Count(treeCopies, "<Instance "), trees.size());
-    EXPECT_EQ(Count(postCopies, "<Instance "), posts.size());
-    EXPECT_EQ(Count(ObjectText(scene, "TrackGateUprights0"), "<Instance "), 4u);
-    EXPECT_EQ(Count(ObjectText(scene, "TrackGateBanners0"), "<Instance "), 2u);
-    EXPECT_EQ(Count(scene, "<Object Name=\"TrackTree"), 1u) << "no tree an object of its own";
+    EXPECT_EQ(SceneTextCount(treeCopies, "<Instance "), trees.size());
+    EXPECT_EQ(SceneTextCount(postCopies, "<Instance "), posts.size());
+    EXPECT_EQ(SceneTextCount(SceneObjectText(scene, "TrackGateUprights0"), "<Instance "), 4u);
+    EXPECT_EQ(SceneTextCount(SceneObjectText(scene, "TrackGateBanners0"), "<Instance "), 2u);
+    EXPECT_EQ(SceneTextCount(scene, "<Object Name=\"TrackTree"), 1u) << "no tree an object of its own";
     // The first tree's copy at its place and scale, the last post's turned to its heading.
     const TrackScene::Placed& tree = *trees[0];
     EXPECT_NE(treeCopies.find("<Instance Position=\"" + TrackCentreLine::NumberText(tree.position.x) + " " +
@@ -497,7 +497,7 @@ TEST(TrackScene, RepeatedSceneryIsOneInstancedObjectAKindWithACopyWhereEachStood
     const float yaw = std::atan2(post.heading.x, post.heading.z) * 57.29578f;
     EXPECT_NE(postCopies.find("Yaw=\"" + TrackCentreLine::NumberText(yaw) + "\"/>"), std::string::npos);
     // The chunks' copies: both levels of one chunk, the far one with a section every 10 m.
-    const std::string chunk = ObjectText(scene, "TrackChunk1");
+    const std::string chunk = SceneObjectText(scene, "TrackChunk1");
     EXPECT_NE(chunk.find("Mesh=\"TrackChunk1 TrackChunk1Far\""), std::string::npos);
     EXPECT_NE(chunk.find("<Property Name=\"InstanceLevels\" Value=\"250 3000\"/>"), std::string::npos);
     EXPECT_NE(chunk.find("<Instance Position=\"0 0 0\"/>"), std::string::npos);
@@ -508,7 +508,7 @@ TEST(TrackScene, RepeatedSceneryIsOneInstancedObjectAKindWithACopyWhereEachStood
     ASSERT_TRUE(plain.scene.Scene("", apart));
     EXPECT_EQ(apart.find("<Instance "), std::string::npos);
     EXPECT_EQ(apart.find("InstanceLevels"), std::string::npos);
-    EXPECT_EQ(Count(apart, "<Object Name=\"TrackTree"), trees.size());
+    EXPECT_EQ(SceneTextCount(apart, "<Object Name=\"TrackTree"), trees.size());
     size_t at = 0;
     while (at < plain.scene.Objects().size() && plain.scene.Objects()[at].mesh != "TrackTree") ++at;
     ASSERT_LT(at, plain.scene.Objects().size());
