@@ -42,8 +42,10 @@ constexpr const char* kGroundTileLevels = "350";
 // from the eye each is drawn (a post beyond 300 m is under a pixel's width).
 constexpr const char* kTreeLevels = "80 2000";
 constexpr const char* kPostLevels = "40 300";
-// A ribbon chunk: whole near the eye, beyond with a section every 10 m.
+// A ribbon piece (two chunks, about 200 m): whole near the eye, beyond with a section every
+// 10 m.
 constexpr const char* kRibbonLevels = "250 3000";
+constexpr size_t kChunksAPiece = 2;
 constexpr size_t kFarRibbonStep = 5;
 
 bool Number(const std::string& word, double low, double high, double& out)
@@ -132,6 +134,17 @@ std::string PlainMeshXml(const std::string& name, const std::string& material, c
 
 // The most copies one instanced object holds (the archive's bound).
 constexpr size_t kMostCopiesAnObject = 4096;
+
+// `part`'s vertices and triangles added to `whole`.
+void JoinChunk(TrackScene::Chunk& whole, const TrackScene::Chunk& part)
+{
+    const uint32_t first = uint32_t(whole.vertices.size());
+    for (const TrackScene::Vertex& v : part.vertices) {
+        whole.vertices.push_back(v);
+        Grow(whole, v.position);
+    }
+    for (uint32_t i : part.indices) whole.indices.push_back(first + i);
+}
 
 // A ribbon chunk seen far off: its sections every `step` (the first and the last always), the
 // same vertices where it keeps them, so that it meets the chunks beside it.
@@ -519,10 +532,20 @@ std::string TrackScene::Elements(const std::string& stage) const
     }
     s += "  <Mesh Name=\"TrackGateBanner\" Material=\"" + gate + "\" Shape=\"box\" Size=\"" + Text(across) + " 0.8 0.2\"/>\n";
     s += MeshXml("TrackGround", "TrackGround", m_ground);
-    for (size_t i = 0; i < m_chunks.size(); ++i) {
-        s += MeshXml("TrackChunk" + std::to_string(i), ribbon, m_chunks[i], m_dress.Instances);
-        if (m_dress.Instances)
-            s += MeshXml("TrackChunk" + std::to_string(i) + "Far", ribbon, CoarseRibbon(m_chunks[i], kFarRibbonStep), true);
+    // Instanced, the ribbon is drawn in pieces of a few chunks each (one draw a piece).
+    const size_t pieces = m_dress.Instances ? (m_chunks.size() + kChunksAPiece - 1) / kChunksAPiece : m_chunks.size();
+    for (size_t i = 0; i < pieces; ++i) {
+        if (!m_dress.Instances) {
+            s += MeshXml("TrackChunk" + std::to_string(i), ribbon, m_chunks[i]);
+            continue;
+        }
+        Chunk whole, far;
+        for (size_t k = i * kChunksAPiece; k < std::min(m_chunks.size(), (i + 1) * kChunksAPiece); ++k) {
+            JoinChunk(whole, m_chunks[k]);
+            JoinChunk(far, CoarseRibbon(m_chunks[k], kFarRibbonStep));
+        }
+        s += MeshXml("TrackChunk" + std::to_string(i), ribbon, whole, true);
+        s += MeshXml("TrackChunk" + std::to_string(i) + "Far", ribbon, far, true);
     }
     s += "  <Object Name=\"TrackGround\" Mesh=\"TrackGround\" Box=\"" + BoxText(m_ground.boxMin, m_ground.boxMax) +
          "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
@@ -542,7 +565,7 @@ std::string TrackScene::Elements(const std::string& stage) const
                  "    <Instance Position=\"0 0 0\"/>\n  </Object>\n";
         }
     }
-    for (size_t i = 0; i < m_chunks.size(); ++i) {
+    for (size_t i = 0; i < pieces; ++i) {
         const std::string n = "TrackChunk" + std::to_string(i);
         if (m_dress.Instances) {
             s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + " " + n + "Far\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n"

@@ -1,8 +1,8 @@
 // What the render device was asked to draw in each race of the run, read from its record of
 // each frame while the race runs (not while the loading thread builds or takes it down): the
 // most draw calls of one frame and the most triangles (a draw's primitives once per copy it
-// draws), printed in the run's report ("Qel2 race frames recorded: race 1: at most 190 draw
-// calls and 10736 triangles a frame, 164 frames"). Headless this is what the window would be
+// draws), printed in the run's report ("Qel2 race frames recorded: race 1: at most 187 draw
+// calls and 11384 triangles a frame, 290 frames"). Headless this is what the window would be
 // given, but for the window's own passes of the post effects.
 #include <algorithm>
 #include <cstdio>

@@ -332,7 +332,8 @@ TEST(TrackScene, TheRibbonTakesTheRoadsPictureWhenItHasOne)
     EXPECT_LT(texture, material);
     const size_t map = pictured.find("<Map Semantic=\"DiffuseMap\" Texture=\"TrackRoad\"/>", material);
     EXPECT_LT(map, pictured.find("</Material>", material));
-    for (size_t i = 0; i < b.scene.Chunks().size(); ++i)
+    // Instanced, the chunks go two to a piece.
+    for (size_t i = 0; i < (b.scene.Chunks().size() + 1) / 2; ++i)
         for (const char* level : {"", "Far"})
             EXPECT_NE(pictured.find("<Mesh Name=\"TrackChunk" + std::to_string(i) + level + "\" Material=\"TrackRoad\""),
                       std::string::npos)
@@ -463,7 +464,8 @@ size_t SceneTextCount(const std::string& text, const std::string& what)
 
 // The trees, the posts and the gates' uprights and banners are each one instanced object of
 // a copy where each stood (the trees' and posts' meshes near and farther, each with its
-// reach); each road chunk is an object of one copy, whole near the eye and simpler far off.
+// reach); the road chunks, two to a piece, are each an object of one copy, whole near the eye
+// and simpler far off.
 // With "dress instances 0" each is an object of its own, scaled as its copy is.
 TEST(TrackScene, RepeatedSceneryIsOneInstancedObjectAKindWithACopyWhereEachStood)
 {
