@@ -16,6 +16,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Effect.h"
 #include "platform/render/IndexBufferManager.h"
+#include "platform/render/InstanceLevels.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -269,6 +270,20 @@ bool ReadAnimations(ByteReader& r, Archive::Contents& out, std::string* error)
     return true;
 }
 
+// The levels by distance an instanced object's properties give (none without them); false
+// with the reason for properties that do not fit the object.
+bool ReadInstancedLevels(const Archive::ObjectRecord& o, InstanceLevels& levels, std::string& why)
+{
+    const std::string* distances = nullptr;
+    const std::string* meshes = nullptr;
+    for (const Archive::PropertyRecord& p : o.properties) {
+        if (p.type != Archive::kValueText) continue;
+        if (p.name == InstanceLevels::kDistancesKey) distances = &p.value;
+        if (p.name == InstanceLevels::kMeshesKey) meshes = &p.value;
+    }
+    return InstanceLevels::Read(distances, meshes, o.meshes.size(), levels, why);
+}
+
 // The instanced objects of a version 5 world: which objects, and their copies.
 bool ReadInstances(ByteReader& r, Archive::Contents& out, std::string* error)
 {
@@ -325,6 +340,15 @@ bool ReadInstances(ByteReader& r, Archive::Contents& out, std::string* error)
         if (out.objects[i].instances.empty())
             for (uint32_t m : out.objects[i].meshes)
                 if (instancedBy[m] >= 0) return shared(m, instancedBy[m], i);
+    // An instanced object's levels by distance, when its properties give them.
+    for (size_t i = 0; i < out.objects.size(); ++i) {
+        const Archive::ObjectRecord& o = out.objects[i];
+        if (o.instances.empty()) continue;
+        InstanceLevels levels;
+        std::string why;
+        if (!ReadInstancedLevels(o, levels, why))
+            return Fail(error, r, "object " + std::to_string(i) + " \"" + o.name + "\" property " + why);
+    }
     return true;
 }
 
@@ -825,11 +849,21 @@ CObject3d* MakeInstanced(const Archive::ObjectRecord& o, const std::vector<CMesh
 {
     auto* model = new CInstancingLODModel3d();
     constexpr uint32_t kFormat = InstanceData::kTranslation | InstanceData::kRotation | InstanceData::kUniformScale;
-    for (uint32_t m : o.meshes)
-        if (m < meshes.size()) {
-            model->AddMesh(meshes[m]);
-            model->AddLODMesh(0, meshes[m]);
-        }
+    // The meshes level after level as the object's properties group them (read and checked
+    // with the copies), all at level 0 without levels.
+    InstanceLevels levels;
+    std::string unused;
+    if (!ReadInstancedLevels(o, levels, unused)) levels = InstanceLevels();
+    uint32_t level = 0;
+    size_t levelEnd = levels.meshes.empty() ? o.meshes.size() : levels.meshes[0];
+    for (size_t k = 0; k < o.meshes.size(); ++k) {
+        while (k >= levelEnd && level + 1 < levels.meshes.size()) levelEnd += levels.meshes[++level];
+        const uint32_t m = o.meshes[k];
+        if (m >= meshes.size()) continue;
+        model->AddMesh(meshes[m]);
+        model->AddLODMesh(level, meshes[m]);
+    }
+    model->SetLevelDistances(levels.distances);
     for (bool previous : {false, true}) {
         CInstanceBuffer* buffer = model->GetInstanceBuffer(previous);
         if (!buffer) break;
@@ -843,7 +877,8 @@ CObject3d* MakeInstanced(const Archive::ObjectRecord& o, const std::vector<CMesh
             entries[i].instanceId = int32_t(i);
         }
     }
-    model->SetLevelInstances(0, 0, uint32_t(o.instances.size()));
+    // Until a camera chooses, every copy at the finest level.
+    for (uint32_t l = 0; l < model->GetLODCount(); ++l) model->SetLevelInstances(l, 0, l == 0 ? uint32_t(o.instances.size()) : 0);
     for (uint32_t j = 0; j < model->GetNumLodMeshes(0); ++j) model->SetCurrentInstanceBufferRange(0, j);
     return model;
 }

@@ -35,4 +35,11 @@ bool CFrustum::ContainsPoint(const GVector3& point) const
     return true;
 }
 
+bool CFrustum::IntersectsSphere(const GVector3& centre, float radius) const
+{
+    for (const GPlane& p : m_planes)
+        if (D3DXPlaneDotCoord(&p, &centre) < -radius) return false;
+    return true;
+}
+
 } // namespace ZUN

@@ -20,6 +20,8 @@ public:
     // False only when the box lies wholly outside one plane.
     bool IntersectsBox(const GBox& box) const;
     bool ContainsPoint(const GVector3& p) const;
+    // False only when the ball lies wholly outside one plane.
+    bool IntersectsSphere(const GVector3& centre, float radius) const;
 
 private:
     GPlane m_planes[kPlaneCount];

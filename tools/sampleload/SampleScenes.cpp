@@ -15,6 +15,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/TextureFile.h"
 #include "platform/render/Archive.h"
+#include "platform/render/InstanceLevels.h"
 #include "platform/render/Mesh.h"
 #include "tools/sampleload/SampleReport.h"
 
@@ -73,6 +74,23 @@ size_t ObjectTriangles(const ZUN::Archive::Contents& c, const ZUN::Archive::Obje
     for (uint32_t mesh : o.meshes)
         if (mesh < c.meshes.size()) n += MeshTriangles(c.meshes[mesh]);
     return n * std::max<size_t>(1, o.instances.size());
+}
+
+// The meshes an instanced object draws a copy with near the eye: its first level's (all of
+// them without levels by distance).
+size_t NearestLevelMeshes(const ZUN::Archive::ObjectRecord& o)
+{
+    const std::string* distances = nullptr;
+    const std::string* meshes = nullptr;
+    for (const ZUN::Archive::PropertyRecord& p : o.properties) {
+        if (p.name == ZUN::InstanceLevels::kDistancesKey) distances = &p.value;
+        if (p.name == ZUN::InstanceLevels::kMeshesKey) meshes = &p.value;
+    }
+    ZUN::InstanceLevels levels;
+    std::string why;
+    if (!ZUN::InstanceLevels::Read(distances, meshes, o.meshes.size(), levels, why) || levels.meshes.empty())
+        return o.meshes.size();
+    return std::min<size_t>(levels.meshes[0], o.meshes.size());
 }
 
 // Where an object stands: its parents' places and its own added (the sample's scenes place
@@ -180,7 +198,28 @@ void ShowSceneBudgets()
         size_t total = 0, wheel = 0;
         std::vector<std::pair<ZUN::GVector3, size_t>> placed;
         for (size_t i = 0; i < c.objects.size(); ++i) {
-            const size_t n = ObjectTriangles(c, c.objects[i]);
+            const ZUN::Archive::ObjectRecord& o = c.objects[i];
+            if (!o.instances.empty()) {
+                // Each copy where it stands, drawn with its nearest level's meshes at worst.
+                size_t each = 0;
+                ZUN::GBox box{};
+                bool boxed = false;
+                for (size_t k = 0; k < NearestLevelMeshes(o); ++k) {
+                    if (o.meshes[k] >= c.meshes.size()) continue;
+                    const ZUN::Archive::MeshRecord& m = c.meshes[o.meshes[k]];
+                    each += MeshTriangles(m);
+                    if (m.hasBox && !boxed) box = m.box, boxed = true;
+                }
+                const ZUN::GVector3 at = Place(c, i);
+                for (const ZUN::Archive::InstanceRecord& copy : o.instances) {
+                    ZUN::GVector3 p{at.x + copy.position.x, at.y + copy.position.y, at.z + copy.position.z};
+                    if (boxed) p = {p.x + (box.min.x + box.max.x) * 0.5f * copy.scale, p.y, p.z + (box.min.z + box.max.z) * 0.5f * copy.scale};
+                    total += each;
+                    placed.push_back({p, each});
+                }
+                continue;
+            }
+            const size_t n = ObjectTriangles(c, o);
             if (n == 0) continue;
             if (kind == "car" && IsWheelTemplate(c.objects[i].name)) {
                 wheel = std::max(wheel, n);

@@ -67,7 +67,8 @@
 // "vt U V", "vn X Y Z" and "f A/B/C ..." (1-based, a polygon fanned into triangles); its
 // layout is the position, then the normal and texture coordinates when it has them.
 // Shapes are triangle lists of position, normal and texture coordinates, Y up: a box of the
-// Size (edges along the axes); a cylinder of the Radius and Height with its caps, round Y; a
+// Size (edges along the axes); a cylinder of the Radius and Height with its caps (Caps="0":
+// its sides alone, an open tube), round Y; a
 // sphere; a dome (the upper half of a sphere with its faces and normals turned inward, seen
 // from inside as a sky, its texture's V from 0 at the top to 1 at the horizon). Segments
 // (3 to 256, default 16) go round, Rings (2 to 128, default 8) from pole to pole. Without a
@@ -97,6 +98,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Archive.h"
+#include "platform/render/InstanceLevels.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 
@@ -275,6 +277,19 @@ bool ReadObject(const CXR_XmlElement* e, int32_t parent, Archive::Contents& c)
     if (!o.instances.empty() && o.meshes.empty())
         return kTool.Fail("object \"%s\": instances of an object without a Mesh", o.name.c_str()) == 0;
     if (!o.instances.empty() && !o.hasBox) InstancesBox(o, c);
+    if (!o.instances.empty()) {
+        // The copies' levels by distance, as the world will read them.
+        const std::string* distances = nullptr;
+        const std::string* levelMeshes = nullptr;
+        for (const Archive::PropertyRecord& p : o.properties) {
+            if (p.name == ZUN::InstanceLevels::kDistancesKey) distances = &p.value;
+            if (p.name == ZUN::InstanceLevels::kMeshesKey) levelMeshes = &p.value;
+        }
+        ZUN::InstanceLevels levels;
+        std::string why;
+        if (!ZUN::InstanceLevels::Read(distances, levelMeshes, o.meshes.size(), levels, why))
+            return kTool.Fail("object \"%s\": property %s", o.name.c_str(), why.c_str()) == 0;
+    }
     const int32_t self = int32_t(c.objects.size());
     c.objects.push_back(std::move(o));
     for (const CXR_XmlElement* child = e->GetFirstChild(); child; child = child->GetNextSibling())
@@ -696,7 +711,9 @@ bool ReadShape(const CXR_XmlElement* e, Archive::MeshRecord& m)
     } else if (shape == "cylinder") {
         float radius = 0, height = 0;
         uint32_t segments = 0;
-        if (!number("Radius", 0.5f, radius) || !number("Height", 1.0f, height) || !count("Segments", 16, 3, 256, segments))
+        uint32_t caps = 1;
+        if (!number("Radius", 0.5f, radius) || !number("Height", 1.0f, height) || !count("Segments", 16, 3, 256, segments) ||
+            !count("Caps", 1, 0, 1, caps))
             return false;
         for (uint32_t i = 0; i <= segments; ++i) {
             const float a = 2 * kPi * float(i % segments) / float(segments);
@@ -706,7 +723,7 @@ bool ReadShape(const CXR_XmlElement* e, Archive::MeshRecord& m)
                              {float(i) / float(segments), top ? 0.0f : 1.0f}});
         }
         for (uint32_t i = 0; i < segments; ++i) quad(2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1);
-        for (int top = 0; top < 2; ++top) {
+        for (int top = 0; top < (caps ? 2 : 0); ++top) {
             const float y = top ? height / 2 : -height / 2, ny = top ? 1.0f : -1.0f;
             const uint32_t centre = uint32_t(v.size());
             v.push_back({{0, y, 0}, {0, ny, 0}, {0.5f, 0.5f}});

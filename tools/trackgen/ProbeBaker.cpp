@@ -21,7 +21,7 @@ constexpr float kSunGlowPower = 4.0f;
 constexpr ZUN::GVector3 kSunGlowColour{1.0f, 0.95f, 0.85f};
 
 struct Tree {
-    float x, z, bottom, top;
+    float x, z, bottom, top, radius;
 };
 
 // The fixed spiral of ray directions, evenly over the sphere.
@@ -49,8 +49,8 @@ std::vector<Tree> TreesNear(const TrackScene& scene, const ZUN::GVector3& point)
         if (p.mesh != "TrackTree") continue;
         const float dx = p.position.x - point.x, dz = p.position.z - point.z;
         if (dx * dx + dz * dz > kTreesWithin * kTreesWithin) continue;
-        const float half = 0.5f * TrackScene::kTreeHeight * p.scaleY;
-        near.push_back({p.position.x, p.position.z, p.position.y - half, p.position.y + half});
+        const float half = 0.5f * TrackScene::kTreeHeight * p.scale;
+        near.push_back({p.position.x, p.position.z, p.position.y - half, p.position.y + half, TrackScene::kTreeRadius * p.scale});
     }
     return near;
 }
@@ -59,8 +59,8 @@ std::vector<Tree> TreesNear(const TrackScene& scene, const ZUN::GVector3& point)
 bool Blocked(const std::vector<Tree>& trees, const ZUN::GVector3& o, const ZUN::GVector3& d)
 {
     const float a = d.x * d.x + d.z * d.z;
-    constexpr float r2 = TrackScene::kTreeRadius * TrackScene::kTreeRadius;
     for (const Tree& t : trees) {
+        const float r2 = t.radius * t.radius;
         const float ox = o.x - t.x, oz = o.z - t.z;
         float from = 0.0f, to = 0.0f;
         if (a < 1e-8f) {

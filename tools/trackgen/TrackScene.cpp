@@ -29,6 +29,24 @@ constexpr float kTreeClear = 2.0f;
 constexpr float kTreeReach = 30.0f;
 // A wood's trees stand within 6 m beyond that.
 constexpr float kWoodReach = 6.0f;
+// Over a line that climbs: the coarse ground's cell (under the fine tiles, it lies below the
+// lowest fine height round each of its corners, and a little lower still), the fine tiles'
+// cells across, which are laid only where the road passes within reach of them, and how far
+// from the eye a fine tile is drawn (beyond, the coarse ground alone).
+constexpr float kCoarseGroundCell = 200.0f;
+constexpr float kCoarseGroundDrop = 0.5f;
+constexpr int kGroundTileCells = 12;
+constexpr float kGroundTileReach = 150.0f;
+constexpr const char* kGroundTileLevels = "350";
+// The instanced trees' and posts' levels: each kind's meshes near and farther, and how far
+// from the eye each is drawn (a post beyond 300 m is under a pixel's width).
+constexpr const char* kTreeLevels = "80 2000";
+constexpr const char* kPostLevels = "40 300";
+// A ribbon piece (two chunks, about 200 m): whole near the eye, beyond with a section every
+// 10 m.
+constexpr const char* kRibbonLevels = "250 3000";
+constexpr size_t kChunksAPiece = 2;
+constexpr size_t kFarRibbonStep = 5;
 
 bool Number(const std::string& word, double low, double high, double& out)
 {
@@ -80,11 +98,15 @@ struct Random {
     }
 };
 
-std::string MeshXml(const std::string& name, const std::string& material, const TrackScene::Chunk& c)
+std::string BoxText(const ZUN::GVector3& lo, const ZUN::GVector3& hi);
+
+// A chunk as a mesh of coloured vertices; with `boxed` its box too (which an instanced
+// object's copies are culled by).
+std::string MeshXml(const std::string& name, const std::string& material, const TrackScene::Chunk& c, bool boxed = false)
 {
     std::string s = "  <Mesh Name=\"" + name + "\" Material=\"" + material +
-                    "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 Colour:Colour TexCoord0:Float2\">\n"
-                    "    <Vertices>\n";
+                    "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 Colour:Colour TexCoord0:Float2\"" +
+                    (boxed ? " Box=\"" + BoxText(c.boxMin, c.boxMax) + "\"" : std::string()) + ">\n    <Vertices>\n";
     for (const TrackScene::Vertex& v : c.vertices)
         s += "      " + Text(v.position.x) + " " + Text(v.position.y) + " " + Text(v.position.z) + " 0 1 0 " +
              Hex(v.colour) + " " + Text(v.u) + " " + Text(v.v) + "\n";
@@ -92,6 +114,59 @@ std::string MeshXml(const std::string& name, const std::string& material, const 
     for (size_t i = 0; i < c.indices.size(); ++i) s += (i ? " " : "") + std::to_string(c.indices[i]);
     s += "</Indices>\n  </Mesh>\n";
     return s;
+}
+
+// The same without the vertices' colours (a mesh whose material carries its colour), with
+// its box (which an instanced object's copies are culled by).
+std::string PlainMeshXml(const std::string& name, const std::string& material, const TrackScene::Chunk& c)
+{
+    std::string s = "  <Mesh Name=\"" + name + "\" Material=\"" + material +
+                    "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 TexCoord0:Float2\" Box=\"" +
+                    BoxText(c.boxMin, c.boxMax) + "\">\n    <Vertices>\n";
+    for (const TrackScene::Vertex& v : c.vertices)
+        s += "      " + Text(v.position.x) + " " + Text(v.position.y) + " " + Text(v.position.z) + " 0 1 0 " + Text(v.u) +
+             " " + Text(v.v) + "\n";
+    s += "    </Vertices>\n    <Indices>";
+    for (size_t i = 0; i < c.indices.size(); ++i) s += (i ? " " : "") + std::to_string(c.indices[i]);
+    s += "</Indices>\n  </Mesh>\n";
+    return s;
+}
+
+// The most copies one instanced object holds (the archive's bound).
+constexpr size_t kMostCopiesAnObject = 4096;
+
+// `part`'s vertices and triangles added to `whole`.
+void JoinChunk(TrackScene::Chunk& whole, const TrackScene::Chunk& part)
+{
+    const uint32_t first = uint32_t(whole.vertices.size());
+    for (const TrackScene::Vertex& v : part.vertices) {
+        whole.vertices.push_back(v);
+        Grow(whole, v.position);
+    }
+    for (uint32_t i : part.indices) whole.indices.push_back(first + i);
+}
+
+// A ribbon chunk seen far off: its sections every `step` (the first and the last always), the
+// same vertices where it keeps them, so that it meets the chunks beside it.
+TrackScene::Chunk CoarseRibbon(const TrackScene::Chunk& fine, size_t step)
+{
+    constexpr size_t per = 2 * TrackScene::kBands;
+    const size_t sections = fine.vertices.size() / per;
+    TrackScene::Chunk c;
+    std::vector<size_t> kept;
+    for (size_t k = 0; k + 1 < sections; k += step) kept.push_back(k);
+    if (sections > 0) kept.push_back(sections - 1);
+    for (size_t k : kept)
+        for (size_t v = 0; v < per; ++v) {
+            c.vertices.push_back(fine.vertices[k * per + v]);
+            Grow(c, c.vertices.back().position);
+        }
+    for (uint32_t i = 0; i + 1 < uint32_t(kept.size()); ++i)
+        for (uint32_t b = 0; b < uint32_t(TrackScene::kBands); ++b) {
+            const uint32_t a0 = i * uint32_t(per) + 2 * b, a1 = a0 + 1, b0 = a0 + uint32_t(per), b1 = b0 + 1;
+            c.indices.insert(c.indices.end(), {a0, b0, a1, a1, b0, b1});
+        }
+    return c;
 }
 
 std::string BoxText(const ZUN::GVector3& lo, const ZUN::GVector3& hi)
@@ -152,6 +227,9 @@ bool TrackScene::ParseDress(std::string_view text, std::string* error)
             if (!Number(words[2], 0.0, double(CollisionLib::TrackCentreLine::kMaxLength), v))
                 return fail("dress " + w + " takes a distance along the line, 0 to 60000 metres");
             (w == "woodfrom" ? read.WoodFrom : read.WoodTo) = float(v);
+        } else if (w == "instances") {
+            if (words[2] != "0" && words[2] != "1") return fail("dress instances takes 0 (an object each) or 1");
+            read.Instances = words[2] == "1";
         } else if (w == "probes") {
             if (!Number(words[2], 0.0, 1000.0, v) || (v > 0.0 && v < 5.0))
                 return fail("dress probes takes 0 (none) or 5 to 1000 metres");
@@ -236,31 +314,81 @@ void TrackScene::Build(const CollisionLib::TrackCentreLine& line)
         m_chunks.push_back(std::move(c));
     }
 
-    // The ground: a grid over the collision ground's extent.
+    // The ground over the collision ground's extent.
     float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
     for (const ZUN::GVector3& p : line.Points())
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
     x0 -= line.Margin, x1 += line.Margin, z0 -= line.Margin, z1 += line.Margin;
-    const bool hilly = line.Hilly();
-    const float cell = hilly ? kHillyGroundCell : kGroundCell, drop = hilly ? kHillyGroundDrop : kGroundDrop;
-    const int nx = std::max(1, int(std::ceil((x1 - x0) / cell)));
-    const int nz = std::max(1, int(std::ceil((z1 - z0) / cell)));
-    const std::vector<float> heights = hilly ? line.GroundHeights(x0, z0, cell, nx, nz) : std::vector<float>();
-    for (int j = 0; j <= nz; ++j)
-        for (int i = 0; i <= nx; ++i) {
-            Vertex v;
-            const float y = hilly ? heights[size_t(j * (nx + 1) + i)] : 0.0f;
-            v.position = {Written(std::min(x1, x0 + cell * float(i))), Written(y - drop),
-                          Written(std::min(z1, z0 + cell * float(j)))};
-            v.colour = kSceneGround;
-            m_ground.vertices.push_back(v);
-            Grow(m_ground, v.position);
-        }
-    for (int j = 0; j < nz; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const uint32_t a = uint32_t(j * (nx + 1) + i), b = a + 1, c = a + uint32_t(nx + 1), d = c + 1;
-            m_ground.indices.insert(m_ground.indices.end(), {a, c, b, b, c, d});
-        }
+    m_groundTiles.clear();
+    auto groundVertex = [](float x, float y, float z) {
+        Vertex v;
+        v.position = {Written(x), Written(y), Written(z)};
+        v.colour = kSceneGround;
+        return v;
+    };
+    if (!line.Hilly()) {
+        // Flat: one quad a little below the collision ground, wound as the grid was.
+        for (float z : {z0, z1})
+            for (float x : {x0, x1}) {
+                m_ground.vertices.push_back(groundVertex(x, -kGroundDrop, z));
+                Grow(m_ground, m_ground.vertices.back().position);
+            }
+        m_ground.indices = {0, 2, 1, 1, 2, 3};
+    } else {
+        // The road's heights on a grid of fine cells over the whole extent.
+        const float cell = kHillyGroundCell, drop = kHillyGroundDrop;
+        const int nx = std::max(1, int(std::ceil((x1 - x0) / cell)));
+        const int nz = std::max(1, int(std::ceil((z1 - z0) / cell)));
+        const std::vector<float> heights = line.GroundHeights(x0, z0, cell, nx, nz);
+        auto fineX = [&](int i) { return std::min(x1, x0 + cell * float(i)); };
+        auto fineZ = [&](int j) { return std::min(z1, z0 + cell * float(j)); };
+        auto fineY = [&](int i, int j) { return heights[size_t(j * (nx + 1) + i)] - drop; };
+        // The coarse ground: each corner below every fine height of the cells round it.
+        const int per = int(std::round(kCoarseGroundCell / cell));
+        const int cx = (nx + per - 1) / per, cz = (nz + per - 1) / per;
+        for (int j = 0; j <= cz; ++j)
+            for (int i = 0; i <= cx; ++i) {
+                float low = 1e30f;
+                for (int b = std::max(0, (j - 1) * per); b <= std::min(nz, (j + 1) * per); ++b)
+                    for (int a = std::max(0, (i - 1) * per); a <= std::min(nx, (i + 1) * per); ++a) low = std::min(low, fineY(a, b));
+                m_ground.vertices.push_back(groundVertex(fineX(std::min(nx, i * per)), low - kCoarseGroundDrop, fineZ(std::min(nz, j * per))));
+                Grow(m_ground, m_ground.vertices.back().position);
+            }
+        for (int j = 0; j < cz; ++j)
+            for (int i = 0; i < cx; ++i) {
+                const uint32_t a = uint32_t(j * (cx + 1) + i), b = a + 1, c = a + uint32_t(cx + 1), d = c + 1;
+                m_ground.indices.insert(m_ground.indices.end(), {a, c, b, b, c, d});
+            }
+        // The fine tiles the road passes near.
+        const std::vector<ZUN::GVector3> along = line.Points();
+        for (int tj = 0; tj * kGroundTileCells < nz; ++tj)
+            for (int ti = 0; ti * kGroundTileCells < nx; ++ti) {
+                const int i0 = ti * kGroundTileCells, i1 = std::min(nx, i0 + kGroundTileCells);
+                const int j0 = tj * kGroundTileCells, j1 = std::min(nz, j0 + kGroundTileCells);
+                const float lx = fineX(i0) - kGroundTileReach, hx = fineX(i1) + kGroundTileReach;
+                const float lz = fineZ(j0) - kGroundTileReach, hz = fineZ(j1) + kGroundTileReach;
+                bool near = false;
+                for (const ZUN::GVector3& p : along)
+                    if (p.x >= lx && p.x <= hx && p.z >= lz && p.z <= hz) {
+                        near = true;
+                        break;
+                    }
+                if (!near) continue;
+                GroundTile tile;
+                for (int j = j0; j <= j1; ++j)
+                    for (int i = i0; i <= i1; ++i) {
+                        tile.chunk.vertices.push_back(groundVertex(fineX(i), fineY(i, j), fineZ(j)));
+                        Grow(tile.chunk, tile.chunk.vertices.back().position);
+                    }
+                const int w = i1 - i0;
+                for (int j = 0; j < j1 - j0; ++j)
+                    for (int i = 0; i < w; ++i) {
+                        const uint32_t a = uint32_t(j * (w + 1) + i), b = a + 1, c = a + uint32_t(w + 1), d = c + 1;
+                        tile.chunk.indices.insert(tile.chunk.indices.end(), {a, c, b, b, c, d});
+                    }
+                m_groundTiles.push_back(std::move(tile));
+            }
+    }
 
     const float length = line.Length();
     // Marker posts on both sides.
@@ -351,27 +479,47 @@ size_t TrackScene::Triangles() const
 
 std::string TrackScene::Elements(const std::string& stage) const
 {
+    // Instanced trees, posts and gates take the effect's technique that places each copy (the
+    // gates' own material: the flags' poles are plain objects of the same colour).
+    const std::string copies = m_dress.Instances ? "Instanced" : "Main";
+    const std::string gate = m_dress.Instances ? "TrackGateCopies" : "TrackGate";
     std::string s =
         "  <!-- Made by trackgen from the stage's centre line: the road, shoulders and verges in chunks of\n"
         "       about 100 m on the collision ground, the ground round them, posts, trees and gates. -->\n"
         "  <Material Name=\"TrackGround\" Effect=\"Generic.fx\" Technique=\"VertexColour\">\n"
         "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n  </Material>\n"
-        "  <Material Name=\"TrackPost\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
+        "  <Material Name=\"TrackPost\" Effect=\"Generic.fx\" Technique=\"" + copies + "\">\n"
         "    <Param Name=\"Diffuse\" Value=\"0.9 0.9 0.85 1\"/>\n  </Material>\n"
-        "  <Material Name=\"TrackTree\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
+        "  <Material Name=\"TrackTree\" Effect=\"Generic.fx\" Technique=\"" + copies + "\">\n"
         "    <Param Name=\"Diffuse\" Value=\"0.16 0.33 0.14 1\"/>\n  </Material>\n"
         "  <Material Name=\"TrackGate\" Effect=\"Generic.fx\" Technique=\"Main\">\n"
         "    <Param Name=\"Diffuse\" Value=\"0.85 0.2 0.15 1\"/>\n  </Material>\n"
+        + std::string(m_dress.Instances ? "  <Material Name=\"TrackGateCopies\" Effect=\"Generic.fx\" Technique=\"Instanced\">\n"
+                                          "    <Param Name=\"Diffuse\" Value=\"0.85 0.2 0.15 1\"/>\n  </Material>\n"
+                                        : "") +
         "  <Mesh Name=\"TrackPost\" Material=\"TrackPost\" Shape=\"cylinder\" Radius=\"0.08\" Height=\"1\" Segments=\"4\"/>\n"
         "  <Mesh Name=\"TrackTree\" Material=\"TrackTree\" Shape=\"cylinder\" Radius=\"1.6\" Height=\"5\" Segments=\"6\"/>\n"
-        "  <Mesh Name=\"TrackGateUpright\" Material=\"TrackGate\" Shape=\"box\" Size=\"0.3 4 0.3\"/>\n";
+        + std::string(m_dress.Instances
+                          // Farther, the same without their caps (the eye stands below a tree's
+                          // top, and a post's is a pixel).
+                          ? "  <Mesh Name=\"TrackPostSides\" Material=\"TrackPost\" Shape=\"cylinder\" Radius=\"0.08\" Height=\"1\" "
+                            "Segments=\"4\" Caps=\"0\"/>\n"
+                            "  <Mesh Name=\"TrackTreeSides\" Material=\"TrackTree\" Shape=\"cylinder\" Radius=\"1.6\" Height=\"5\" "
+                            "Segments=\"6\" Caps=\"0\"/>\n"
+                          : "") +
+        "  <Mesh Name=\"TrackGateUpright\" Material=\"" + gate + "\" Shape=\"box\" Size=\"0.3 4 0.3\"/>\n";
     // The ribbon's own material: the bands' colours times the road's picture, when it has one.
-    const char* ribbon = "TrackGround";
+    // Instanced, each chunk is drawn near the eye as it is and farther with fewer sections.
+    const char* ribbon = m_dress.Instances ? "TrackRibbon" : "TrackGround";
+    const std::string ribbonTechnique = m_dress.Instances ? "InstancedVertexColour" : "VertexColour";
+    if (m_dress.Instances && m_roadTexture.empty())
+        s += "  <Material Name=\"TrackRibbon\" Effect=\"Generic.fx\" Technique=\"InstancedVertexColour\">\n"
+             "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n  </Material>\n";
     if (!m_roadTexture.empty()) {
         ribbon = "TrackRoad";
         s += "  <Texture Name=\"TrackRoad\" File=\"" + m_roadTexture +
              "\"/>\n"
-             "  <Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"VertexColour\">\n"
+             "  <Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"" + ribbonTechnique + "\">\n"
              "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n    <Map Semantic=\"DiffuseMap\" Texture=\"TrackRoad\"/>\n"
              "  </Material>\n";
     }
@@ -382,23 +530,94 @@ std::string TrackScene::Elements(const std::string& stage) const
         const ZUN::GVector3& b = m_chunks[0].vertices[7].position;
         across = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
     }
-    s += "  <Mesh Name=\"TrackGateBanner\" Material=\"TrackGate\" Shape=\"box\" Size=\"" + Text(across) + " 0.8 0.2\"/>\n";
+    s += "  <Mesh Name=\"TrackGateBanner\" Material=\"" + gate + "\" Shape=\"box\" Size=\"" + Text(across) + " 0.8 0.2\"/>\n";
     s += MeshXml("TrackGround", "TrackGround", m_ground);
-    for (size_t i = 0; i < m_chunks.size(); ++i) s += MeshXml("TrackChunk" + std::to_string(i), ribbon, m_chunks[i]);
+    // Instanced, the ribbon is drawn in pieces of a few chunks each (one draw a piece).
+    const size_t pieces = m_dress.Instances ? (m_chunks.size() + kChunksAPiece - 1) / kChunksAPiece : m_chunks.size();
+    for (size_t i = 0; i < pieces; ++i) {
+        if (!m_dress.Instances) {
+            s += MeshXml("TrackChunk" + std::to_string(i), ribbon, m_chunks[i]);
+            continue;
+        }
+        Chunk whole, far;
+        for (size_t k = i * kChunksAPiece; k < std::min(m_chunks.size(), (i + 1) * kChunksAPiece); ++k) {
+            JoinChunk(whole, m_chunks[k]);
+            JoinChunk(far, CoarseRibbon(m_chunks[k], kFarRibbonStep));
+        }
+        s += MeshXml("TrackChunk" + std::to_string(i), ribbon, whole, true);
+        s += MeshXml("TrackChunk" + std::to_string(i) + "Far", ribbon, far, true);
+    }
     s += "  <Object Name=\"TrackGround\" Mesh=\"TrackGround\" Box=\"" + BoxText(m_ground.boxMin, m_ground.boxMax) +
          "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
-    for (size_t i = 0; i < m_chunks.size(); ++i) {
+    if (!m_groundTiles.empty()) {
+        // The fine ground near the road: tiles of one copy each, drawn near the eye only.
+        char colour[64];
+        std::snprintf(colour, sizeof colour, "%s %s %s 1", Text(float((kSceneGround >> 16) & 0xFF) / 255.0f).c_str(),
+                      Text(float((kSceneGround >> 8) & 0xFF) / 255.0f).c_str(), Text(float(kSceneGround & 0xFF) / 255.0f).c_str());
+        s += "  <Material Name=\"TrackGroundTile\" Effect=\"Generic.fx\" Technique=\"Instanced\">\n"
+             "    <Param Name=\"Diffuse\" Value=\"" + std::string(colour) + "\"/>\n  </Material>\n";
+        for (size_t i = 0; i < m_groundTiles.size(); ++i) {
+            const GroundTile& t = m_groundTiles[i];
+            const std::string n = "TrackGroundTile" + std::to_string(i);
+            s += PlainMeshXml(n, "TrackGroundTile", t.chunk);
+            s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n"
+                 "    <Property Name=\"InstanceLevels\" Value=\"" + kGroundTileLevels + "\"/>\n"
+                 "    <Instance Position=\"0 0 0\"/>\n  </Object>\n";
+        }
+    }
+    for (size_t i = 0; i < pieces; ++i) {
         const std::string n = "TrackChunk" + std::to_string(i);
+        if (m_dress.Instances) {
+            s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + " " + n + "Far\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n"
+                 "    <Property Name=\"InstanceLevels\" Value=\"" + kRibbonLevels + "\"/>\n"
+                 "    <Instance Position=\"0 0 0\"/>\n  </Object>\n";
+            continue;
+        }
         s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + "\" Box=\"" + BoxText(m_chunks[i].boxMin, m_chunks[i].boxMax) +
              "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
     }
+    auto instanced = [&](const std::string& mesh) {
+        return m_dress.Instances &&
+               (mesh == "TrackTree" || mesh == "TrackPost" || mesh == "TrackGateUpright" || mesh == "TrackGateBanner");
+    };
     for (size_t i = 0; i < m_placed.size(); ++i) {
         const Placed& p = m_placed[i];
+        if (instanced(p.mesh)) continue;
         const ZUN::GVector3 r = Right(p.heading);
-        s += "  <Object Name=\"" + p.mesh + std::to_string(i) + "\" Mesh=\"" + p.mesh + "\" Matrix=\"" + Text(r.x) +
-             " 0 " + Text(r.z) + " 0 0 " + Text(p.scaleY) + " 0 0 " + Text(p.heading.x) + " 0 " + Text(p.heading.z) +
+        const float k = p.scale;
+        s += "  <Object Name=\"" + p.mesh + std::to_string(i) + "\" Mesh=\"" + p.mesh + "\" Matrix=\"" + Text(r.x * k) +
+             " 0 " + Text(r.z * k) + " 0 0 " + Text(k) + " 0 0 " + Text(p.heading.x * k) + " 0 " + Text(p.heading.z * k) +
              " 0 " + Text(p.position.x) + " " + Text(p.position.y) + " " + Text(p.position.z) +
              " 1\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    }
+    // The trees and the posts each one instanced object (as many as their copies need),
+    // each copy at its place turned to its heading: near the eye the whole mesh, farther
+    // its sides; beyond the last level's distance none.
+    // The gates' uprights and banners each one object too, at every distance.
+    struct CopiedKind {
+        const char *mesh, *object, *meshes, *levels;
+    };
+    const CopiedKind kinds[] = {{"TrackTree", "TrackTrees", "TrackTree TrackTreeSides", kTreeLevels},
+                                {"TrackPost", "TrackPosts", "TrackPost TrackPostSides", kPostLevels},
+                                {"TrackGateUpright", "TrackGateUprights", "TrackGateUpright", nullptr},
+                                {"TrackGateBanner", "TrackGateBanners", "TrackGateBanner", nullptr}};
+    for (const CopiedKind& kind : kinds) {
+        if (!m_dress.Instances) break;
+        std::vector<const Placed*> kindCopies;
+        for (const Placed& p : m_placed)
+            if (p.mesh == kind.mesh) kindCopies.push_back(&p);
+        for (size_t first = 0, part = 0; first < kindCopies.size(); first += kMostCopiesAnObject, ++part) {
+            s += std::string("  <Object Name=\"") + kind.object + std::to_string(part) + "\" Mesh=\"" + kind.meshes +
+                 "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n";
+            if (kind.levels) s += std::string("    <Property Name=\"InstanceLevels\" Value=\"") + kind.levels + "\"/>\n";
+            for (size_t i = first; i < std::min(kindCopies.size(), first + kMostCopiesAnObject); ++i) {
+                const Placed& p = *kindCopies[i];
+                const float yaw = std::atan2(p.heading.x, p.heading.z) * 57.29578f;
+                s += "    <Instance Position=\"" + Text(p.position.x) + " " + Text(p.position.y) + " " + Text(p.position.z) +
+                     "\" Yaw=\"" + Text(yaw) + "\"" + (p.scale != 1.0f ? " Scale=\"" + Text(p.scale) + "\"" : std::string()) + "/>\n";
+            }
+            s += "  </Object>\n";
+        }
     }
     if (!m_flagPoles.empty()) {
         // The flags' poles hang the banners the race's cloth simulates (the cloth settings'

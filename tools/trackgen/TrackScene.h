@@ -18,6 +18,9 @@
 //   dress wood 20        a wood along a stretch of the line: trees per 100 m on each side
 //   dress woodfrom 9100  (0 to 50), standing close to the verges, from and to these
 //   dress woodto 9600    distances along the line (0 to 60000; none unless wood is above 0)
+//   dress instances 1    the trees and the posts as instanced objects (1, the default: each
+//                        kind one object drawn once per copy, its copies in view only and
+//                        simpler far away) or each tree and post an object of its own (0)
 //   dress probes 20      metres between the light probes along the line (0: none, the
 //                        default; 5 to 1000), which "trackgen probes" bakes (ProbeBaker.h)
 //   dress sunazimuth 35  the sun the probes' sky brightens towards: its bearing from +z
@@ -54,6 +57,7 @@ public:
         float ProbeSpacing = 0.0f; // none
         float SunAzimuth = 35.0f;
         float SunHeight = 53.0f;
+        bool Instances = true;
     };
     struct Vertex {
         ZUN::GVector3 position;
@@ -71,7 +75,7 @@ public:
         std::string mesh;
         ZUN::GVector3 position;
         ZUN::GVector3 heading; // the object's +z
-        float scaleY = 1.0f;
+        float scale = 1.0f;    // the same along every axis
     };
 
     // Metres between sections and the sections a chunk spans.
@@ -81,7 +85,7 @@ public:
     static constexpr int kBands = 5;
     static constexpr int kRoadBand = 2;
     // A tree's trunk and crown as its mesh "TrackTree" draws it: an upright cylinder round
-    // its placed position, its height scaled by the placement's scaleY.
+    // its placed position, scaled by the placement's scale.
     static constexpr float kTreeRadius = 1.6f;
     static constexpr float kTreeHeight = 5.0f;
 
@@ -97,8 +101,17 @@ public:
     // k * kSectionsPerChunk to (k + 1) * kSectionsPerChunk).
     const std::vector<float>& SectionsAlong() const { return m_along; }
     const std::vector<Placed>& Objects() const { return m_placed; }
-    // The ground beyond the verges: a grid over the collision ground's extent, a little below it.
+    // The ground beyond the verges over the collision ground's extent, a little below it: on
+    // a flat line one quad; over a line that climbs a grid of large cells that lies under
+    // the finer tiles (GroundTiles) wherever the road passes near.
     const Chunk& Ground() const { return m_ground; }
+    // Over a line that climbs, the ground near the road in square tiles of fine cells that
+    // follow the road's heights, each drawn only near the eye (the coarse ground under them
+    // beyond).
+    struct GroundTile {
+        Chunk chunk;
+    };
+    const std::vector<GroundTile>& GroundTiles() const { return m_groundTiles; }
 
     // Triangles of the ribbon's chunks and the ground.
     size_t Triangles() const;
@@ -130,6 +143,7 @@ private:
     // The flags' poles, in pairs (each pair one banner).
     std::vector<Placed> m_flagPoles;
     Chunk m_ground;
+    std::vector<GroundTile> m_groundTiles;
     ZUN::GVector3 m_roadMin, m_roadMax;
     ZUN::GVector3 m_startPoint, m_startHeading{0.0f, 0.0f, 1.0f};
     std::string m_surface = "Tarmac";

@@ -51,8 +51,19 @@ CTrackGfxZun* CTrackGfxZunMng::FindTrackGfx(const ZUN::CObjectId& trackId) const
     // Only a track that has graphics of its own is replaced: one without stays unfound, as
     // it would be without the stand-in.
     if (own && m_replaces && trackId != m_standIn && m_replaces(trackId))
-        if (CTrackGfxZun* standIn = FindOwnTrackGfx(m_standIn)) return standIn;
+        if (CTrackGfxZun* standIn = FindStandInTrackGfx()) return standIn;
     return own;
+}
+
+CTrackGfxZun* CTrackGfxZunMng::FindStandInTrackGfx() const
+{
+    // The stand-in names an entry by its key ("TRACK_FOREST") or by its id, the folder its
+    // files lie in ("ForestStage"), which the database's stand-in takes the stage's map from.
+    if (CTrackGfxZun* byKey = FindOwnTrackGfx(m_standIn)) return byKey;
+    for (const auto& package : m_packages)
+        for (CTrackGfxZun* t : package.second)
+            if (ZUN::CObjectId(std::string_view(t->m_szId)) == m_standIn) return t;
+    return nullptr;
 }
 
 CTrackGfxZun* CTrackGfxZunMng::FindOwnTrackGfx(const ZUN::CObjectId& trackId) const

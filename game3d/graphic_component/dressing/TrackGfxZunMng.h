@@ -43,6 +43,8 @@ public:
 
 private:
     CTrackGfxZun* FindOwnTrackGfx(const ZUN::CObjectId& trackId) const;
+    // The entry the stand-in names, by its key or else by its id (null: none).
+    CTrackGfxZun* FindStandInTrackGfx() const;
 
     ZUN::CObjectId m_standIn;
     std::function<bool(const ZUN::CObjectId&)> m_replaces;

@@ -16,8 +16,12 @@ public:
 
 protected:
     // Draws what the flags show: `count` flags from object `firstIndex` on (null flags: all).
+    // With `prepareInstances` each instancing model shown first chooses its copies in the
+    // camera's view and their levels (after the section's forced levels, if any), so that
+    // its meshes draw those alone, one draw per level; a section that prepares its models on
+    // its own schedule leaves it off.
     void DrawVisible(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t count,
-                     uint32_t firstIndex);
+                     uint32_t firstIndex, bool prepareInstances = false);
 };
 
 } // namespace RenderLib

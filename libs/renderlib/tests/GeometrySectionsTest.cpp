@@ -243,6 +243,50 @@ TEST_F(GeometrySections, StaticInstancingModelsAreHeldAtTheirLowQualityLevelWhil
     EXPECT_EQ(3, held->GetConfig()->m_iLevel);
 }
 
+// The default section prepares each visible instancing model for the camera that draws it:
+// only the copies in that camera's view are drawn, from the model's selection, each level in
+// one draw; turned round, the camera's next frame draws the copy behind it.
+TEST_F(GeometrySections, DefaultSectionDrawsAnInstancingModelsCopiesInTheCamerasViewOnly)
+{
+    auto* s = NewSection<DefaultRenderSection>();
+    auto* model = new ZUN::CInstancingLODModel3d();
+    m_held.emplace_back(model);
+    auto* mesh = new ZUN::CMesh(SkyMaterial());
+    m_held.emplace_back(mesh);
+    mesh->SetLocalBoundingBoxSingleInstance({{-1, -1, -1}, {1, 1, 1}});
+    model->AddMesh(mesh);
+    model->AddLODMesh(0, mesh);
+    for (bool previous : {false, true}) {
+        ZUN::CInstanceBuffer* buffer = model->GetInstanceBuffer(previous);
+        buffer->SetFormat(ZUN::InstanceData::kTranslation | ZUN::InstanceData::kRotation | ZUN::InstanceData::kUniformScale);
+        for (float z : {10.0f, -40.0f, 30.0f}) {
+            ZUN::InstanceData copy;
+            copy.translation = {0.0f, 0.0f, z};
+            buffer->GetEntries().push_back(copy);
+        }
+    }
+    model->SetLevelInstances(0, 0, 3);
+    Add(s, model);
+    auto drawnCopies = [&]() {
+        std::vector<uint32_t> copies;
+        for (const ZUN::RenderEvent& e : m_device.GetEvents())
+            if (e.kind == RenderEventKind::kInstanceBuffer && e.subject) {
+                EXPECT_EQ(e.subject, model->GetSelectionBuffer());
+                copies.push_back(e.value);
+            }
+        return copies;
+    };
+    PlaceCamera(0.0f, 0.0f, 0.0f);
+    Render(s);
+    EXPECT_EQ(drawnCopies(), std::vector<uint32_t>{2}) << "the two copies ahead, in one draw";
+    EXPECT_EQ(1u, Count(RenderEventKind::kDraw));
+    PlaceCamera(0.0f, 0.0f, 0.0f, 180.0f);
+    Render(s);
+    EXPECT_EQ(drawnCopies(), std::vector<uint32_t>{1}) << "the copy behind, turned round";
+    ASSERT_NE(model->GetSelectionBuffer(), nullptr);
+    EXPECT_FLOAT_EQ(model->GetSelectionBuffer()->GetEntries()[0].translation.z, -40.0f);
+}
+
 struct EnvMapScene : CWorldScene {
     uint32_t GetClassId() const override { return kSceneEnvMap; }
 };

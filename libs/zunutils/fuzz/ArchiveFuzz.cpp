@@ -94,9 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ZUN::CObject3d* object = world->GetObjectManager().GetAt(i);
             if (object->GetClassId() != ZUN::CInstancingLODModel3d::kClassInstancingLODModel) continue;
             ++models;
-            const ZUN::CInstanceBuffer* drawn = static_cast<ZUN::CInstancingLODModel3d*>(object)->GetDrawnInstanceBuffer();
+            auto* model = static_cast<ZUN::CInstancingLODModel3d*>(object);
+            const ZUN::CInstanceBuffer* drawn = model->GetDrawnInstanceBuffer();
             if (!contents.objects[i].meshes.empty() && drawn->GetEntries().size() != contents.objects[i].instances.size())
                 __builtin_trap();
+            // Its levels' reach: at most eight, each a finite distance beyond the one before,
+            // a level for each (the meshes' levels as the properties group them).
+            const std::vector<float>& reach = model->GetLevelDistances();
+            float last = 0.0f;
+            for (float d : reach) {
+                if (!(d > last) || !(d <= 100000.0f)) __builtin_trap();
+                last = d;
+            }
+            if (reach.size() > 8 || (!reach.empty() && reach.size() != model->GetLODCount())) __builtin_trap();
         }
         if (models != instanced) __builtin_trap();
     }

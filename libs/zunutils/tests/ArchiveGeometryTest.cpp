@@ -739,3 +739,73 @@ TEST(ArchiveInstances, CopiesOfNoNumberOrOutOfRangeAndSharedMeshesAreRefusedWith
         EXPECT_NE(error.find(why), std::string::npos) << what << ": " << error;
     }
 }
+
+namespace {
+
+// The instanced world with a second mesh on its instanced object and levels by distance in
+// its properties.
+Archive::Contents LevelledWorld(const char* distances, const char* meshes)
+{
+    Archive::Contents c = InstancedWorld();
+    Archive::MeshRecord far = c.meshes[0];
+    far.name = "PostFar";
+    c.meshes.push_back(far);
+    c.objects[0].meshes = {0, 1};
+    if (distances) c.objects[0].properties.push_back({"InstanceLevels", distances, Archive::kValueText, 0.0f});
+    if (meshes) c.objects[0].properties.push_back({"InstanceLevelMeshes", meshes, Archive::kValueText, 0.0f});
+    return c;
+}
+
+} // namespace
+
+// An instanced object's properties "InstanceLevels" (each level's reach from the eye) and
+// "InstanceLevelMeshes" (how many of its meshes each level takes) make the model's levels;
+// without them every mesh is at level 0, reaching any distance.
+TEST(ArchiveInstances, AnInstancedObjectsLevelPropertiesGiveTheModelItsLevelsAndTheirReach)
+{
+    const struct {
+        const char *what, *distances, *meshes;
+        std::vector<uint32_t> perLevel;
+        std::vector<float> reach;
+    } cases[] = {{"a mesh a level", "40 300", nullptr, {1, 1}, {40.0f, 300.0f}},
+                 {"both meshes at one level", "500", "2", {2}, {500.0f}},
+                 {"no levels", nullptr, nullptr, {2}, {}}};
+    for (const auto& k : cases) {
+        const std::vector<uint8_t> bytes = Archive::Write(LevelledWorld(k.distances, k.meshes));
+        Archive::Contents back;
+        std::string error;
+        ASSERT_TRUE(Archive::Parse(bytes.data(), bytes.size(), back, &error)) << k.what << ": " << error;
+        ZUN::CWorld* world = Archive::BuildWorld(back, Archive::kFileWorldClassId);
+        ASSERT_NE(world, nullptr) << k.what;
+        auto* model = static_cast<ZUN::CInstancingLODModel3d*>(world->GetObjectManager().GetAt(0));
+        ASSERT_EQ(model->GetClassId(), ZUN::CInstancingLODModel3d::kClassInstancingLODModel) << k.what;
+        ASSERT_EQ(model->GetLODCount(), k.perLevel.size()) << k.what;
+        for (uint32_t l = 0; l < model->GetLODCount(); ++l) EXPECT_EQ(model->GetNumLodMeshes(l), k.perLevel[l]) << k.what;
+        EXPECT_EQ(model->GetLevelDistances(), k.reach) << k.what;
+        // Until a camera chooses, every copy is drawn at level 0 and none at the others.
+        EXPECT_EQ(model->GetLevelInstances(0), 2u) << k.what;
+        if (model->GetLODCount() > 1) EXPECT_EQ(model->GetLevelInstances(1), 0u) << k.what;
+        ZUN::ObjectRef::Release(world);
+    }
+}
+
+TEST(ArchiveInstances, LevelPropertiesThatDoNotFitTheObjectAreRefusedNamingTheObjectAndTheProperty)
+{
+    const struct {
+        const char *what, *distances, *meshes, *why;
+    } cases[] = {
+        {"a level without its mesh", "40 300 900", nullptr,
+         "object 0 \"Posts\" property \"InstanceLevels\" gives 3 level(s) to the object's 2 meshes"},
+        {"distances not rising", "300 40", nullptr, "object 0 \"Posts\" property \"InstanceLevels\" needs distances above 0"},
+        {"a distance of no number", "40 nan", nullptr, "\"InstanceLevels\" needs 1 to 8 distances"},
+        {"meshes without distances", nullptr, "1 1", "\"InstanceLevelMeshes\" without \"InstanceLevels\""},
+        {"meshes not adding up", "40 300", "1 2", "\"InstanceLevelMeshes\" counts 3 meshes of the object's 2"},
+    };
+    for (const auto& k : cases) {
+        const std::vector<uint8_t> bytes = Archive::Write(LevelledWorld(k.distances, k.meshes));
+        Archive::Contents out;
+        std::string error;
+        EXPECT_FALSE(Archive::Parse(bytes.data(), bytes.size(), out, &error)) << k.what;
+        EXPECT_NE(error.find(k.why), std::string::npos) << k.what << ": " << error;
+    }
+}

@@ -396,3 +396,43 @@ TEST(SceneInstances, CopiesAndIncludedScenesBuildWithTheirPlacesAndTheirListingB
         EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.scene << " gave: " << r.log;
     }
 }
+
+// An instanced object's levels by distance: a cylinder without its caps (Caps="0") for the
+// far level has its sides alone; levels that do not fit the object's meshes stop the build,
+// naming the object and the property.
+TEST(SceneInstances, ACapLessCylinderIsItsSidesAndLevelsThatDoNotFitTheMeshesAreRefused)
+{
+    const Built b = Build("Levelled",
+                          "<Mesh Name=\"Fir\" Shape=\"cylinder\" Radius=\"1\" Height=\"4\" Segments=\"6\"/>"
+                          "<Mesh Name=\"FirSides\" Shape=\"cylinder\" Radius=\"1\" Height=\"4\" Segments=\"6\" Caps=\"0\"/>"
+                          "<Object Name=\"Firs\" Mesh=\"Fir FirSides\"><Property Name=\"InstanceLevels\" Value=\"80 2000\"/>"
+                          "<Instance Position=\"0 2 0\"/><Instance Position=\"9 2 0\"/></Object>");
+    ASSERT_EQ(b.status, 0) << b.log;
+    ASSERT_EQ(b.contents.meshes.size(), 2u);
+    EXPECT_EQ(b.contents.meshes[0].indexCount, 6u * 2 * 3 + 2u * 6 * 3) << "six sides of two triangles, two caps of six";
+    EXPECT_EQ(b.contents.meshes[1].indexCount, 6u * 2 * 3) << "the sides alone";
+    ASSERT_EQ(b.contents.objects.size(), 1u);
+    EXPECT_EQ(b.contents.objects[0].instances.size(), 2u);
+
+    const struct {
+        const char* scene;
+        const char* reason;
+    } refused[] = {
+        {"<Mesh Name=\"P\"/><Object Name=\"A\" Mesh=\"P\"><Property Name=\"InstanceLevels\" Value=\"40 300\"/>"
+         "<Instance Position=\"0 0 0\"/></Object>",
+         "object \"A\": property \"InstanceLevels\" gives 2 level(s) to the object's 1 meshes"},
+        {"<Mesh Name=\"P\"/><Mesh Name=\"Q\"/><Object Name=\"B\" Mesh=\"P Q\"><Property Name=\"InstanceLevels\" Value=\"300 40\"/>"
+         "<Instance Position=\"0 0 0\"/></Object>",
+         "object \"B\": property \"InstanceLevels\" needs distances above 0, each beyond the one before"},
+        {"<Mesh Name=\"P\"/><Object Name=\"C\" Mesh=\"P\"><Property Name=\"InstanceLevelMeshes\" Value=\"1\"/>"
+         "<Instance Position=\"0 0 0\"/></Object>",
+         "object \"C\": property \"InstanceLevelMeshes\" without \"InstanceLevels\""},
+        {"<Mesh Name=\"P\" Shape=\"cylinder\" Caps=\"2\"/>", "mesh \"P\": Caps 2 is not 0 to 1"},
+    };
+    int n = 0;
+    for (const auto& c : refused) {
+        const Built r = Build("RefusedLevels" + std::to_string(n++), c.scene);
+        EXPECT_EQ(r.status, 1) << c.scene;
+        EXPECT_NE(r.log.find(c.reason), std::string::npos) << c.scene << " gave: " << r.log;
+    }
+}

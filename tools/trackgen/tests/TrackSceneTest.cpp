@@ -260,7 +260,7 @@ TEST(TrackScene, TheElementsGoIntoTheBaseSceneBeforeItsClosingTag)
     std::string out;
     ASSERT_TRUE(b.scene.Scene("<Scene Kind=\"World\">\n  <Object Name=\"Loop\"/>\n</Scene>\n", out));
     EXPECT_EQ(out.rfind("<Scene Kind=\"World\">\n  <Object Name=\"Loop\"/>\n", 0), 0u);
-    EXPECT_NE(out.find("<Object Name=\"TrackChunk0\" Mesh=\"TrackChunk0\""), std::string::npos);
+    EXPECT_NE(out.find("<Object Name=\"TrackChunk0\" Mesh=\"TrackChunk0 TrackChunk0Far\""), std::string::npos);
     EXPECT_EQ(out.substr(out.size() - 9), "</Scene>\n");
     EXPECT_FALSE(b.scene.Scene("<Scene Kind=\"World\">", out));
 }
@@ -316,20 +316,28 @@ TEST(TrackScene, TheRibbonTakesTheRoadsPictureWhenItHasOne)
     ASSERT_TRUE(b.scene.Scene("", plain));
     b.scene.SetRoadTexture("Road.dds");
     ASSERT_TRUE(b.scene.Scene("", pictured));
-    // Without a picture the ribbon is painted by its colours alone, on the ground's material.
+    // Without a picture the ribbon is painted by its colours alone, on a material of its own
+    // that places its chunks' one copy each.
     EXPECT_EQ(plain.find("TrackRoad"), std::string::npos);
-    EXPECT_NE(plain.find("<Mesh Name=\"TrackChunk0\" Material=\"TrackGround\""), std::string::npos);
-    // With one, every chunk is on the road's material, which maps the picture; the ground is not.
+    EXPECT_NE(plain.find("<Material Name=\"TrackRibbon\" Effect=\"Generic.fx\" Technique=\"InstancedVertexColour\">"),
+              std::string::npos);
+    EXPECT_NE(plain.find("<Mesh Name=\"TrackChunk0\" Material=\"TrackRibbon\""), std::string::npos);
+    // With one, every chunk (near and far) is on the road's material, which maps the picture;
+    // the ground is not.
     const size_t texture = pictured.find("<Texture Name=\"TrackRoad\" File=\"Road.dds\"/>");
-    const size_t material = pictured.find("<Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"VertexColour\">");
+    const size_t material =
+        pictured.find("<Material Name=\"TrackRoad\" Effect=\"Generic.fx\" Technique=\"InstancedVertexColour\">");
     ASSERT_NE(texture, std::string::npos);
     ASSERT_NE(material, std::string::npos);
     EXPECT_LT(texture, material);
     const size_t map = pictured.find("<Map Semantic=\"DiffuseMap\" Texture=\"TrackRoad\"/>", material);
     EXPECT_LT(map, pictured.find("</Material>", material));
-    for (size_t i = 0; i < b.scene.Chunks().size(); ++i)
-        EXPECT_NE(pictured.find("<Mesh Name=\"TrackChunk" + std::to_string(i) + "\" Material=\"TrackRoad\""), std::string::npos)
-            << i;
+    // Instanced, the chunks go two to a piece.
+    for (size_t i = 0; i < (b.scene.Chunks().size() + 1) / 2; ++i)
+        for (const char* level : {"", "Far"})
+            EXPECT_NE(pictured.find("<Mesh Name=\"TrackChunk" + std::to_string(i) + level + "\" Material=\"TrackRoad\""),
+                      std::string::npos)
+                << i << level;
     EXPECT_NE(pictured.find("<Mesh Name=\"TrackGround\" Material=\"TrackGround\""), std::string::npos);
 }
 
@@ -434,3 +442,143 @@ TEST(TrackScene, FlagsHangAClothBannerOnEachSideOfTheStartAndTheFinish)
 }
 
 } // namespace
+
+namespace {
+
+// The text between an object's opening tag and its end.
+std::string SceneObjectText(const std::string& scene, const std::string& name)
+{
+    const size_t at = scene.find("<Object Name=\"" + name + "\"");
+    if (at == std::string::npos) return {};
+    return scene.substr(at, scene.find("</Object>", at) - at);
+}
+
+size_t SceneTextCount(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
+// The trees, the posts and the gates' uprights and banners are each one instanced object of
+// a copy where each stood (the trees' and posts' meshes near and farther, each with its
+// reach); the road chunks, two to a piece, are each an object of one copy, whole near the eye
+// and simpler far off.
+// With "dress instances 0" each is an object of its own, scaled as its copy is.
+TEST(TrackScene, RepeatedSceneryIsOneInstancedObjectAKindWithACopyWhereEachStood)
+{
+    Built b;
+    ASSERT_TRUE(Build(Stages()[1], b));
+    std::string scene;
+    ASSERT_TRUE(b.scene.Scene("", scene));
+    std::vector<const TrackScene::Placed*> trees, posts;
+    for (const TrackScene::Placed& p : b.scene.Objects()) {
+        if (p.mesh == "TrackTree") trees.push_back(&p);
+        if (p.mesh == "TrackPost") posts.push_back(&p);
+    }
+    ASSERT_FALSE(trees.empty());
+    ASSERT_FALSE(posts.empty());
+    const std::string treeCopies = SceneObjectText(scene, "TrackTrees0"), postCopies = SceneObjectText(scene, "TrackPosts0");
+    EXPECT_NE(treeCopies.find("Mesh=\"TrackTree TrackTreeSides\""), std::string::npos);
+    EXPECT_NE(treeCopies.find("<Property Name=\"InstanceLevels\" Value=\"80 2000\"/>"), std::string::npos);
+    EXPECT_NE(postCopies.find("<Property Name=\"InstanceLevels\" Value=\"40 300\"/>"), std::string::npos);
+    EXPECT_EQ(SceneTextCount(treeCopies, "<Instance "), trees.size());
+    EXPECT_EQ(SceneTextCount(postCopies, "<Instance "), posts.size());
+    EXPECT_EQ(SceneTextCount(SceneObjectText(scene, "TrackGateUprights0"), "<Instance "), 4u);
+    EXPECT_EQ(SceneTextCount(SceneObjectText(scene, "TrackGateBanners0"), "<Instance "), 2u);
+    EXPECT_EQ(SceneTextCount(scene, "<Object Name=\"TrackTree"), 1u) << "no tree an object of its own";
+    // The first tree's copy at its place and scale, the last post's turned to its heading.
+    const TrackScene::Placed& tree = *trees[0];
+    EXPECT_NE(treeCopies.find("<Instance Position=\"" + TrackCentreLine::NumberText(tree.position.x) + " " +
+                              TrackCentreLine::NumberText(tree.position.y) + " " + TrackCentreLine::NumberText(tree.position.z) +
+                              "\" Yaw=\"0\" Scale=\"" + TrackCentreLine::NumberText(tree.scale) + "\"/>"),
+              std::string::npos);
+    const TrackScene::Placed& post = *posts.back();
+    const float yaw = std::atan2(post.heading.x, post.heading.z) * 57.29578f;
+    EXPECT_NE(postCopies.find("Yaw=\"" + TrackCentreLine::NumberText(yaw) + "\"/>"), std::string::npos);
+    // The chunks' copies: both levels of one chunk, the far one with a section every 10 m.
+    const std::string chunk = SceneObjectText(scene, "TrackChunk1");
+    EXPECT_NE(chunk.find("Mesh=\"TrackChunk1 TrackChunk1Far\""), std::string::npos);
+    EXPECT_NE(chunk.find("<Property Name=\"InstanceLevels\" Value=\"250 3000\"/>"), std::string::npos);
+    EXPECT_NE(chunk.find("<Instance Position=\"0 0 0\"/>"), std::string::npos);
+
+    Built plain;
+    ASSERT_TRUE(Build({"Plain", Stages()[1].text + "\ndress instances 0\n"}, plain));
+    std::string apart;
+    ASSERT_TRUE(plain.scene.Scene("", apart));
+    EXPECT_EQ(apart.find("<Instance "), std::string::npos);
+    EXPECT_EQ(apart.find("InstanceLevels"), std::string::npos);
+    EXPECT_EQ(SceneTextCount(apart, "<Object Name=\"TrackTree"), trees.size());
+    size_t at = 0;
+    while (at < plain.scene.Objects().size() && plain.scene.Objects()[at].mesh != "TrackTree") ++at;
+    ASSERT_LT(at, plain.scene.Objects().size());
+    const TrackScene::Placed& own = plain.scene.Objects()[at];
+    const std::string k = TrackCentreLine::NumberText(own.scale);
+    EXPECT_NE(apart.find("<Object Name=\"TrackTree" + std::to_string(at) + "\" Mesh=\"TrackTree\" Matrix=\"" + k + " 0 0 0 0 " +
+                         k + " 0 0 0 0 " + k + " 0 "),
+              std::string::npos)
+        << "scaled alike along every axis";
+}
+
+// On a flat line the ground is one quad over the collision ground's extent, a little below
+// it; over a line that climbs the coarse ground lies under the fine tiles wherever both are,
+// and the fine tiles cover the road.
+TEST(TrackScene, TheGroundIsOneQuadOnAFlatLineAndOverAClimbTheCoarseGroundLiesUnderTheFineTiles)
+{
+    Built flat;
+    ASSERT_TRUE(Build(Stages()[0], flat));
+    ASSERT_FALSE(flat.line.Hilly());
+    const TrackScene::Chunk& quad = flat.scene.Ground();
+    ASSERT_EQ(quad.vertices.size(), 4u);
+    EXPECT_EQ(quad.indices, (std::vector<uint32_t>{0, 2, 1, 1, 2, 3}));
+    for (const TrackScene::Vertex& v : quad.vertices) EXPECT_FLOAT_EQ(v.position.y, -0.05f);
+    for (const ZUN::GVector3& p : flat.line.Points()) {
+        EXPECT_GT(p.x, quad.boxMin.x);
+        EXPECT_LT(p.x, quad.boxMax.x);
+        EXPECT_GT(p.z, quad.boxMin.z);
+        EXPECT_LT(p.z, quad.boxMax.z);
+    }
+    EXPECT_TRUE(flat.scene.GroundTiles().empty());
+
+    Built hill;
+    ASSERT_TRUE(Build({"Climb", "width 4\nground GRASS 60 15\nstraight 200\nclimb 7\narc 150 120\nstraight 400\n"
+                                "climb -5\narc 90 -150\nstraight 300\n"},
+                      hill));
+    ASSERT_TRUE(hill.line.Hilly());
+    const TrackScene::Chunk& coarse = hill.scene.Ground();
+    ASSERT_FALSE(hill.scene.GroundTiles().empty());
+    // The coarse ground's height under a point: the triangle of its grid holding it.
+    auto coarseHeight = [&](float x, float z, float& y) {
+        for (size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
+            const ZUN::GVector3 &a = coarse.vertices[coarse.indices[t]].position, &b = coarse.vertices[coarse.indices[t + 1]].position,
+                                &c = coarse.vertices[coarse.indices[t + 2]].position;
+            const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+            if (std::fabs(d) < 1e-6f) continue;
+            const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+            const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+            if (u < -1e-4f || v < -1e-4f || u + v > 1.0001f) continue;
+            y = u * a.y + v * b.y + (1.0f - u - v) * c.y;
+            return true;
+        }
+        return false;
+    };
+    size_t checked = 0;
+    for (const TrackScene::GroundTile& tile : hill.scene.GroundTiles())
+        for (const TrackScene::Vertex& v : tile.chunk.vertices) {
+            float y = 0.0f;
+            ASSERT_TRUE(coarseHeight(v.position.x, v.position.z, y)) << v.position.x << " " << v.position.z;
+            EXPECT_LT(y, v.position.y - 0.4f) << "at " << v.position.x << " " << v.position.z;
+            ++checked;
+        }
+    EXPECT_GT(checked, 100u);
+    // Every point of the line over some fine tile.
+    for (const ZUN::GVector3& p : hill.line.Points()) {
+        bool over = false;
+        for (const TrackScene::GroundTile& tile : hill.scene.GroundTiles())
+            over = over || (p.x >= tile.chunk.boxMin.x && p.x <= tile.chunk.boxMax.x && p.z >= tile.chunk.boxMin.z &&
+                            p.z <= tile.chunk.boxMax.z);
+        ASSERT_TRUE(over) << p.x << " " << p.z;
+    }
+}

@@ -86,3 +86,30 @@ TEST(TrackGfxZunMng, AStandInReplacesTheTracksItNamesOnly)
     tracks.SetStandIn(ZUN::CObjectId("Moon"), roads);
     EXPECT_EQ(scene("Hill"), "Data\\Tracks\\Hill\\Hill.scn");
 }
+
+// A stand-in named by an entry's id (its files' folder, as the database's stand-in takes the
+// stage's map from) replaces the tracks as one named by the entry's key: "ForestStage" stands
+// for the entry keyed "TRACK_FOREST"; a key wins over another entry's id.
+TEST(TrackGfxZunMng, AStandInNamedByTheEntrysIdReplacesTheTracksAsByItsKey)
+{
+    CTrackGfxZunMng tracks;
+    const ZUN::CObjectId base("DEFAULT_CONTENT");
+    CTrackGfxZun* forest = Track("TRACK_FOREST", "Data\\Tracks\\ForestStage\\ForestStage.scn");
+    forest->m_szId = "ForestStage";
+    tracks.AddTrack(base, forest);
+    CTrackGfxZun* mixed = Track("TRACK_MIXED", "Data\\Tracks\\MixedStage\\MixedStage.scn");
+    mixed->m_szId = "MixedStage";
+    tracks.AddTrack(base, mixed);
+    CTrackGfxZun* odd = Track("MixedStage", "Data\\Tracks\\Odd\\Odd.scn");
+    tracks.AddTrack(base, odd);
+    const auto roads = [](const ZUN::CObjectId&) { return true; };
+    const auto scene = [&](const char* key) -> std::string {
+        const CTrackGfxZun* t = tracks.FindTrackGfx(ZUN::CObjectId(key));
+        return t ? std::string(t->m_szSceneFile) : std::string("none");
+    };
+    tracks.SetStandIn(ZUN::CObjectId("ForestStage"), roads);
+    EXPECT_EQ(scene("TRACK_MIXED"), "Data\\Tracks\\ForestStage\\ForestStage.scn") << "by the entry's id";
+    EXPECT_EQ(scene("TRACK_FOREST"), "Data\\Tracks\\ForestStage\\ForestStage.scn");
+    tracks.SetStandIn(ZUN::CObjectId("MixedStage"), roads);
+    EXPECT_EQ(scene("TRACK_FOREST"), "Data\\Tracks\\Odd\\Odd.scn") << "the key before another entry's id";
+}

@@ -3140,6 +3140,70 @@ TEST_F(WindowRender, TheWoodsLightProbesShadeTheCarsCabinAndWheelsItsCrewAndTheB
     }
 }
 
+// The rain stage's trees drawn as instances (each kind one draw a level, only the copies in
+// view, their sides alone farther off) stand where the same trees drawn each as an object of
+// its own stood: the forest stage's frame six seconds into its race (the committed window race
+// script, the forest stage standing in) against the same frame of the stage made with "dress
+// instances 0". The dark green of the trees covers as many pixels, and they are where they
+// were, across the whole view.
+bool TreeGreen(const uint8_t* p)
+{
+    return p[1] > p[0] + 12 && p[1] > p[2] + 12 && p[1] < 150;
+}
+
+TEST_F(WindowRender, TheRainStagesInstancedTreesStandWhereTheTreesDrawnOneByOneStood)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const Shooting forest{.extra = "--stage-stand-in=ForestStage"};
+    Picture instanced, apart;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_race_bonfire.txt", "Game+150", instanced, forest));
+    const std::filesystem::path made = m_folder / "apart";
+    const std::filesystem::path files = made / "files", installation = made / "installation";
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/ForestStage/ForestStage.track.txt"));
+    std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(made / "Apart.track.txt") << line << "\ndress instances 0\n";
+    std::filesystem::copy_file(QEL2_TRACKGEN_STAGING "/Data/Tracks/ForestStage/Road.dds", made / "Road.dds");
+    ASSERT_EQ(0, Shell(std::string(TRACKGEN " scene ") + (made / "Apart.track.txt").string() + " " +
+                       (made / "Apart.scene.xml").string() + " " QEL2_FILES "/Data/Tracks/ForestStage/ForestStage.scene.xml"
+                       " --road=Road.dds >/dev/null"));
+    ASSERT_EQ(0, Shell(std::string(SCENETOOL " build ") + (made / "Apart.scene.xml").string() + " " +
+                       (files / "Data" / "Tracks" / "ForestStage" / "ForestStage.bin").string() + " >/dev/null"));
+    std::filesystem::create_directories(installation);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
+    m_installation = installation.string();
+    Shoot("window_race_bonfire.txt", "Game+150", apart, forest);
+    m_installation = QEL2_SAMPLE;
+    if (HasFatalFailure()) return;
+    // Over the view above the car and between the HUD's panels: the trees along the road, in
+    // bands 16 pixels wide across (the rain's drops on the lens fall otherwise in each run,
+    // over a twentieth of the trees' pixels).
+    constexpr uint32_t kLeft = 80, kRight = 976, kBand = 16;
+    std::vector<uint32_t> bandInstanced((kRight - kLeft) / kBand), bandApart((kRight - kLeft) / kBand);
+    uint64_t greenInstanced = 0, greenApart = 0, greenBoth = 0;
+    for (uint32_t y = 230; y < 380; ++y)
+        for (uint32_t x = kLeft; x < kRight; ++x) {
+            const bool ga = TreeGreen(instanced.At(x, y)), gb = TreeGreen(apart.At(x, y));
+            greenInstanced += ga;
+            greenApart += gb;
+            greenBoth += ga && gb;
+            bandInstanced[(x - kLeft) / kBand] += ga;
+            bandApart[(x - kLeft) / kBand] += gb;
+        }
+    size_t bandsAlike = 0;
+    for (size_t b = 0; b < bandApart.size(); ++b)
+        bandsAlike += std::abs(int(bandInstanced[b]) - int(bandApart[b])) <= std::max(40, int(bandApart[b]) / 4);
+    std::printf("forest: %llu tree pixels instanced, %llu drawn one by one, %llu both; %zu of %zu bands alike\n",
+                (unsigned long long)greenInstanced, (unsigned long long)greenApart, (unsigned long long)greenBoth, bandsAlike,
+                bandApart.size());
+    EXPECT_GT(greenApart, 10000u) << "the trees by the road seen";
+    EXPECT_GE(double(greenBoth), 0.88 * double(greenApart)) << "each tree's pixels where they were";
+    EXPECT_LE(double(greenInstanced), 1.08 * double(greenApart)) << "no tree more";
+    EXPECT_GE(bandsAlike, bandApart.size() * 9 / 10) << "the trees across the view where they stood";
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.

@@ -32,8 +32,9 @@ pass
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
-# Meshes drawn once per copy of an instanced object (trees, posts along a stage): as Main,
-# each copy placed by its instance's position, rotation and scale.
+# Meshes drawn once per copy of an instanced object (trees, posts along a stage, the ground's
+# tiles near the road): as Main, wet under rain as Main, each copy placed by its instance's
+# position, rotation and scale.
 technique Instanced
 pass
   program Generic.glsl
@@ -55,12 +56,41 @@ pass
   sampler 1 ShadowMap point clamp
   uniform ShadowMapMatrix float4x4
   uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
 
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
 pass
   program Generic.glsl
   define VERTEX_COLOUR
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform LightDirections float4[1]
+  uniform LightColours float4[1]
+  uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
+
+# Meshes painted vertex by vertex drawn once per copy of an instanced object (a stage's road
+# in pieces, each simpler far away): as VertexColour, each copy placed as Instanced places it.
+technique InstancedVertexColour
+pass
+  program Generic.glsl
+  define VERTEX_COLOUR
+  define INSTANCED
   state DepthTest 1
   state DepthWrite 1
   state DepthFunction 3
