@@ -99,7 +99,8 @@ void main() { fragColour = texture(Texture, uv) * Colour; }
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
 // table of fewer than two steps (or none bound) looks up the colour itself. Each step is in the
-// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1): a
+// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1, and
+// GRADE_GAMMA for a gamma other than 1, whose power is the dearest step of the tone): a
 // software rasteriser runs both sides of a branch on a uniform, so a step left off costs
 // nothing only when it is left out of the program.
 const char kGradedFragment[] = R"(in vec2 uv;
@@ -168,7 +169,9 @@ void main()
     c = mix(c, h.rgb, h.a);
 #endif
     c = clamp(c * WhiteBalance * Tone.x, 0.0, 1.0);
+#ifdef GRADE_GAMMA
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
+#endif
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
 #if defined(GRADE_TABLE0) || defined(GRADE_TABLE1)
@@ -227,8 +230,12 @@ void main()
         return;
     }
     int n = min(max(int(Blur.w), 1), int(ceil(pixels)) + 1);
+    // Each sample is the texel under it, read as it is: the average over the step filters
+    // them, and a software rasteriser reads one texel where filtering reads four.
+    ivec2 size = textureSize(Texture, 0);
+    vec2 texels = uv * vec2(size), along = step * vec2(size) / float(max(n - 1, 1));
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < n; ++i) sum += texture(Texture, uv - step * (float(i) / float(max(n - 1, 1))));
+    for (int i = 0; i < n; ++i) sum += texelFetch(Texture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
     vec4 s = sum / float(n);
     float share = Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
@@ -527,10 +534,13 @@ struct GlRenderBackend::Impl {
     // The graded copies by the steps they take (GradedStep bits), each made at its first use;
     // the one of every step stands in for one the driver refuses.
     enum GradedStep : uint32_t {
-        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeShownToo = 32
+        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeShownToo = 32,
+        kGradeGamma = 64,
+        // Every step a copy may take but the haze and the second target: the copy that stands in.
+        kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 64> gradedCopies;
-    std::array<bool, 64> gradedTried{};
+    std::array<Program, 128> gradedCopies;
+    std::array<bool, 128> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
@@ -547,6 +557,7 @@ struct GlRenderBackend::Impl {
         GLuint texture = 0, framebuffer = 0;
         GLuint targetTexture = 0; // the target's texture when it is the framebuffer's only colour
         uint32_t width = 0, height = 0;
+        uint32_t sourceWidth = 0, sourceHeight = 0; // the picture copied, when it is a target's
         bool graded = false;
         SColourGrade grade;
         GLuint focusDepth = 0; // the depth of field's (the grade's) copy of the scene's depth
@@ -851,7 +862,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
     g.gradedVertex = flat + kSpriteVertex;
-    for (const uint32_t steps : {Impl::kGradeHaze - 1, 2 * Impl::kGradeHaze - 1})
+    for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
             return false;
@@ -1321,6 +1332,12 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     pendingCopy.targetTexture = targetTexture;
     pendingCopy.width = targetWidth;
     pendingCopy.height = targetHeight;
+    if (source)
+        if (auto found = textures.find(source->GetSerial()); found != textures.end() && found->second.target &&
+                                                             found->second.id == texture) {
+            pendingCopy.sourceWidth = found->second.width;
+            pendingCopy.sourceHeight = found->second.height;
+        }
     pendingCopy.graded = grade != nullptr;
     if (grade) pendingCopy.grade = *grade;
     pendingCopy.focusDepth = focusDepth;
@@ -1331,19 +1348,19 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     steps &= uint32_t(gradedCopies.size() - 1);
     Program& program = gradedCopies[steps];
     if (program.id || gradedTried[steps])
-        return program.id ? program : gradedCopies[(steps & ~uint32_t(kGradeShownToo)) | (kGradeHaze - 1)];
+        return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze)) | kGradeEveryStep];
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
-                                               "GRADE_SHOWN_TOO"};
-    for (uint32_t i = 0; i < 6; ++i)
+                                               "GRADE_SHOWN_TOO", "GRADE_GAMMA"};
+    for (uint32_t i = 0; i < 7; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
     fragment += kGradedFragment;
     if (Compile(program, gradedVertex, fragment, steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
         return program;
-    return gradedCopies[(steps & ~uint32_t(kGradeShownToo)) | (kGradeHaze - 1)];
+    return gradedCopies[(steps & uint32_t(kGradeHaze)) | kGradeEveryStep];
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
@@ -1375,7 +1392,8 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const bool focused = grade.HasFocus() && focusDepth;
     Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
                                   (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
-                                  (haze ? kGradeHaze : 0u) | (shownToo ? kGradeShownToo : 0u));
+                                  (haze ? kGradeHaze : 0u) | (shownToo ? kGradeShownToo : 0u) |
+                                  (grade.gamma != 1.0f ? kGradeGamma : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
@@ -1534,6 +1552,24 @@ void GlRenderBackend::Impl::FlushCopy()
         return;
     }
     BeginWholeTarget();
+    // A picture of the target's size copied as it is into a target of one colour: a copy of the
+    // framebuffer's, which the driver makes without shading a pixel (the software rasteriser
+    // copies the memory).
+    if (copy.sourceWidth == copy.width && copy.sourceHeight == copy.height && copy.width > 0 &&
+        copy.texture != copy.targetTexture && (copy.targetTexture || copy.framebuffer == displayFbo)) {
+        if (!copyRead) glGenFramebuffers(1, &copyRead);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.texture, 0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
+        const GLint w = GLint(copy.width), h = GLint(copy.height);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+        owner->m_drawCalls++;
+        owner->m_triangles += 2;
+        return;
+    }
     glDisable(GL_BLEND);
     DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
 }
