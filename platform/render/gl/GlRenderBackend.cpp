@@ -114,13 +114,7 @@ uniform vec3 WhiteBalance;
 uniform sampler2D Glow;
 uniform float GlowStrength;
 uniform vec4 Focus;
-#ifdef GRADE_SHOWN_TOO
-// The same colour into the display, which the picture is shown on next as it is.
-layout(location = 0) out vec4 fragColour;
-layout(location = 1) out vec4 shownColour;
-#else
 out vec4 fragColour;
-#endif
 // The depth of field's gather: the pixel and four taps round it on a disc (read between texels)
 // as wide as its blur makes it.
 vec3 Focused(vec2 uv, vec3 c)
@@ -187,9 +181,6 @@ void main()
     }
 #endif
     fragColour = vec4(c, s.a) * Colour;
-#ifdef GRADE_SHOWN_TOO
-    shownColour = fragColour;
-#endif
 }
 )";
 
@@ -534,13 +525,12 @@ struct GlRenderBackend::Impl {
     // The graded copies by the steps they take (GradedStep bits), each made at its first use;
     // the one of every step stands in for one the driver refuses.
     enum GradedStep : uint32_t {
-        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeShownToo = 32,
-        kGradeGamma = 64,
-        // Every step a copy may take but the haze and the second target: the copy that stands in.
+        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeGamma = 32,
+        // Every step a copy may take but the haze: the copy that stands in.
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 128> gradedCopies;
-    std::array<bool, 128> gradedTried{};
+    std::array<Program, 64> gradedCopies;
+    std::array<bool, 64> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
@@ -551,7 +541,8 @@ struct GlRenderBackend::Impl {
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
     // first.
     // A graded copy with its haze is held a step further: when the picture it makes is shown
-    // next as it is (a plain copy over the whole display), the one pass draws both.
+    // next as it is (a plain copy over the whole display), the display takes the graded
+    // picture by a framebuffer copy, not a pass of its own.
     struct PendingCopy {
         bool held = false;
         GLuint texture = 0, framebuffer = 0;
@@ -568,13 +559,12 @@ struct GlRenderBackend::Impl {
     void FlushCopy();
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
-    // The held graded copy drawn into its target and the display at once.
+    // The held graded copy drawn into its target, then that picture copied into the display as
+    // it is (a framebuffer copy: no pixel shaded again).
     void FlushCopyShown(CRenderDevice& device);
-    GLuint shownFbo = 0; // the held copy's target and the display together
     // The graded copy of the texture over the bound target, with the haze laid over it when
     // one is given (reading that depth).
-    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth,
-                        bool shownToo = false);
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     std::unordered_map<const void*, PassProgram> passPrograms;
@@ -771,7 +761,6 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteRenderbuffers(1, &g.displayDepth);
     if (g.displayDepthCopy.copy) glDeleteTextures(1, &g.displayDepthCopy.copy);
     glDeleteFramebuffers(1, &g.displayFbo);
-    if (g.shownFbo) glDeleteFramebuffers(1, &g.shownFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
     for (GLuint b : g.streamBuffers)
@@ -1352,8 +1341,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
-                                               "GRADE_SHOWN_TOO", "GRADE_GAMMA"};
-    for (uint32_t i = 0; i < 7; ++i)
+                                               "GRADE_GAMMA"};
+    for (uint32_t i = 0; i < 6; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -1364,7 +1353,7 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
-                                           GLuint focusDepth, bool shownToo)
+                                           GLuint focusDepth)
 {
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1392,7 +1381,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const bool focused = grade.HasFocus() && focusDepth;
     Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
                                   (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
-                                  (haze ? kGradeHaze : 0u) | (shownToo ? kGradeShownToo : 0u) |
+                                  (haze ? kGradeHaze : 0u) |
                                   (grade.gamma != 1.0f ? kGradeGamma : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
@@ -1606,26 +1595,19 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     BindTargets(device);
     const PendingCopy copy = pendingCopy;
     pendingCopy = PendingCopy();
-    if (!shownFbo) glGenFramebuffers(1, &shownFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shownFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.targetTexture, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, displayColour, 0);
-    static constexpr GLenum kBoth[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, kBoth);
+    glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
     targetWidth = copy.width;
     targetHeight = copy.height;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Each on its own, as the frame asked.
-        glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
-        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
-        glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
-        BeginWholeTarget();
-        glDisable(GL_BLEND);
-        DrawRect(copy.targetTexture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
-        return;
-    }
-    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth, true);
-    // The quad's draw and triangles, which the same pass drew.
+    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
+    // The picture as it is into the display: the driver copies the memory (the software
+    // rasteriser shades no pixel for it, where writing both targets from the graded pass cost
+    // a second target's writes on every pixel).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, displayFbo);
+    const GLint w = GLint(copy.width), h = GLint(copy.height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
+    // The quad's draw and triangles.
     owner->m_drawCalls++;
     owner->m_triangles += 2;
 }
@@ -2519,7 +2501,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
-    // A graded picture shown as it is right after it is made: one pass draws both.
+    // A graded picture shown as it is right after it is made: copied into the display as it is.
     if (g.ShowsHeldCopy(device, e, source)) {
         if (LeavesOut(device, e, source)) {
             g.FlushCopy();
