@@ -99,7 +99,8 @@ void main() { fragColour = texture(Texture, uv) * Colour; }
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
 // table of fewer than two steps (or none bound) looks up the colour itself. Each step is in the
-// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1): a
+// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1, and
+// GRADE_GAMMA for a gamma other than 1, whose power is the dearest step of the tone): a
 // software rasteriser runs both sides of a branch on a uniform, so a step left off costs
 // nothing only when it is left out of the program.
 const char kGradedFragment[] = R"(in vec2 uv;
@@ -118,13 +119,7 @@ uniform sampler2D RadialGlow;
 uniform float RadialGlowStrength;
 #endif
 uniform vec4 Focus;
-#ifdef GRADE_SHOWN_TOO
-// The same colour into the display, which the picture is shown on next as it is.
-layout(location = 0) out vec4 fragColour;
-layout(location = 1) out vec4 shownColour;
-#else
 out vec4 fragColour;
-#endif
 // The depth of field's gather: the pixel and four taps round it on a disc (read between texels)
 // as wide as its blur makes it.
 vec3 Focused(vec2 uv, vec3 c)
@@ -176,7 +171,9 @@ void main()
     c = mix(c, h.rgb, h.a);
 #endif
     c = clamp(c * WhiteBalance * Tone.x, 0.0, 1.0);
+#ifdef GRADE_GAMMA
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
+#endif
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
 #if defined(GRADE_TABLE0) || defined(GRADE_TABLE1)
@@ -192,9 +189,6 @@ void main()
     }
 #endif
     fragColour = vec4(c, s.a) * Colour;
-#ifdef GRADE_SHOWN_TOO
-    shownColour = fragColour;
-#endif
 }
 )";
 
@@ -235,8 +229,12 @@ void main()
         return;
     }
     int n = min(max(int(Blur.w), 1), int(ceil(pixels)) + 1);
+    // Each sample is the texel under it, read as it is: the average over the step filters
+    // them, and a software rasteriser reads one texel where filtering reads four.
+    ivec2 size = textureSize(Texture, 0);
+    vec2 texels = uv * vec2(size), along = step * vec2(size) / float(max(n - 1, 1));
     vec4 sum = vec4(0.0);
-    for (int i = 0; i < n; ++i) sum += texture(Texture, uv - step * (float(i) / float(max(n - 1, 1))));
+    for (int i = 0; i < n; ++i) sum += texelFetch(Texture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
     vec4 s = sum / float(n);
     float share = Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
@@ -535,8 +533,10 @@ struct GlRenderBackend::Impl {
     // The graded copies by the steps they take (GradedStep bits), each made at its first use;
     // the one of every step stands in for one the driver refuses.
     enum GradedStep : uint32_t {
-        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeShownToo = 32,
-        kGradeRadialGlow = 64
+        kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeGamma = 32,
+        kGradeRadialGlow = 64,
+        // Every step a copy may take but the haze and the flare's glow: the copy that stands in.
+        kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
     std::array<Program, 128> gradedCopies;
     std::array<bool, 128> gradedTried{};
@@ -550,12 +550,14 @@ struct GlRenderBackend::Impl {
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
     // first.
     // A graded copy with its haze is held a step further: when the picture it makes is shown
-    // next as it is (a plain copy over the whole display), the one pass draws both.
+    // next as it is (a plain copy over the whole display), the display takes the graded
+    // picture by a framebuffer copy, not a pass of its own.
     struct PendingCopy {
         bool held = false;
         GLuint texture = 0, framebuffer = 0;
         GLuint targetTexture = 0; // the target's texture when it is the framebuffer's only colour
         uint32_t width = 0, height = 0;
+        uint32_t sourceWidth = 0, sourceHeight = 0; // the picture copied, when it is a target's
         bool graded = false;
         SColourGrade grade;
         GLuint focusDepth = 0; // the depth of field's (the grade's) copy of the scene's depth
@@ -566,13 +568,12 @@ struct GlRenderBackend::Impl {
     void FlushCopy();
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
-    // The held graded copy drawn into its target and the display at once.
+    // The held graded copy drawn into its target, then that picture copied into the display as
+    // it is (a framebuffer copy: no pixel shaded again).
     void FlushCopyShown(CRenderDevice& device);
-    GLuint shownFbo = 0; // the held copy's target and the display together
     // The graded copy of the texture over the bound target, with the haze laid over it when
     // one is given (reading that depth).
-    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth,
-                        bool shownToo = false);
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     std::unordered_map<const void*, PassProgram> passPrograms;
@@ -769,7 +770,6 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteRenderbuffers(1, &g.displayDepth);
     if (g.displayDepthCopy.copy) glDeleteTextures(1, &g.displayDepthCopy.copy);
     glDeleteFramebuffers(1, &g.displayFbo);
-    if (g.shownFbo) glDeleteFramebuffers(1, &g.shownFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
     for (GLuint b : g.streamBuffers)
@@ -860,8 +860,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
     g.gradedVertex = flat + kSpriteVertex;
-    for (const uint32_t steps : {Impl::kGradeHaze - 1, 2 * Impl::kGradeHaze - 1, (Impl::kGradeHaze - 1) | Impl::kGradeRadialGlow,
-                                 (2 * Impl::kGradeHaze - 1) | Impl::kGradeRadialGlow})
+    for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze,
+                                 Impl::kGradeEveryStep | Impl::kGradeRadialGlow,
+                                 Impl::kGradeEveryStep | Impl::kGradeHaze | Impl::kGradeRadialGlow})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
             return false;
@@ -1331,6 +1332,12 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
     pendingCopy.targetTexture = targetTexture;
     pendingCopy.width = targetWidth;
     pendingCopy.height = targetHeight;
+    if (source)
+        if (auto found = textures.find(source->GetSerial()); found != textures.end() && found->second.target &&
+                                                             found->second.id == texture) {
+            pendingCopy.sourceWidth = found->second.width;
+            pendingCopy.sourceHeight = found->second.height;
+        }
     pendingCopy.graded = grade != nullptr;
     if (grade) pendingCopy.grade = *grade;
     pendingCopy.focusDepth = focusDepth;
@@ -1341,11 +1348,11 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     steps &= uint32_t(gradedCopies.size() - 1);
     Program& program = gradedCopies[steps];
     if (program.id || gradedTried[steps])
-        return program.id ? program : gradedCopies[(steps & ~uint32_t(kGradeShownToo)) | (kGradeHaze - 1)];
+        return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze | kGradeRadialGlow)) | kGradeEveryStep];
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
-                                               "GRADE_SHOWN_TOO", "GRADE_RADIAL_GLOW"};
+                                               "GRADE_GAMMA", "GRADE_RADIAL_GLOW"};
     for (uint32_t i = 0; i < 7; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
@@ -1353,11 +1360,11 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     fragment += kGradedFragment;
     if (Compile(program, gradedVertex, fragment, steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
         return program;
-    return gradedCopies[(steps & ~uint32_t(kGradeShownToo)) | (kGradeHaze - 1)];
+    return gradedCopies[(steps & uint32_t(kGradeHaze | kGradeRadialGlow)) | kGradeEveryStep];
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
-                                           GLuint focusDepth, bool shownToo)
+                                           GLuint focusDepth)
 {
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1386,7 +1393,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const bool focused = grade.HasFocus() && focusDepth;
     Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
                                   (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
-                                  (haze ? kGradeHaze : 0u) | (shownToo ? kGradeShownToo : 0u) |
+                                  (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
                                   (radialGlow ? kGradeRadialGlow : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
@@ -1560,6 +1567,24 @@ void GlRenderBackend::Impl::FlushCopy()
         return;
     }
     BeginWholeTarget();
+    // A picture of the target's size copied as it is into a target of one colour: a copy of the
+    // framebuffer's, which the driver makes without shading a pixel (the software rasteriser
+    // copies the memory).
+    if (copy.sourceWidth == copy.width && copy.sourceHeight == copy.height && copy.width > 0 &&
+        copy.texture != copy.targetTexture && (copy.targetTexture || copy.framebuffer == displayFbo)) {
+        if (!copyRead) glGenFramebuffers(1, &copyRead);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.texture, 0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
+        const GLint w = GLint(copy.width), h = GLint(copy.height);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+        owner->m_drawCalls++;
+        owner->m_triangles += 2;
+        return;
+    }
     glDisable(GL_BLEND);
     DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
 }
@@ -1596,26 +1621,19 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     BindTargets(device);
     const PendingCopy copy = pendingCopy;
     pendingCopy = PendingCopy();
-    if (!shownFbo) glGenFramebuffers(1, &shownFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shownFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.targetTexture, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, displayColour, 0);
-    static constexpr GLenum kBoth[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, kBoth);
+    glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
     targetWidth = copy.width;
     targetHeight = copy.height;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Each on its own, as the frame asked.
-        glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
-        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
-        glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
-        BeginWholeTarget();
-        glDisable(GL_BLEND);
-        DrawRect(copy.targetTexture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
-        return;
-    }
-    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth, true);
-    // The quad's draw and triangles, which the same pass drew.
+    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
+    // The picture as it is into the display: the driver copies the memory (the software
+    // rasteriser shades no pixel for it, where writing both targets from the graded pass cost
+    // a second target's writes on every pixel).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, displayFbo);
+    const GLint w = GLint(copy.width), h = GLint(copy.height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
+    // The quad's draw and triangles.
     owner->m_drawCalls++;
     owner->m_triangles += 2;
 }
@@ -2527,7 +2545,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
-    // A graded picture shown as it is right after it is made: one pass draws both.
+    // A graded picture shown as it is right after it is made: copied into the display as it is.
     if (g.ShowsHeldCopy(device, e, source)) {
         if (LeavesOut(device, e, source)) {
             g.FlushCopy();

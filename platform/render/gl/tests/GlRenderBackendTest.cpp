@@ -542,6 +542,102 @@ TEST_F(GlBackend, AConversionCopiesTheDrawnPictureIntoItsTargetOnTheGpu)
     ZUN::ObjectRef::Release(source);
 }
 
+// A plain copy over the whole target lays a picture of the target's size texel for texel, alpha
+// too, whatever scissor, blend or colour mask the last draw left, into the display and into a
+// target of its own; a picture of another size is stretched over the target.
+TEST_F(GlBackend, APlainCopyLaysAPictureOfTheTargetsSizeTexelForTexelAndStretchesAnother)
+{
+    // The target's size: blue-grey, one red texel at (10, 20), a green pair of alpha one half
+    // at (200, 100) and (201, 100), a white texel at (30, 200).
+    auto* same = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, same->Create(kEdge, kEdge, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(same, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 10, 20, 11, 21, ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().DrawSprite2d(nullptr, 200, 100, 202, 101, ZUN::GColor::FromARGB(0x8000FF00u));
+        Device().DrawSprite2d(nullptr, 30, 200, 31, 201, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    }
+    auto* into = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, into->Create(kEdge, kEdge, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    const auto expectSame = [](const auto& texel) {
+        ExpectColour(texel(10, 20), 255, 0, 0, 0);
+        ExpectColour(texel(9, 20), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(11, 20), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(10, 19), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(10, 21), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(0, 0), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(kEdge - 1, kEdge - 1), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(200, 100), 0, 255, 0, 0);
+        ExpectColour(texel(201, 100), 0, 255, 0, 0);
+        ExpectColour(texel(202, 100), 0x40, 0x80, 0xC0, 0);
+        ExpectColour(texel(30, 200), 255, 255, 255, 0);
+        ExpectColour(texel(31, 200), 0x40, 0x80, 0xC0, 0);
+    };
+    // Whatever the last draw left: a scissor round one corner, blending by the source's alpha,
+    // a colour mask of red alone.
+    const auto leaveStates = [](ZUN::CRenderDeviceStateContext& states) {
+        using namespace ZUN::RenderStates;
+        states.SetRenderState(kPixelTest, kScissorTest, 1);
+        states.SetRenderState(kBlend, kBlendEnable, 1);
+        states.SetRenderState(kBlend, kBlendSource, 4);
+        states.SetRenderState(kBlend, kBlendDestination, 5);
+        states.SetRenderState(kPixelTest, kColourWrite, 1);
+    };
+    {
+        SCOPED_TRACE("into the display");
+        ClearTo(0xFF000000u);
+        ZUN::CRenderDeviceStateContext states(&Device());
+        Device().SetScissorRect(0, 0, 4, 4);
+        leaveStates(states);
+        EXPECT_EQ(1, Device().RecordBlit(same));
+        const std::vector<Pixel> p = Read();
+        expectSame([&](uint32_t x, uint32_t y) { return At(p, x, y); });
+    }
+    {
+        SCOPED_TRACE("into a target");
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(into, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        ZUN::CRenderDeviceStateContext states(&Device());
+        Device().SetScissorRect(0, 0, 4, 4);
+        leaveStates(states);
+        EXPECT_EQ(1, Device().RecordBlit(same));
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(into, rgba, w, h));
+        ASSERT_EQ(kEdge, w);
+        ASSERT_EQ(kEdge, h);
+        const auto texel = [&](uint32_t x, uint32_t y) {
+            const uint8_t* t = &rgba[(size_t(y) * w + x) * 4];
+            return Pixel{t[0], t[1], t[2], t[3]};
+        };
+        expectSame(texel);
+        EXPECT_EQ(255, texel(10, 20).a);
+        EXPECT_EQ(255, texel(0, 0).a);
+        EXPECT_NEAR(texel(200, 100).a, 128, 1);
+    }
+    {
+        SCOPED_TRACE("a smaller picture");
+        // 64 x 32, its right half red: four display texels a texel across, eight down.
+        ZUN::CTexture2D* small = MakeRedOnGreyTarget(32, 0, 64, 32);
+        ASSERT_NE(nullptr, small);
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(small));
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 64, 128), 0x40, 0x80, 0xC0, 1);
+        ExpectColour(At(p, 120, 20), 0x40, 0x80, 0xC0, 1);
+        ExpectColour(At(p, 136, 20), 255, 0, 0, 1);
+        ExpectColour(At(p, 250, 250), 255, 0, 0, 1);
+        ZUN::ObjectRef::Release(small);
+    }
+    ZUN::ObjectRef::Release(into);
+    ZUN::ObjectRef::Release(same);
+}
+
 // A picture held compressed on the GPU (S3TC, which a framebuffer cannot read) converts as one
 // drawn does: its texels copied into the target, stretched to its size.
 TEST_F(GlBackend, AConversionCopiesACompressedPicturesTexelsIntoItsTarget)
