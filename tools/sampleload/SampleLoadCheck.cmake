@@ -135,7 +135,7 @@ foreach(line "Data.Tracks.SampleStage.SampleStage.bin: [0-9]+ triangles \\(at mo
              "Data.Tracks.HillStage.HillStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
              "Data.Tracks.ForestStage.ForestStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
              "Data.Tracks.MixedStage.MixedStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 240.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line"
-             "Data.Tracks.JumpStage.JumpStage.bin: 5 of 5 road chunk\\(s\\) on a 512 x 512 picture of 10 levels"
+             "Data.Tracks.JumpStage.JumpStage.bin: 3 of 3 road chunk\\(s\\) on a 512 x 512 picture of 10 levels"
              "Data.Tracks.JumpStage.JumpStage.bin: road \\([-0-9.]+, [-0-9.]+\\) to \\([-0-9.]+, [-0-9.]+\\), the road's edges. start line 40.0 m along the line, 0.00 m off it, 21 grid place\\(s\\), 0 ahead of it, an open line")
   set(found FALSE)
   if(out MATCHES "${line}")
