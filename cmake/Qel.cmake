@@ -69,6 +69,17 @@ set(_qel_test_opt)
 if(NOT _qel_sanitize AND CMAKE_BUILD_TYPE STREQUAL "Release")
   set(_qel_test_opt -O0)
 endif()
+# GCC collects its own garbage whenever its heap has grown by a share since the last
+# collection, the first time at 128 MB. A test program's unity batch grows to 700 to 900 MB,
+# and its collections took 9 % of its compile; from a first collection at 512 MB it collects
+# once or twice, compiles in a tenth less time and peaks about 100 MB higher, and the objects
+# are byte for byte the same. The optimised library batches gained 1 to 4 % for 250 to
+# 550 MB more at their peak (the database's 1.2 GB), so they keep the default.
+set(_qel_test_collect)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_qel_test_collect --param=ggc-min-heapsize=524288)
+endif()
+list(APPEND _qel_test_opt ${_qel_test_collect})
 
 # Fuzzing builds instrument every library for coverage and AddressSanitizer, not only the
 # entry points, so that the fuzzer sees the parsers it is feeding.
