@@ -69,6 +69,40 @@ set(_qel_test_opt)
 if(NOT _qel_sanitize AND CMAKE_BUILD_TYPE STREQUAL "Release")
   set(_qel_test_opt -O0)
 endif()
+# GCC collects its own garbage whenever its heap has grown by a share since the last
+# collection, the first time at 128 MB. A test program's unity batch grows to 700 to 900 MB,
+# and its collections took 9 % of its compile; from a first collection at 512 MB it collects
+# once or twice, compiles in a tenth less time and peaks about 100 MB higher, and the objects
+# are byte for byte the same. A benchmark's file (300 to 450 MB) compiles in 5 to 13 % less.
+# Every program takes it (qel_collect_late_in_programs, below); the optimised library
+# batches gained 1 to 4 % for 250 to 550 MB more at their peak (the database's 1.2 GB), so
+# they keep the default.
+set(_qel_test_collect)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_qel_test_collect --param=ggc-min-heapsize=524288)
+endif()
+list(APPEND _qel_test_opt ${_qel_test_collect})
+# Every program of the build (test programs, corpus replays, benchmarks, tools, the game),
+# when every folder has been read.
+function(qel_collect_late_in_programs)
+  if(NOT _qel_test_collect)
+    return()
+  endif()
+  set(_dirs ${PROJECT_SOURCE_DIR})
+  while(_dirs)
+    list(POP_FRONT _dirs _dir)
+    get_property(_subdirs DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_subdirs})
+    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t IN LISTS _targets)
+      get_target_property(_type ${_t} TYPE)
+      if(_type STREQUAL "EXECUTABLE")
+        target_compile_options(${_t} PRIVATE ${_qel_test_collect})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+cmake_language(DEFER CALL qel_collect_late_in_programs)
 
 # Fuzzing builds instrument every library for coverage and AddressSanitizer, not only the
 # entry points, so that the fuzzer sees the parsers it is feeding.
