@@ -1,6 +1,9 @@
 // The computer rider's presses of a trick in the air.
 #include "game/race/ComputerTrickRider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/race/Trick.h"
 #include "game/race/TrickContainer.h"
 
@@ -15,6 +18,19 @@ Trick* ComputerTrickRider::QuickestTrick(const TrickContainer& container)
     return quickest;
 }
 
+float ComputerTrickRider::TimeToPerform(const Trick& trick, float dt)
+{
+    const unsigned presses = trick.InputEvents.Count();
+    return float(presses > 0 ? presses - 1 : 0) * dt + trick.AnimationLength;
+}
+
+float ComputerTrickRider::AirTimeLeft(float height, float verticalSpeed, float gravity)
+{
+    if (!(gravity > 0.0f) || !std::isfinite(height) || !std::isfinite(verticalSpeed)) return 0.0f;
+    const float h = std::max(height, 0.0f);
+    return std::max((verticalSpeed + std::sqrt(verticalSpeed * verticalSpeed + 2.0f * gravity * h)) / gravity, 0.0f);
+}
+
 void ComputerTrickRider::Fly(TrickContainer& container, float dt)
 {
     if (m_bDone) return;
@@ -23,6 +39,14 @@ void ComputerTrickRider::Fly(TrickContainer& container, float dt)
         if (m_fAirTime < kWait) return;
         m_pTrick = QuickestTrick(container);
         if (!m_pTrick) {
+            m_bDone = true;
+            return;
+        }
+        // A flight too short for the trick gets none; a step to spare, as the reckoning
+        // flies the wheel without the bike's pitching and the landing falls anywhere within
+        // the step it is seen at (at half a step the Boreal X2 landed inside the Superman).
+        if (m_fAirTimeLeft >= 0.0f && m_fAirTimeLeft < TimeToPerform(*m_pTrick, dt) + dt) {
+            m_pTrick = nullptr;
             m_bDone = true;
             return;
         }
@@ -47,5 +71,6 @@ void ComputerTrickRider::Land(TrickContainer& container)
     m_pTrick = nullptr;
     m_bDone = false;
     m_fAirTime = 0.0f;
+    m_fAirTimeLeft = -1.0f;
     m_uiNext = 0;
 }

@@ -1,6 +1,7 @@
 // Take-off and landing of a bike in trick sessions.
 #include "game/race/TrickVehicleElement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "libs/genericlib/MetadataRegistration.h"
@@ -8,6 +9,10 @@
 #include "libs/physics/Rider.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleElementInl.h"
+#include "libs/physics/Wheel.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/TerrainFollower.h"
+#include "libs/genericlib/Memory.h"
 
 ZUN_METADATA_DEFINE(TrickVehicleElementProperties, "TrickVehicleElement::Properties")
 {
@@ -56,9 +61,42 @@ void TrickVehicleElement::Reset()
     m_vTakeOffX = {1.0f, 0.0f, 0.0f};
 }
 
+float TrickVehicleElement::AirTimeLeft() const
+{
+    if (!m_vehicle || m_vehicle->GetWheelCount() == 0) return -1.0f;
+    // The lowest wheel lands first.
+    const Physics::Wheel* lowest = nullptr;
+    for (int i = 0; i < m_vehicle->GetWheelCount(); ++i) {
+        const Physics::Wheel* wheel = m_vehicle->GetWheel(i);
+        if (wheel && (!lowest || wheel->m_groundDistance < lowest->m_groundDistance)) lowest = wheel;
+    }
+    if (!lowest) return -1.0f;
+    const Physics::World* world = m_vehicle->GetWorld();
+    const float g = world ? world->GetGravity() : Physics::World::kGravity;
+    const ZUN::GVector3 v = m_vehicle->m_oReference.m_vSpeed;
+    const CollisionLib::TerrainFollower* follower = lowest->GetTerrainFollower();
+    CollisionLib::TerrainFollower* probe = follower ? follower->Clone() : nullptr;
+    // Without a terrain to look along, the ground under the wheel taken as flat.
+    if (!probe) return ComputerTrickRider::AirTimeLeft(lowest->m_groundDistance, v.y, g);
+    // The wheel's probe flown ahead along its fall until it meets the ground (a kicker's
+    // landing side falls away under the bike, so the ground below it now lands it too soon).
+    const ZUN::GVector3 from = lowest->m_vProbePosition;
+    float t = 0.0f;
+    for (; t < kLookAheadSeconds; t += kLookAheadStep) {
+        const float s = t + kLookAheadStep;
+        const ZUN::GVector3 at{from.x + v.x * s, from.y + v.y * s - 0.5f * g * s * s, from.z + v.z * s};
+        if (probe->Update(at) || probe->GetHeightDifference() >= -kLandingGap) break;
+    }
+    MemDeleteObject(probe);
+    return t;
+}
+
 void TrickVehicleElement::UpdateControls(float dt)
 {
-    if (m_pContainer && m_pContainer->m_bTrickSessionActive && m_bComputerRides) m_computer.Fly(*m_pContainer, dt);
+    if (m_pContainer && m_pContainer->m_bTrickSessionActive && m_bComputerRides) {
+        if (m_computer.Deciding(dt)) m_computer.SetAirTimeLeft(AirTimeLeft());
+        m_computer.Fly(*m_pContainer, dt);
+    }
     // Handed back to a person mid-jump: the computer's hands leave the button.
     if (m_pContainer && !m_bComputerRides && m_computer.Pressing()) m_computer.Land(*m_pContainer);
     // The take-off starts the session before the container reads this step's buttons, so a

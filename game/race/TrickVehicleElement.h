@@ -50,6 +50,13 @@ public:
     bool WasAirborne() const { return m_bWasAirborne; }
     const ZUN::GVector3& GetTakeOffZ() const { return m_vTakeOffZ; }
     float GetJumpMinPitchSine() const { return m_fJumpMinPitchSin; }
+    // The computer rider's reckoning of the seconds its bike has left in the air: its lowest
+    // wheel flown ahead along its rise and fall, a step at a time, until it meets the terrain
+    // (without a terrain, the ground under it taken as flat; -1 without wheels).
+    float AirTimeLeft() const;
+    static constexpr float kLookAheadStep = 0.02f;   // s
+    static constexpr float kLookAheadSeconds = 3.0f; // the longest flight looked for
+    static constexpr float kLandingGap = 0.05f;      // m over the ground that counts as down
 
     Properties m_properties;
     ZUN_METADATA_DECLARE(TrickVehicleElement);

@@ -632,7 +632,7 @@ void CXR_AIComponent::SteerWhenUpright(const CXR_SplineInfo* sample)
     // Cars never lean; a bike steers only while nearly upright: leant past 0.2 rad it lets
     // the bars go and the lean it asked for come back, or each correction would lean it
     // further until it falls.
-    SetSteer(GetVehicleLean() <= kUprightLean ? ComputeSteer(sample, 0.0f, 0.0f) : 0);
+    SetSteer(GetVehicleLean() <= GetSteeringLeanLimit() ? ComputeSteer(sample, 0.0f, 0.0f) : 0);
 }
 
 // --- Opponents

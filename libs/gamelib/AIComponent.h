@@ -149,6 +149,8 @@ public:
     virtual int ComputeSteer(const CXR_SplineInfo* sample, float gain, float offset) = 0;
     // How far the vehicle leans (radians, unsigned): a bike's tilt, none for a car.
     virtual float GetVehicleLean() const { return 0.0f; }
+    // Leant further than this (GetVehicleLean, radians) the vehicle steers no more.
+    virtual float GetSteeringLeanLimit() const { return kUprightLean; }
     void SteerWhenUpright(const CXR_SplineInfo* sample);
     void ClearLean() { SetInput(kLean, 0); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
@@ -118,17 +119,36 @@ void CXR_BikeAIComponent::Update(uint32_t* seed, float step)
     LastLean = GetInput(kLean);
 }
 
+int CXR_BikeAIComponent::BarsSteer(float angle, float reach, float speed, float yaw, float leanLimit, float gravity)
+{
+    if (!(leanLimit > 0.0f) || !(gravity > 0.0f) || !std::isfinite(angle) || !std::isfinite(speed)) return 0;
+    const float turn = 2.0f * speed * std::sin(angle) / std::max(reach, 1.0f);
+    const float lean = std::atan(speed * turn / gravity);
+    const float steer = 127.0f * lean / leanLimit + kBarsYawDamping * 127.0f * (std::isfinite(yaw) ? yaw : 0.0f);
+    return int(std::clamp(steer, -127.0f, 127.0f));
+}
+
 int CXR_BikeAIComponent::ComputeSteer(const CXR_SplineInfo* sample, float gain, float offset)
 {
-    // A bike turns by the lean its steering asks for, which comes a moment later: at a car's
-    // gain each correction overshoots the last and the bike weaves until it falls.
-    const bool bars = m_fLeanLimit > 0.0f;
-    const int aim = SteerLaw(sample, gain > 0.0f ? gain : (bars ? kBarsSteerGain : kSteerGain), offset, false, 0.1f, 15.0f);
-    // Less of it while the bike already turns that way: a lean to the right turns it with a
-    // negative yaw, so the turn's own rate is the correction's damping.
     const CXR_PhysicsComponent* p = GetPhysics();
     const float yaw = p && std::isfinite(p->m_oReference.m_vOmega.y) ? p->m_oReference.m_vOmega.y : 0.0f;
-    const float steer = float(aim) + (bars ? kBarsYawDamping : kYawDamping) * 127.0f * yaw;
+    if (m_fLeanLimit > 0.0f) {
+        // The side of the aim point from the plain law's sign, its angle off the heading from
+        // the angle the law measured.
+        const int side = SteerLaw(sample, 1.0f, offset, false, 0.1f, 15.0f);
+        if (!sample || side == 0) return 0;
+        const ZUN::GVector3 at = GetPosition();
+        const ZUN::GVector3 aim = sample->m_vPosition + sample->m_vSide * AimOffset;
+        const float reach = std::sqrt((aim.x - at.x) * (aim.x - at.x) + (aim.z - at.z) * (aim.z - at.z));
+        const float g = p && p->GetWorld() ? p->GetWorld()->GetGravity() : Physics::World::kGravity;
+        return BarsSteer(side > 0 ? LastSteerAngle : -LastSteerAngle, reach, GetSpeed(), yaw, m_fLeanLimit, g);
+    }
+    // A bike turns by the lean its steering asks for, which comes a moment later: at a car's
+    // gain each correction overshoots the last and the bike weaves until it falls.
+    const int aim = SteerLaw(sample, gain > 0.0f ? gain : kSteerGain, offset, false, 0.1f, 15.0f);
+    // Less of it while the bike already turns that way: a lean to the right turns it with a
+    // negative yaw, so the turn's own rate is the correction's damping.
+    const float steer = float(aim) + kYawDamping * 127.0f * yaw;
     return int(std::clamp(steer, -127.0f, 127.0f));
 }
 

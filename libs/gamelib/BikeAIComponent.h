@@ -22,14 +22,16 @@ public:
     static constexpr float kSteerGain = 1.0f;
     // Steering taken off per rad/s of yaw the bike already has that way.
     static constexpr float kYawDamping = 0.4f;
-    // A handlebar bike's steering asks for a lean, which its handler then holds: its rider
-    // asks more per radian of aim error and damps less by the turn's rate, and its line's
-    // speeds are planned for the side grip of a kBarsRideLean lean (its turn comes from the
-    // front tyre's side force a moment after the lean; planned as the older bike, it ran
-    // wide in the sample stage's long bends).
-    static constexpr float kBarsSteerGain = 1.5f;
+    // A handlebar bike's steering asks for a lean, which its handler then holds, and a bike
+    // leant at λ turns at g tan(λ) / v: its rider asks for the lean of the turn that brings
+    // it onto its aim point (the arc through the point, 2 v sin(aim angle) / distance of yaw
+    // rate), damped a little by the turn's rate, and lets the bars go only when the bike is
+    // kBarsLetGoLean off the lean asked (at 0.2 rad, with the handler holding the lean
+    // asked, each let-go stood the bike up mid-bend and it weaved until it ran wide or fell).
+    // Its line's speeds are planned for the side grip of a kBarsRideLean lean.
     static constexpr float kBarsYawDamping = 0.2f;
     static constexpr float kBarsRideLean = 0.17f;
+    static constexpr float kBarsLetGoLean = 0.4f;
     CXR_BikeAIComponent();
     const uint64_t* GetClassId() const override;
 
@@ -59,6 +61,12 @@ public:
     // physics step, read at each update; 0 for a vehicle without a bike handler.
     float GetLean() const { return Lean; }
     float GetVehicleLean() const override { return Lean; }
+    float GetSteeringLeanLimit() const override { return m_fLeanLimit > 0.0f ? kBarsLetGoLean : kUprightLean; }
+    // The steering (-127..127) of a handlebar bike whose lean limit is `leanLimit`: the lean
+    // of the arc from the bike onto an aim point `reach` metres off at `angle` radians of its
+    // heading (positive to the right) at `speed` m/s, over the limit, less `yaw` (rad/s)
+    // times kBarsYawDamping.
+    static int BarsSteer(float angle, float reach, float speed, float yaw, float leanLimit, float gravity);
 
     bool m_bCouldFall = false;
     float Lean = 0.0f;

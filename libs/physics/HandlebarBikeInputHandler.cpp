@@ -109,13 +109,17 @@ float HandlebarBikeInputHandler::HandlebarFromLean(float lean)
     if (p.LeanMaxAcceleration > 0.0f) alpha = std::clamp(alpha, -p.LeanMaxAcceleration, p.LeanMaxAcceleration);
 
     const CIReference& chassis = m_vehicle->m_oReference;
-    const Wheel& front = *m_vehicle->GetWheel(0);
+    Wheel& front = *m_vehicle->GetWheel(0);
     const Wheel& rear = *m_vehicle->GetWheel(1);
     const ZUN::GVector3 up = FrameUp(chassis), right = FrameRight(chassis);
     DesiredTorqueOnZ = m_vehicle->m_sProperties.fInertiaZ * (m_vehicle->GetMass() * alpha);
     const float frontHeight = (chassis.m_vPos - front.m_vPos).Dot(up);
     const float rearHeight = (chassis.m_vPos - rear.m_vPos).Dot(up);
     DesiredTorqueOnZ -= right.Dot(rear.m_vPreviousForce) * rearHeight;
+    // The front's load reaches the chassis along the ground's normal at the hub: leaned, it
+    // has a part across the bike whose moment the tyre's side force must also meet (asked
+    // for the roll torque alone, the tyre gave about half the turn and the help the rest).
+    DesiredTorqueOnZ -= right.Dot(front.GetContactPatch().GetNormal()) * front.m_fLoad * frontHeight;
     // A front hub level with the centre of mass has no lever to lean the bike with.
     DesiredSideForce = frontHeight != 0.0f ? DesiredTorqueOnZ / frontHeight : 0.0f;
     return SteerFromSideForce(right * DesiredSideForce);
@@ -184,8 +188,17 @@ void HandlebarBikeInputHandler::UpdateForces()
     const Wheel& front = *m_vehicle->GetWheel(0);
     Wheel& rear = *m_vehicle->GetWheel(1);
     const ZUN::GVector3 q = rear.GetContactPatch().GetSide();
-    const float already = front.m_vForce.Dot(q);
-    const ZUN::GVector3 help = q * ((DesiredSideForce - already) * p.HelpFactor);
+    // The help makes up what the front tyre's own side force fell short by at the step
+    // before (its force of this step is not summed yet): the tyre's grip across its own
+    // wheel, as far as it lies across the bike's ground (its grip along the wheel, braking
+    // or driving with the bars turned, is no turning force). Below a metre a second the
+    // tyre's grip holds the bike still rather than turning it, and the help is the whole
+    // force asked (made up against that grip, the bike turned on the grid).
+    const float already = m_vehicle->m_fSpeed >= 1.0f
+                              ? front.m_vPreviousTraction.Dot(front.m_vSide) * front.m_vSide.Dot(q)
+                              : 0.0f;
+    const float shortfall = DesiredSideForce - already;
+    const ZUN::GVector3 help = q * (shortfall * p.HelpFactor);
     const ZUN::GVector3 right = FrameRight(chassis), forward = FrameForward(chassis);
     ZUN::GVector3 lever = front.m_vPos - chassis.m_vPos;
     lever -= right * lever.Dot(right);

@@ -237,6 +237,7 @@ void Wheel::Reset()
     m_fRotationStep = 0.0f;
     m_bOnGround = false;
     m_fBrakeTorque = m_fTorque = m_fLoad = m_groundDistance = m_fTractionStiffness = 0.0f;
+    m_vPreviousTraction = ZUN::GVector3::ZERO;
     if (m_poWorld) m_brake.ResetTemperature(*m_poWorld);
 }
 
@@ -586,6 +587,7 @@ bool Wheel::PullSpinTowardGripPeak(float pastPeak, float kept)
 
 void Wheel::BeginStep()
 {
+    m_vPreviousTraction = m_vTraction;
     m_vTraction = ZUN::GVector3::ZERO;
     m_vPreviousForce = m_vForce;
     m_vForce = ZUN::GVector3::ZERO;

@@ -178,6 +178,9 @@ public:
     ZUN::GVector3 m_vTraction;
     ZUN::GVector3 m_vForce;
     ZUN::GVector3 m_vPreviousForce;
+    // The tyre's own force of the step before (its grip along and across the ground), kept
+    // when a step begins.
+    ZUN::GVector3 m_vPreviousTraction;
     ZUN::GVector3 m_vSpeed;
     ZUN::GVector3 m_vSide;
     ZUN::GVector3 m_vDir;

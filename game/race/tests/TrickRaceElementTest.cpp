@@ -15,7 +15,9 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/MXRider.h"
 #include "libs/physics/OldPhysicsBikeInputHandler.h"
+#include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/Wheel.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/InputManager.h"
@@ -186,9 +188,11 @@ TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnou
     ASSERT_EQ(ComputerTrickRider::QuickestTrick(*container)->Name, ZUN::CObjectId("Superman"));
     // Steps of 20 ms: the computer waits 0.1 s, holds the button with the Superman's first
     // command, presses the other two a step apart; its 0.4 s animation ends within a 0.8 s
-    // jump. At the race's own step of 40 ms it ends within the 0.64 s the Boreal X2 flies
-    // over the Mixed Lanes Stage's kicker (the button a step ahead of the first press, the
-    // rider was still in the trick when the bike landed and came off).
+    // jump. At the race's own step of 40 ms it ends within a 0.68 s flight (the button a
+    // step ahead of the first press, the rider was still in the trick when the bike landed
+    // and came off). Each flight is flown over flat ground, the bike rising and falling as
+    // a thrown body, so the rider can reckon the air it has left: a flight too short for
+    // the trick gets none (pressed anyway, the rider landed inside the trick and came off).
     const struct {
         bool computer;
         int airSteps;
@@ -198,10 +202,10 @@ TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnou
     } cases[] = {
         {true, 40, 0.02f, 1, false}, // a jump: the trick, landed after its animation
         {true, 4, 0.02f, 0, false},  // a hop shorter than the wait: none
-        {true, 12, 0.02f, 1, true},  // a jump too short for the animation: the rider comes off
+        {true, 12, 0.02f, 0, false}, // a jump too short for the animation: skipped
         {false, 40, 0.02f, 0, false}, // a person rides: only his own presses count
-        {true, 16, 0.04f, 1, false}, // the X2's 0.64 s over the kicker, at the race's step
-        {true, 14, 0.04f, 1, true},  // 0.56 s: too short
+        {true, 17, 0.04f, 1, false}, // 0.68 s, at the race's step
+        {true, 14, 0.04f, 0, false}, // 0.56 s, the Boreal X2's over the kicker: too short
     };
     for (const auto& c : cases) {
         TrickBike b;
@@ -210,13 +214,17 @@ TEST(TrickVehicleElement, AComputerRiderPressesTheQuickestSampleTrickInALongEnou
         link.SetPublisher(&container->GetListeners());
         b.tricks->Attach(nullptr, container);
         b.tricks->SetComputerRides(c.computer);
-        auto step = [&](bool airborne) {
+        // Off at the first airborne step, down again after the last.
+        const float g = Physics::World::kGravity, flight = float(c.airSteps) * c.step;
+        auto step = [&](bool airborne, float t) {
             b.handler->IsAirborne = airborne;
+            b.bike.m_oReference.m_vSpeed.y = airborne ? 0.5f * g * flight - g * t : 0.0f;
+            for (int w = 0; w < 2; ++w) b.bike.GetWheel(w)->m_groundDistance = airborne ? t * (0.5f * g * flight - 0.5f * g * t) : 0.0f;
             b.tricks->UpdateControls(c.step);
         };
-        step(false);
-        for (int i = 0; i < c.airSteps; ++i) step(true);
-        step(false);
+        step(false, 0.0f);
+        for (int i = 0; i < c.airSteps; ++i) step(true, float(i) * c.step);
+        step(false, flight);
         EXPECT_EQ(heard.count, c.tricks) << c.computer << " " << c.airSteps;
         if (c.tricks) EXPECT_EQ(heard.last->Name, ZUN::CObjectId("Superman"));
         EXPECT_EQ(b.handler->GetRider()->HasFallen(), c.fallen) << c.airSteps;

@@ -205,7 +205,12 @@ INSTANTIATE_TEST_SUITE_P(SampleBikes, BikeRide,
 // off: the steering asks for a lean, the bars turn the front tyre into it, and the lean the
 // bike settles at balances the turn it makes, tan(lean) = v * yaw rate / g, within a tenth.
 // The law's help pushes at the front hub as a force with its torque; as a bare torque, the
-// bike leant half as far again as its turn needed.
+// bike leant half as far again as its turn needed. The bike holds the lean its steering
+// asks for, within a tenth, and its tyres give at least nine tenths of the side force that
+// turns it, m v times its yaw rate (when the law asked the front tyre for the roll torque
+// alone, forgetting the moment of its own load, and its help made up the whole force asked
+// instead of the tyre's shortfall, they gave three quarters and the help the rest, and the
+// bike leant a tenth further than asked).
 class BikeBend : public BikeRide {};
 
 TEST_P(BikeBend, OnASteadyBendTheLeanBalancesTheTurn)
@@ -223,7 +228,7 @@ TEST_P(BikeBend, OnASteadyBendTheLeanBalancesTheTurn)
     for (const auto& bend : bends) {
         // Up to speed upright, then the steering held for eight seconds, the speed held by the
         // throttle; the last two seconds are the steady bend.
-        float lean = 0.0f, need = 0.0f;
+        float lean = 0.0f, need = 0.0f, asked = 0.0f, tyres = 0.0f, turning = 0.0f;
         int samples = 0;
         for (int i = 0; i < int(13.0f / dt); ++i) {
             const float t = float(i) * dt;
@@ -237,14 +242,25 @@ TEST_P(BikeBend, OnASteadyBendTheLeanBalancesTheTurn)
             if (t > 11.0f) {
                 lean += std::tan(std::fabs(handler->CurrentLean));
                 need += std::fabs(speed * bike->m_oReference.m_vOmega.y) / g;
+                asked += std::fabs(handler->RiderLean);
+                // The tyres' grip across the bike's travel, level with the ground.
+                const ZUN::GVector3& v = bike->m_oReference.m_vSpeed;
+                const float level = std::sqrt(v.x * v.x + v.z * v.z);
+                const ZUN::GVector3 across{-v.z / level, 0.0f, v.x / level};
+                tyres += std::fabs((bike->GetWheel(0)->m_vPreviousTraction + bike->GetWheel(1)->m_vPreviousTraction).Dot(across));
+                turning += bike->GetMass() * std::fabs(speed * bike->m_oReference.m_vOmega.y);
                 ++samples;
             }
         }
         lean /= float(samples);
         need /= float(samples);
-        std::printf("%.0f m/s, steer %d: tan(lean) %.3f, turn %.3f\n", double(bend.speed), int(bend.steer), double(lean), double(need));
+        asked = std::tan(asked / float(samples));
+        std::printf("%.0f m/s, steer %d: tan(lean) %.3f (asked %.3f), turn %.3f, the tyres %.0f %% of it\n", double(bend.speed),
+                    int(bend.steer), double(lean), double(asked), double(need), double(100.0f * tyres / turning));
         EXPECT_GT(lean, 0.1f) << "it leans into the bend";
         EXPECT_NEAR(lean, need, 0.1f * need) << bend.speed << " m/s, steer " << int(bend.steer);
+        EXPECT_NEAR(lean, asked, 0.1f * asked) << bend.speed << " m/s, steer " << int(bend.steer);
+        EXPECT_GT(tyres, 0.9f * turning) << bend.speed << " m/s, steer " << int(bend.steer);
         // Upright again before the next bend.
         for (int i = 0; i < int(3.0f / dt); ++i) {
             bike->GetDriverInput() = Physics::Vehicle::Input();
