@@ -34,13 +34,7 @@ function(make_changed_installation set folder)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "bmltool to-bml ${set}.xml failed (${code}): ${err}")
   endif()
-  file(MAKE_DIRECTORY ${WORK}/${folder}/installation)
-  execute_process(COMMAND ${MIXTOOL} create ${WORK}/${folder}/installation/data.mix ${WORK}/${folder}/files --compress
-                  RESULT_VARIABLE code OUTPUT_QUIET)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "mixtool could not make the changed archive (${code})")
-  endif()
-  file(WRITE ${WORK}/${folder}/installation/mixfiles.lst "data.mix\n")
+  qel2_archive_again(${WORK}/${folder}/files ${WORK}/${folder}/installation)
 endfunction()
 
 # racedemo --ai 1's two finish times ("car 0 ...: T s", "car 1 ...: T s") on an installation.

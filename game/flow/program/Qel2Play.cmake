@@ -291,3 +291,27 @@ function(qel2_launcher_switches folder switches)
     message(FATAL_ERROR "qel2_launcher_switches: ${folder}/Settings.dat not written (${code}, ${size} bytes)")
   endif()
 endfunction()
+
+# Makes the changed files FILES (an archive taken apart by mixtool extract) the archive of the
+# installation folder INSTALLATION again: its data.mix, compressed, and the archives' list.
+function(qel2_archive_again files installation)
+  file(MAKE_DIRECTORY ${installation})
+  execute_process(COMMAND ${MIXTOOL} create ${installation}/data.mix ${files} --compress
+                  RESULT_VARIABLE code OUTPUT_QUIET)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "mixtool could not make the changed archive (${code})")
+  endif()
+  file(WRITE ${installation}/mixfiles.lst "data.mix\n")
+endfunction()
+
+# Plays the committed script SCRIPT on the installation ROOT (a damaged one, FAULT saying how:
+# WHAT names what was changed) and fails unless what the run prints matches each of EXPECT's
+# patterns.
+function(qel2_play_expecting what)
+  qel2_play(${SCRIPT} "with ${SCRIPT} over the changed ${what}" 900)
+  foreach(pattern IN LISTS EXPECT)
+    if(NOT text MATCHES "${pattern}")
+      message(FATAL_ERROR "Qel2 with ${SCRIPT} (${FAULT}) should print '${pattern}':\n${text}")
+    endif()
+  endforeach()
+endfunction()
