@@ -13,10 +13,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/installation)
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
-execute_process(COMMAND ${MIXTOOL} extract ${ROOT}/data.mix ${WORK}/files RESULT_VARIABLE code OUTPUT_QUIET)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "mixtool could not take ${ROOT}/data.mix apart (${code})")
-endif()
+qel2_take_apart(${WORK}/files)
 set(car ${WORK}/files/Data/Cars/TestCar/TestCar.bin)
 # The dump names its pictures by the folder given, relative to the source written beside it.
 execute_process(COMMAND ${SCENETOOL} dump ${car} dump WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code

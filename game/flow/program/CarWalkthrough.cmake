@@ -9,10 +9,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Qel2Play.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${MIXTOOL} extract ${ROOT}/data.mix ${WORK}/files RESULT_VARIABLE code OUTPUT_QUIET)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "mixtool could not take ${ROOT}/data.mix apart (${code})")
-endif()
+qel2_take_apart(${WORK}/files)
 set(car Data/Physics/Vehicles/TestCar)
 
 # An installation whose test car has the named settings file's top torque halved.

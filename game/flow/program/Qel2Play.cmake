@@ -292,6 +292,15 @@ function(qel2_launcher_switches folder switches)
   endif()
 endfunction()
 
+# Takes the installation ROOT's archive apart (mixtool extract) into the folder FILES, for a
+# check to change and make again (qel2_archive_again).
+function(qel2_take_apart files)
+  execute_process(COMMAND ${MIXTOOL} extract ${ROOT}/data.mix ${files} RESULT_VARIABLE code OUTPUT_QUIET)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "mixtool could not take ${ROOT}/data.mix apart (${code})")
+  endif()
+endfunction()
+
 # Makes the changed files FILES (an archive taken apart by mixtool extract) the archive of the
 # installation folder INSTALLATION again: its data.mix, compressed, and the archives' list.
 function(qel2_archive_again files installation)

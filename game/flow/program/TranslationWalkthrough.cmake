@@ -10,10 +10,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/installation/Menu/Text ${WORK}/french/Menu/Text/French)
 
 # 1. The dictionary out of the archive, and its listing.
-execute_process(COMMAND ${MIXTOOL} extract ${ROOT}/data.mix ${WORK}/files RESULT_VARIABLE code OUTPUT_QUIET)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "mixtool could not take ${ROOT}/data.mix apart (${code})")
-endif()
+qel2_take_apart(${WORK}/files)
 set(dictionary QEL_SaveData)
 execute_process(COMMAND ${ZTDTOOL} dump ${WORK}/files/Menu/Text/${dictionary}.ztd OUTPUT_FILE ${WORK}/${dictionary}.txt
                 RESULT_VARIABLE code ERROR_VARIABLE errors)

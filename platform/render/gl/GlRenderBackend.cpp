@@ -535,7 +535,8 @@ struct GlRenderBackend::Impl {
     enum GradedStep : uint32_t {
         kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeGamma = 32,
         kGradeRadialGlow = 64,
-        // Every step a copy may take but the haze and the flare's glow: the copy that stands in.
+        // Every step a copy may take but the haze and the flare's glow: the copy that stands in
+        // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
     std::array<Program, 128> gradedCopies;
@@ -860,9 +861,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
     g.gradedVertex = flat + kSpriteVertex;
-    for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze,
-                                 Impl::kGradeEveryStep | Impl::kGradeRadialGlow,
-                                 Impl::kGradeEveryStep | Impl::kGradeHaze | Impl::kGradeRadialGlow})
+    for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
             return false;
@@ -1348,7 +1347,7 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     steps &= uint32_t(gradedCopies.size() - 1);
     Program& program = gradedCopies[steps];
     if (program.id || gradedTried[steps])
-        return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze | kGradeRadialGlow)) | kGradeEveryStep];
+        return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze)) | kGradeEveryStep];
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
@@ -1360,7 +1359,7 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     fragment += kGradedFragment;
     if (Compile(program, gradedVertex, fragment, steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
         return program;
-    return gradedCopies[(steps & uint32_t(kGradeHaze | kGradeRadialGlow)) | kGradeEveryStep];
+    return gradedCopies[(steps & uint32_t(kGradeHaze)) | kGradeEveryStep];
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
