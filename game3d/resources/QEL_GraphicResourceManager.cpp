@@ -1,5 +1,8 @@
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 
+#include <cstdio>
+
+
 #include "game3d/graphic_component/dressing/LiveryDefinitions.h"
 #include "game3d/graphic_component/dressing/NationalityFlagDefinitions.h"
 #include "game3d/graphic_component/dressing/SponsorDefinitions.h"
@@ -1260,6 +1263,19 @@ Resource* QEL_GraphicResourceManager::LinkCockpitAndHands(const Id& id, const Pa
             const CockpitConfigParam::WiperRecord& wiper = settings->m_pWipers[i];
             if (wiper.m_bEnabled) m_pVehicleMaker->SetCockpitWiper(component, i, wiper.m_fAngle, wiper.m_fSpeed);
         }
+    // The lens drops' wipers, from the wiper file the car's cockpit names (a car without one
+    // has none; a refused file leaves them off and says why).
+    for (size_t i = 0; i < request.GetSubRequestCount(); ++i) {
+        const ResourceParams::SubRequest& entry = request.GetSubRequestAt(i);
+        if (entry.typeId != Names::kCockpit || !entry.request) continue;
+        const std::vector<FileEntry> cockpitFiles = CollectTypeFiles(Names::kCockpit, entry.request.get());
+        const FileEntry& wipers = FindFileDescriptor(cockpitFiles, Names::kWiperConfig);
+        std::string refused;
+        if (!wipers.path.empty() && !m_pVehicleMaker->LoadCockpitLensWipers(component, wipers.path.c_str(), &refused) &&
+            !refused.empty())
+            std::fprintf(stderr, "cockpit wipers: %s\n", refused.c_str());
+        break;
+    }
     linked.SetObject(component);
     if (!RegisterGraphicComponent(linked)) {
         linked.ReleaseContents();

@@ -62,6 +62,8 @@ inline constexpr ZUN::CObjectId kParticleTypeResource("ParticleTypeResource");
 // Labels of a component's two configuration files, and of a scene copied from another.
 inline constexpr ZUN::CObjectId kGraphicConfig("GraphicConfig");
 inline constexpr ZUN::CObjectId kBehaviourConfig("BehaviourConfig");
+// A cockpit's lens-drop wipers (optional).
+inline constexpr ZUN::CObjectId kWiperConfig("WiperConfig");
 inline constexpr ZUN::CObjectId kCloned("Cloned");
 
 // File labels of the resource types.

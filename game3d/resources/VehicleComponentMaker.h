@@ -4,6 +4,7 @@
 // those builds are refused.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,16 @@ public:
                                                           const CockpitParts& parts) = 0;
     // Wiper 0 (left) or 1 (right) of a cockpit MakeCockpit made.
     virtual void SetCockpitWiper(GCLib::GraphicComponentInterface* cockpit, int index, float angle, float speed) = 0;
+    // The lens drops' wipers of a cockpit MakeCockpit made, read from the car's wiper file;
+    // false (with the file and key in `error` when a value was refused) when none was taken.
+    virtual bool LoadCockpitLensWipers(GCLib::GraphicComponentInterface* cockpit, const char* fileName,
+                                       std::string* error)
+    {
+        (void)cockpit;
+        (void)fileName;
+        if (error) error->clear();
+        return false;
+    }
     // The name display's plates "name" and "level" made ready to take texts (written with
     // `engine`'s device at its synchronisation point), then its "name" value, font and
     // "level" colour (bytes in memory order).

@@ -647,6 +647,8 @@ void CGameWorld::SyncPhase()
             device->SetBenderVolume(m_bender);
             device->SetOccluderCapsule(m_capsule);
         }
+    // Before the scenes' own synchronisation, where the drops lay their blades.
+    HandOverLensWipers();
     Base3dWorld::SyncPhase();
 }
 
@@ -693,6 +695,31 @@ void CGameWorld::SetLensDropParameters(float fade, float splash)
     m_lensDrops.fade = unit(fade, 1.0f);
     m_lensDrops.splash = unit(splash, 0.0f);
     m_lensDrops.pending = true;
+}
+
+void CGameWorld::SetLensDropWipers(const RenderLib::CXR_Wiper* right, const RenderLib::CXR_Wiper* left)
+{
+    const std::lock_guard<std::mutex> lock(m_lensDropsLock);
+    const RenderLib::CXR_Wiper* given[2] = {right, left};
+    for (int i = 0; i < 2; ++i) {
+        m_stagedWiperSet[i] = given[i] != nullptr;
+        m_stagedWipers[i] = given[i] ? *given[i] : RenderLib::CXR_Wiper();
+    }
+}
+
+void CGameWorld::HandOverLensWipers()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_lensDropsLock);
+        for (int i = 0; i < 2; ++i) {
+            m_lensWipers[i] = m_stagedWipers[i];
+            m_lensWiperSet[i] = m_stagedWiperSet[i];
+        }
+    }
+    // Given every synchronisation: the drops forget their wipers when their effect is made.
+    RenderLib::CWorldScene* scene = FindScene(kRaceSceneId);
+    if (RenderLib::CXR_DropManager* drops = scene ? scene->GetDropManager() : nullptr)
+        drops->SetWipers(m_lensWiperSet[0] ? &m_lensWipers[0] : nullptr, m_lensWiperSet[1] ? &m_lensWipers[1] : nullptr);
 }
 
 void CGameWorld::HandOverLensDrops()

@@ -17,6 +17,7 @@
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/afx/Wiper.h"
 #include "libs/renderlib/settings/MaterialManager.h"
 #include "libs/renderlib/settings/ShadowHandOver.h"
 #include "libs/renderlib/settings/ShadowMapSettings.h"
@@ -116,6 +117,15 @@ public:
     // Each raises the hand-over, which the next drawn frame gives the race scene's lens drops.
     void SetLensDropCockpit(CObject3d* object, CObject3d* second);
     void SetLensDropParameters(float fade, float splash);
+    // The wipers that sweep the lens drops this frame (the right one, then the left; null:
+    // none), copied: the world keeps its own two records, which it brings up to date and
+    // gives the race scene's drops at each synchronisation.
+    void SetLensDropWipers(const RenderLib::CXR_Wiper* right, const RenderLib::CXR_Wiper* left);
+    // The world's records as the last synchronisation left them (null: no such wiper).
+    const RenderLib::CXR_Wiper* GetLensDropWiper(int index) const
+    {
+        return index >= 0 && index < 2 && m_lensWiperSet[index] ? &m_lensWipers[index] : nullptr;
+    }
     bool IsLensDropPending() const
     {
         const std::lock_guard<std::mutex> lock(m_lensDropsLock);
@@ -398,6 +408,13 @@ private:
         uint32_t handedOver = 0;
     };
     SLensDropHandOver m_lensDrops;
+    // The wipers as the game side last gave them (under the lock), and the world's own
+    // records the drops read, brought up to date at the synchronisation.
+    RenderLib::CXR_Wiper m_stagedWipers[2];
+    bool m_stagedWiperSet[2] = {false, false};
+    RenderLib::CXR_Wiper m_lensWipers[2];
+    bool m_lensWiperSet[2] = {false, false};
+    void HandOverLensWipers();
     // Made on the loading side, read by both sides of the frame.
     mutable std::mutex m_animatedLock;
     std::vector<SAnimatedObject> m_animated;

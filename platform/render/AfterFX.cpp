@@ -485,6 +485,7 @@ void AFX_EffectBased_WaterDrops::BeginDropUpdate(CRenderDevice* device, int kind
     m_pDevice = device;
     if (m_pass.capacity() < kMaxDrops) m_pass.reserve(kMaxDrops);
     m_pass.clear();
+    m_passWiperCount = 0;
     m_kind = kind & 3;
     m_drawn[m_kind] = 0;
     m_wipers[m_kind] = 0;
@@ -512,13 +513,22 @@ void AFX_EffectBased_WaterDrops::RenderWiper(CRenderDevice* device, const GVecto
     (void)device;
     ++m_wipers[m_kind];
     for (int i = 0; i < 4; ++i) m_lastWiper[i] = quad[i];
+    // The blade's sweep clears the drops of the pass under it when the pass is laid.
+    if (m_passWiperCount >= kMaxWiperQuads) return;
+    SLensWiperQuad& swept = m_passWipers[m_passWiperCount++];
+    for (int i = 0; i < 4; ++i) {
+        swept.x[i] = quad[i].x;
+        swept.y[i] = quad[i].y;
+    }
 }
 
 void AFX_EffectBased_WaterDrops::EndDropUpdate()
 {
     if (m_pDevice && (m_kind == 1 || m_kind == 2))
-        m_pDevice->RecordLensDrops(m_kind, Or(Value("SetFading"), 1.0f), m_pass.data(), uint32_t(m_pass.size()));
+        m_pDevice->RecordLensDrops(m_kind, Or(Value("SetFading"), 1.0f), m_pass.data(), uint32_t(m_pass.size()),
+                                   m_passWipers, m_passWiperCount);
     m_pass.clear();
+    m_passWiperCount = 0;
     m_pDevice = nullptr;
     m_kind = 0;
 }

@@ -278,11 +278,15 @@ public:
     int GetPassCount(int kind) const { return m_passes[kind & 3]; }
     int GetWiperQuads(int kind) const { return m_wipers[kind & 3]; }
     const GVector2* GetLastWiperQuad() const { return m_lastWiper; }
+    // The most swept quads a pass keeps for drawing (one a blade).
+    static constexpr uint32_t kMaxWiperQuads = SLensDrops::kMaxWipers;
 
 private:
     int m_kind = 0;
     CRenderDevice* m_pDevice = nullptr;
     std::vector<SLensDrop> m_pass;
+    SLensWiperQuad m_passWipers[kMaxWiperQuads];
+    uint32_t m_passWiperCount = 0;
     int m_drawn[4] = {};
     int m_passes[4] = {};
     int m_wipers[4] = {};

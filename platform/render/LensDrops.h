@@ -12,10 +12,19 @@ namespace ZUN {
 struct SLensDrop {
     float u = 0.0f, v = 0.0f, size = 0.0f, alpha = 0.0f;
 };
+// A wiper blade's sweep since the last frame: the four corners of the area between the
+// blade where it lay and where it lies now, in the lens's clip space (x right, y up, both
+// -1 .. 1). No drop of the pass shows inside it: the blade has wiped it clear.
+struct SLensWiperQuad {
+    float x[4] = {}, y[4] = {};
+};
 struct SLensDrops {
+    static constexpr uint32_t kMaxWipers = 2;
     int kind = 1; // 1 water, 2 mud
     float fade = 1.0f;
     uint32_t first = 0, count = 0; // the frame's drops (RenderEvent::GetLensDrops)
+    uint32_t wiperCount = 0;
+    SLensWiperQuad wipers[kMaxWipers];
 };
 
 } // namespace ZUN

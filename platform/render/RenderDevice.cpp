@@ -543,7 +543,8 @@ int CRenderDevice::RecordRain(const SRain& rain)
     return 1;
 }
 
-int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count)
+int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count,
+                                   const SLensWiperQuad* wipers, uint32_t wiperCount)
 {
     if (!drops || count == 0) return 0;
     RenderEvent& e = Record(RenderEventKind::kLensDrops);
@@ -553,6 +554,11 @@ int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops,
     set.fade = std::isfinite(fade) ? std::fmax(0.0f, std::fmin(1.0f, fade)) : 1.0f;
     set.first = uint32_t(m_lensDrops.size());
     set.count = count;
+    for (uint32_t w = 0; wipers && w < wiperCount && set.wiperCount < SLensDrops::kMaxWipers; ++w) {
+        bool finite = true;
+        for (int k = 0; k < 4; ++k) finite = finite && std::isfinite(wipers[w].x[k]) && std::isfinite(wipers[w].y[k]);
+        if (finite) set.wipers[set.wiperCount++] = wipers[w];
+    }
     m_lensDrops.insert(m_lensDrops.end(), drops, drops + count);
     m_lensDropSets.push_back(set);
     e.value = count;

@@ -596,8 +596,11 @@ public:
     int RecordHaze(ITexture* depth, const SHaze& haze);
     // Lays rain's streaks over the bound target (a kRain).
     int RecordRain(const SRain& rain);
-    // Lays `count` drops over the bound target (a kLensDrops; none: nothing recorded).
-    int RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count);
+    // Lays `count` drops over the bound target (a kLensDrops; none: nothing recorded), none of
+    // them inside the wipers' swept quads (at most two are kept; a quad with a corner that is
+    // no number is left out).
+    int RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count,
+                        const SLensWiperQuad* wipers = nullptr, uint32_t wiperCount = 0);
     // Lays the flare's `count` sprites and its glow over the bound target (a kFlare; no sprite
     // and no glow: nothing recorded).
     int RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count);

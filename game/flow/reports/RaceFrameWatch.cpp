@@ -692,6 +692,11 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
             if (RenderLib::CWorldScene* scene = world->FindScene(ZUN::CGameWorld::kRaceSceneId))
                 if (RenderLib::CXR_DropManager* drops = scene->GetDropManager())
                     if (const ZUN::AFX_EffectBased_WaterDrops* effect = drops->GetDropEffect()) {
+                        // A pass of this frame that laid a blade's sweep.
+                        if (effect->GetPassCount(1) > tally.dropPasses && effect->GetWiperQuads(1) > 0) {
+                            ++tally.wipedFrames;
+                            tally.wipedQuads = effect->GetWiperQuads(1);
+                        }
                         tally.dropPasses = effect->GetPassCount(1);
                         tally.dropsDrawn = effect->GetDrawnSprites(1);
                     }
@@ -1078,6 +1083,8 @@ void RaceFrameWatch::Print(std::FILE* out) const
                      "Qel2 race world lens drops: water drawn in %d frame(s), %d drop(s) on the lens in the last, the "
                      "cockpit's glass handed over %u time(s)\n",
                      t.dropPasses, t.dropsDrawn, t.dropHandOvers);
+        std::fprintf(out, "Qel2 race world lens wipers: sweeping the drops in %d frame(s), %d blade(s) in the last\n",
+                     t.wipedFrames, t.wipedQuads);
         std::fprintf(out, "Qel2 race world rain: falling in %d of %d frames", t.rained, t.frames);
         if (t.skySun)
             std::fprintf(out, "; the sky's sun towards %.2f, %.2f, %.2f", double(t.sun.x), double(t.sun.y),

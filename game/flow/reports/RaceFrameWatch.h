@@ -97,6 +97,8 @@ public:
         // the cockpit's hand-overs the world gave them.
         int dropPasses = 0, dropsDrawn = 0;
         uint32_t dropHandOvers = 0;
+        int wipedFrames = 0; // frames whose water pass laid a wiper's sweep
+        int wipedQuads = 0;  // that pass's swept quads in the last of them
         // The stage's water: the objects in the interactive water section's simulation, frames
         // it drew its water in (the chosen object drawn ahead of its list), the updates that
         // handed it the followed car's wheels, the wheels' presses into the water, the waves'

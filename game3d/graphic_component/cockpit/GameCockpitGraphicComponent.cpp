@@ -1,6 +1,7 @@
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -9,6 +10,9 @@
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/genericlib/FloatCompare.h"
 #include "libs/renderlib/util/RenderMath.h"
+#include "libs/xmllib/XmlElement.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
 
@@ -241,7 +245,79 @@ void GameCockpitGraphicComponent::Update(float time1, float time2, ZUN::CCamera*
 {
     for (WindscreenWiperSweep& sweep : m_Sweeps)
         if (sweep.active) sweep.Advance(time2);
+    // A stopped lens wiper is inactive and stays where it is.
+    for (RenderLib::CXR_Wiper& wiper : m_LensWipers) wiper.Update(time2);
     GraphicComponentComposite::Update(time1, time2, camera);
+}
+
+namespace {
+
+// The key of the lens wiper's first value outside what the drops can take, or null.
+const char* LensWiperValueOutOfRange(const RenderLib::CXR_Wiper& w)
+{
+    const auto within = [](float v, float low, float high) { return std::isfinite(v) && v >= low && v <= high; };
+    const float reach = GameCockpitGraphicComponent::kLensWiperReach;
+    if (!within(w.m_vPivotPos.x, -1.0f, 1.0f) || !within(w.m_vPivotPos.y, -1.0f, 1.0f)) return "m_vPivotPos";
+    if (!within(w.m_vStartPos.x, -reach, reach) || !within(w.m_vStartPos.y, -reach, reach)) return "m_vStartPos";
+    if (!within(w.m_vEndPos.x, -reach, reach) || !within(w.m_vEndPos.y, -reach, reach)) return "m_vEndPos";
+    if (!within(w.m_vMaxAngle, 0.0f, 6.2831855f)) return "m_vMaxAngle";
+    if (!within(w.m_fSpeed, 0.0f, GameCockpitGraphicComponent::kLensWiperMaxSpeed)) return "m_fSpeed";
+    return nullptr;
+}
+
+} // namespace
+
+bool GameCockpitGraphicComponent::LoadLensWipers(const char* fileName, std::string* error)
+{
+    if (error) error->clear();
+    ScopedXmlDocument document(fileName);
+    if (!document.IsLoaded()) {
+        m_LensWiperFitted[0] = m_LensWiperFitted[1] = false;
+        return false;
+    }
+    return ReadLensWipers(document.GetRoot(), fileName, error);
+}
+
+bool GameCockpitGraphicComponent::ReadLensWipers(const CXR_XmlElement* root, const char* fileName, std::string* error)
+{
+    if (error) error->clear();
+    m_LensWiperFitted[0] = m_LensWiperFitted[1] = false;
+    if (!root) return false;
+    RenderLib::CXR_Wiper read[2];
+    bool fitted[2] = {false, false};
+    int index = 0;
+    for (const CXR_XmlElement* child = root->GetFirstChild(); child && index < 2; child = child->GetNextSibling()) {
+        if (!child->IsElement() || child->GetNameView() != u"RenderLib::CXR_Wiper") continue;
+        RenderLib::CXR_Wiper wiper;
+        XmlMetadataSerializer reader;
+        const char* refused = nullptr;
+        if (!reader.ReadRootObjectInto(child, &wiper, RenderLib::CXR_Wiper::GetMetaClass())) {
+            if (error) *error = std::string(fileName ? fileName : "") + ": " + reader.GetError();
+            return false;
+        }
+        if ((refused = LensWiperValueOutOfRange(wiper)) != nullptr) {
+            if (error)
+                *error = std::string(fileName ? fileName : "") + ": wiper " + std::to_string(index + 1) + " \"" +
+                         refused + "\" is out of range";
+            return false;
+        }
+        fitted[index] = wiper.m_bActive;
+        // Fitted, it waits for the wipers to start; it turns from rest, outwards.
+        wiper.m_bActive = false;
+        wiper.m_fAngle = 0.0f;
+        wiper.m_fDirection = 1.0f;
+        read[index++] = wiper;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (m_SweepSet[i]) {
+            read[i].m_vMaxAngle = m_Sweeps[i].angle;
+            read[i].m_fSpeed = m_Sweeps[i].speed;
+        }
+        m_LensWipers[i] = read[i];
+        m_LensWiperFitted[i] = fitted[i];
+        m_LensWipers[i].m_bActive = fitted[i] && m_bWipersRunning;
+    }
+    return true;
 }
 
 void GameCockpitGraphicComponent::SetWiperSweep(int index, float angle, float speed)
@@ -249,6 +325,10 @@ void GameCockpitGraphicComponent::SetWiperSweep(int index, float angle, float sp
     if (index < 0 || index > 1) return;
     m_Sweeps[index].angle = angle;
     m_Sweeps[index].speed = speed;
+    // The car's own sweep is the lens wiper's too.
+    m_SweepSet[index] = true;
+    m_LensWipers[index].m_vMaxAngle = angle;
+    m_LensWipers[index].m_fSpeed = speed;
 }
 
 void GameCockpitGraphicComponent::StartWipers() { SwitchWipers(true); }
@@ -261,4 +341,6 @@ void GameCockpitGraphicComponent::SwitchWipers(bool on)
         if (GCLib::GraphicBehaviourInterface* wiper = cockpit->FindBehaviour(m_WiperBehaviourName.Get64()))
             wiper->SetEnabled(on);
     for (WindscreenWiperSweep& sweep : m_Sweeps) sweep.active = on;
+    for (int i = 0; i < 2; ++i) m_LensWipers[i].m_bActive = on && m_LensWiperFitted[i];
+    m_bWipersRunning = on;
 }

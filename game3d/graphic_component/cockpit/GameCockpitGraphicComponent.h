@@ -3,11 +3,15 @@
 // sweeps it advances every frame.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game3d/graphic_component/cockpit/WindscreenWiperSweep.h"
 #include "game3d/graphic_component/gclib/GraphicComponentComposite.h"
+#include "libs/renderlib/afx/Wiper.h"
 #include "platform/engine/Math.h"
+
+class CXR_XmlElement;
 
 namespace ZUN {
 class CMesh;
@@ -32,17 +36,39 @@ public:
     // cockpit has its wiper behaviour) and the cockpit's levers and gear control handed to
     // the hands behaviour. False when a child fails (nothing is wired then).
     bool Prepare() override;
-    // Advances the active sweeps by the frame's elapsed time (time2), then the children.
+    // Advances the active sweeps and lens wipers by the frame's elapsed time (time2), then
+    // the children.
     void Update(float time1, float time2, ZUN::CCamera* camera) override;
 
-    // Index 0 the left wiper, 1 the right one; other indices are ignored.
+    // Index 0 the left wiper, 1 the right one; other indices are ignored. The lens wiper of
+    // that index sweeps as far and as fast (its file's values serve a car that sets none).
     void SetWiperSweep(int index, float angle, float speed);
     const WindscreenWiperSweep& GetWiperSweep(int index) const { return m_Sweeps[index & 1]; }
     WindscreenWiperSweep& GetWiperSweep(int index) { return m_Sweeps[index & 1]; }
-    // Both sweeps start or stop (a stopped blade stays where it is), and the cockpit's wiper
-    // behaviour is enabled or disabled with them.
+    // Both sweeps and the fitted lens wipers start or stop (a stopped blade stays where it
+    // is), and the cockpit's wiper behaviour is enabled or disabled with them.
     void StartWipers();
     void StopWipers();
+    bool AreWipersRunning() const { return m_bWipersRunning; }
+
+    // --- The lens drops' wipers: where the blades sweep the drops off the lens, read from
+    // the car's wiper file, turned while the wipers run ---
+    // The file's root holds up to two "RenderLib::CXR_Wiper" elements, the left wiper then
+    // the right one, read by their member names; a record whose "m_bActive" is set is a
+    // fitted wiper. Positions lie in lens space (x right, y down, -1 .. 1; the blade's ends
+    // relative to the pivot within 4 of it), "m_vMaxAngle" from 0 to a full turn,
+    // "m_fSpeed" from 0 to 30 radians a second. A value refused or out of range keeps no
+    // wiper fitted and says which file and key in `error`; an absent file keeps none and
+    // says nothing. True when the file was taken.
+    bool LoadLensWipers(const char* fileName, std::string* error);
+    bool ReadLensWipers(const CXR_XmlElement* root, const char* fileName, std::string* error);
+    // The fitted lens wiper of that index (0 left, 1 right), or null.
+    const RenderLib::CXR_Wiper* GetLensWiper(int index) const
+    {
+        return index >= 0 && index < 2 && m_LensWiperFitted[index] ? &m_LensWipers[index] : nullptr;
+    }
+    static constexpr float kLensWiperReach = 4.0f;
+    static constexpr float kLensWiperMaxSpeed = 30.0f;
 
     void SetWindscreenTag(const ZUN::CObjectId& tag) { m_WindscreenTag = tag; }
     // The front side glass the builders name; kept for the effects that read it.
@@ -79,4 +105,8 @@ private:
     ZUN::CObjectId m_SideGlassTag;
     WindscreenWiperSweep m_Sweeps[2];
     ZUN::CObjectId m_WiperBehaviourName;
+    RenderLib::CXR_Wiper m_LensWipers[2];
+    bool m_LensWiperFitted[2] = {false, false};
+    bool m_SweepSet[2] = {false, false};
+    bool m_bWipersRunning = false;
 };

@@ -61,6 +61,14 @@ void GameVehicleComponentMaker::SetCockpitWiper(GCLib::GraphicComponentInterface
     if (auto* view = dynamic_cast<GameCockpitGraphicComponent*>(cockpit)) view->SetWiperSweep(index, angle, speed);
 }
 
+bool GameVehicleComponentMaker::LoadCockpitLensWipers(GCLib::GraphicComponentInterface* cockpit, const char* fileName,
+                                                      std::string* error)
+{
+    if (error) error->clear();
+    auto* view = dynamic_cast<GameCockpitGraphicComponent*>(cockpit);
+    return view && view->LoadLensWipers(fileName, error);
+}
+
 void GameVehicleComponentMaker::SetUpDriverName(GCLib::GraphicComponentInterface* name, ZUN::CEngine* engine,
                                                 CGfxFont* font, uint32_t nameValue, uint32_t)
 {

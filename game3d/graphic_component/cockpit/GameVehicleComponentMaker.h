@@ -18,6 +18,9 @@ public:
                                                   const CockpitParts& parts) override;
     // Nothing for a component that is not an in-car view.
     void SetCockpitWiper(GCLib::GraphicComponentInterface* cockpit, int index, float angle, float speed) override;
+    // False for a component that is not an in-car view.
+    bool LoadCockpitLensWipers(GCLib::GraphicComponentInterface* cockpit, const char* fileName,
+                               std::string* error) override;
     // The plates "name" and "level" of the name component, then the "name" value and the
     // font; the name component draws every plate in its texture's own colours, so the colour
     // is not kept. Nothing for another component.

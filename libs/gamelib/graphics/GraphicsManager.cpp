@@ -715,6 +715,7 @@ void CXR_GraphicsManager::PassFrameToWorld(float frameTime, float steppedTime)
     if (m_pRace) m_pWorld->PlaceInSpecialRenderSection(FollowedBodyTop());
     m_pWorld->SetPlanarEnvMap(WantsPlanarEnvironment());
     m_pWorld->AnimateObjects(frameTime, SimulationTime(steppedTime));
+    HandLensWipersToWorld();
     // A car off every line tells nothing: the world keeps the last progress.
     const CXR_PlayComponent* play = m_pCameraTarget ? m_pCameraTarget->GetPlayComponent() : nullptr;
     if (!play || !play->GetSpline()) return;
@@ -723,6 +724,17 @@ void CXR_GraphicsManager::PassFrameToWorld(float frameTime, float steppedTime)
     progress.m_fRemaining = progress.m_fLength - play->GetStageDistance();
     progress.m_bClosed = play->GetSpline()->IsClosed();
     m_pWorld->SetStageProgress(progress);
+}
+
+void CXR_GraphicsManager::HandLensWipersToWorld()
+{
+    if (!m_pWorld) return;
+    if (m_pWorld->HasRainyClimate())
+        for (CXR_BaseVehicle* vehicle : m_vehicles)
+            if (GameCockpitGraphicComponent* cockpit = vehicle ? CockpitOf(*vehicle) : nullptr)
+                if (!cockpit->AreWipersRunning()) cockpit->StartWipers();
+    const GameCockpitGraphicComponent* cockpit = m_pCameraTarget && m_bCockpitView ? CockpitOf(*m_pCameraTarget) : nullptr;
+    m_pWorld->SetLensDropWipers(cockpit ? cockpit->GetLensWiper(1) : nullptr, cockpit ? cockpit->GetLensWiper(0) : nullptr);
 }
 
 bool CXR_GraphicsManager::StoreVehicleMatrix(CXR_BaseVehicle& vehicle, const ZUN::GMatrix& matrix)

@@ -139,6 +139,95 @@ TEST_F(DropFixture, AWipedDropRestsAtTheBladeEndAtHalfSize)
     EXPECT_FLOAT_EQ(away.size, 1.2f);
 }
 
+// A blade turning over several frames sweeps off the drops in its path and leaves the one
+// beside it: each frame's synchronisation lays the blade where its wiper's angle turns it,
+// and the drop within reach of it goes to the blade's end, halving; the drop the sweep never
+// reaches keeps its place and size. The pass lays the area swept since the last frame, its
+// corners in order round it (y up), leading with the blade's new place outwards and its
+// old end on the way back, over both kinds' passes.
+TEST_F(DropFixture, ATurningBladeSweepsTheDropsInItsPathAndLeavesTheOneBeside)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    water.Gravity = 0.0f;
+    water.Noise = 0.0f;
+    CXR_DropManager::DirtParamGroup dirt;
+    dirt.DoRender = true;
+    dirt.MaxLife = 0.0f;
+    drops.SetParams(water, dirt);
+    // Pivot low in the middle, resting pointing left, turning up a quarter turn.
+    CXR_Wiper wiper;
+    wiper.m_bActive = true;
+    wiper.m_vPivotPos.Set(0.0f, 0.9f);
+    wiper.m_vStartPos.Set(-0.1f, 0.0f);
+    wiper.m_vEndPos.Set(-0.9f, 0.0f);
+    wiper.m_vMaxAngle = 1.5707964f;
+    wiper.m_fSpeed = 1.5707964f;
+    drops.SetWipers(nullptr, &wiper);
+    CXR_DropManager::Drop& inPath = PlaceWater(0, -0.35f, 0.25f, 1.0f);  // 45 degrees up-left, 0.7 out
+    CXR_DropManager::Drop& beside = PlaceWater(1, 0.5f, 0.2f, 1.0f);     // right of the pivot
+    CXR_DropManager::Drop& beyond = PlaceWater(2, -0.3f, -0.6f, 1.0f);   // past the blade's reach
+    bool wipedOnce = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        wiper.Update(1.0f / 60.0f);
+        drops.SyncPhase();
+        ASSERT_TRUE(drops.GetBlade(1).active);
+        EXPECT_FALSE(drops.GetBlade(0).active);
+        drops.UpdateWaterPool(0.0f, 0.0f, still, identity);
+        wipedOnce = wipedOnce || inPath.size < 1.0f;
+    }
+    EXPECT_TRUE(wipedOnce) << "the drop in the blade's path is swept";
+    const CXR_DropManager::WiperBlade& blade = drops.GetBlade(1);
+    EXPECT_FLOAT_EQ(inPath.pos.x, blade.b.x) << "it rides at the blade's end";
+    EXPECT_FLOAT_EQ(inPath.pos.y, blade.b.y);
+    EXPECT_LT(inPath.size, 0.5f);
+    EXPECT_FLOAT_EQ(beside.size, 1.0f);
+    EXPECT_FLOAT_EQ(beside.pos.x, 0.5f);
+    EXPECT_FLOAT_EQ(beyond.size, 1.0f);
+
+    // The blade at 40 frames: two thirds up; the swept quad of the last frame.
+    ZUN::CRenderDevice device(64, 64);
+    device.BeginFrame();
+    drops.Render(&device, nullptr);
+    ZUN::AFX_EffectBased_WaterDrops* effect = drops.GetDropEffect();
+    EXPECT_EQ(effect->GetWiperQuads(1), 1);
+    EXPECT_EQ(effect->GetWiperQuads(2), 1);
+    const ZUN::GVector2* quad = effect->GetLastWiperQuad();
+    EXPECT_FLOAT_EQ(quad[0].x, blade.a.x);
+    EXPECT_FLOAT_EQ(quad[0].y, -blade.a.y);
+    EXPECT_FLOAT_EQ(quad[1].x, blade.prevA.x);
+    EXPECT_FLOAT_EQ(quad[2].y, -blade.prevB.y);
+    EXPECT_FLOAT_EQ(quad[3].x, blade.b.x);
+    std::vector<const ZUN::RenderEvent*> laid;
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kLensDrops) laid.push_back(&e);
+    ASSERT_FALSE(laid.empty());
+    const ZUN::SLensDrops& set = laid[0]->GetLensDrops();
+    ASSERT_EQ(set.wiperCount, 1u);
+    EXPECT_FLOAT_EQ(set.wipers[0].x[3], blade.b.x);
+    EXPECT_FLOAT_EQ(set.wipers[0].y[3], -blade.b.y);
+
+    // On the way back the quad leads with the old end.
+    for (int frame = 0; frame < 40; ++frame) {
+        wiper.Update(1.0f / 60.0f);
+        drops.SyncPhase();
+    }
+    ASSERT_EQ(wiper.m_fDirection, -1.0f);
+    drops.Render(&device, nullptr);
+    quad = effect->GetLastWiperQuad();
+    EXPECT_FLOAT_EQ(quad[0].x, blade.prevB.x);
+    EXPECT_FLOAT_EQ(quad[1].x, blade.b.x);
+    EXPECT_FLOAT_EQ(quad[2].y, -blade.a.y);
+    EXPECT_FLOAT_EQ(quad[3].x, blade.prevA.x);
+
+    // A wiper that stops leaves its blade inactive: nothing is swept or laid.
+    wiper.m_bActive = false;
+    drops.SyncPhase();
+    EXPECT_FALSE(drops.GetBlade(1).active);
+    drops.Render(&device, nullptr);
+    EXPECT_EQ(effect->GetWiperQuads(1), 0);
+}
+
 TEST_F(DropFixture, TheDirtDefaultKeepsThePoolEmpty)
 {
     CXR_DropManager::DirtParamGroup dirt;

@@ -5,6 +5,7 @@ namespace ZUN {
 const char kLensDropsVertex[] = R"(layout(location = 0) in vec4 drop;
 uniform float Aspect;
 out vec2 local;
+out vec2 lens;
 out float alpha;
 void main()
 {
@@ -16,21 +17,38 @@ void main()
     // The width in target heights: half of it either side, in clip units (two per height).
     vec2 radius = vec2(drop.z / Aspect, drop.z);
     gl_Position = vec4(centre + corner * radius, SPRITE_DEPTH, 1.0);
+    // Where the corner lies on the lens with y up, as the wipers' swept quads are given.
+    lens = vec2(gl_Position.x, -gl_Position.y);
 }
 )";
 
 // A water drop is a small lens: it shows the bright sky above at its top and the dark ground
 // below at its foot, a thin dark rim round it and a glint high on one side, mostly clear in
 // between so that the picture shows through. Mud is a brown blot, thinner at its edge.
+// Nothing of a drop shows inside a wiper's swept quad: the blade has just wiped it off.
 const char kLensDropsFragment[] = R"(in vec2 local;
+in vec2 lens;
 in float alpha;
 uniform float Fade;
 uniform float Mud;
+uniform int WiperCount;
+uniform vec2 WiperCorners[8];
 out vec4 fragColour;
+bool UnderWiper(vec2 p, int w)
+{
+    bool inside = false;
+    for (int i = 0, j = 3; i < 4; j = i++) {
+        vec2 a = WiperCorners[w * 4 + i], b = WiperCorners[w * 4 + j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
 void main()
 {
     float r = length(local);
     if (r > 1.0) discard;
+    for (int w = 0; w < WiperCount; ++w)
+        if (UnderWiper(lens, w)) discard;
     float edge = 1.0 - smoothstep(0.85, 1.0, r);
     if (Mud > 0.5) {
         fragColour = vec4(0.33, 0.24, 0.15, alpha * Fade * edge * (0.7 + 0.3 * (1.0 - r)));

@@ -1719,6 +1719,14 @@ void GlRenderBackend::Impl::DrawLensDrops(CRenderDevice& device, const RenderEve
     glUniform1f(lensDrops.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
     glUniform1f(lensDrops.Uniform("Fade"), set.fade);
     glUniform1f(lensDrops.Uniform("Mud"), set.kind == 2 ? 1.0f : 0.0f);
+    GLfloat wiperCorners[SLensDrops::kMaxWipers * 8] = {};
+    for (uint32_t w = 0; w < set.wiperCount && w < SLensDrops::kMaxWipers; ++w)
+        for (int k = 0; k < 4; ++k) {
+            wiperCorners[w * 8 + k * 2] = set.wipers[w].x[k];
+            wiperCorners[w * 8 + k * 2 + 1] = set.wipers[w].y[k];
+        }
+    glUniform1i(lensDrops.Uniform("WiperCount"), GLint(std::min(set.wiperCount, SLensDrops::kMaxWipers)));
+    glUniform2fv(lensDrops.Uniform("WiperCorners"), GLsizei(SLensDrops::kMaxWipers * 4), wiperCorners);
     dropData.resize(size_t(set.count) * 4);
     for (uint32_t i = 0; i < set.count; ++i) {
         const SLensDrop& d = *e.GetLensDrop(i);

@@ -1195,6 +1195,42 @@ TEST_F(GlBackend, LensDropsLieRoundOverThePictureWaterLightAtTheTopAndDarkAtTheF
     EXPECT_EQ(0, Device().RecordLensDrops(1, 1.0f, drops, 0)) << "no drops, nothing recorded";
 }
 
+// A wiper's swept quad clears the drops under it: with a quad over the left half of the lens
+// the big drop's left half leaves the picture as it was while its right half still lies over
+// it; a quad over the upper half of the lens (y up) clears the drop's top and leaves its
+// foot; a quad with a corner that is no number is not kept.
+TEST_F(GlBackend, ADropUnderAWipersSweptQuadIsWipedOffWhileItsOtherPartStays)
+{
+    const ZUN::SLensDrop drops[] = {{0.5f, 0.5f, 0.25f, 1.0f}};
+    const auto brightness = [](const Pixel& p) { return int(p.r) + int(p.g) + int(p.b); };
+    const uint32_t left = kEdge / 2 - kEdge / 16, right = kEdge / 2 + kEdge / 16;
+    const uint32_t top = kEdge / 2 - kEdge / 16, foot = kEdge / 2 + kEdge / 16;
+    ZUN::SLensWiperQuad leftHalf;
+    const float lx[4] = {-1.0f, 0.0f, 0.0f, -1.0f}, ly[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+    for (int k = 0; k < 4; ++k) leftHalf.x[k] = lx[k], leftHalf.y[k] = ly[k];
+    ClearTo(0xFF808080u);
+    EXPECT_EQ(1, Device().RecordLensDrops(1, 1.0f, drops, 1, &leftHalf, 1));
+    std::vector<Pixel> p = Read();
+    ExpectColour(At(p, left, top), 128, 128, 128, 1);
+    EXPECT_GE(brightness(At(p, right, top)), 384 + 60) << "the drop's right half still catches the sky";
+
+    ZUN::SLensWiperQuad upperHalf;
+    const float ux[4] = {-1.0f, 1.0f, 1.0f, -1.0f}, uy[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    for (int k = 0; k < 4; ++k) upperHalf.x[k] = ux[k], upperHalf.y[k] = uy[k];
+    ClearTo(0xFF808080u);
+    EXPECT_EQ(1, Device().RecordLensDrops(1, 1.0f, drops, 1, &upperHalf, 1));
+    p = Read();
+    ExpectColour(At(p, kEdge / 2, top), 128, 128, 128, 1);
+    EXPECT_LE(brightness(At(p, kEdge / 2, foot)), 384 - 60) << "the drop's foot below the sweep stays";
+
+    ZUN::SLensWiperQuad broken = upperHalf;
+    broken.y[2] = std::nanf("");
+    ClearTo(0xFF808080u);
+    EXPECT_EQ(1, Device().RecordLensDrops(1, 1.0f, drops, 1, &broken, 1));
+    p = Read();
+    EXPECT_GE(brightness(At(p, kEdge / 2, top)), 384 + 60) << "a broken quad wipes nothing";
+}
+
 // The backend measures how open the scene leaves a flare's sun (its depth read on the sprites'
 // disc and the glow's round it, the sky's taps open) and reports it under the flare's tag when
 // it lays the next flare: with the sun over the far half of the scene's depth it is open, over
