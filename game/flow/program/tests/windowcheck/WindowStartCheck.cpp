@@ -2484,6 +2484,75 @@ TEST_F(WindowRender, UnderRainTheRoadIsWetAndDropsLieOnTheLens)
     EXPECT_LE(dropShare, 40.0) << "the drops leave most of the sky to be seen";
 }
 
+// The share (percent) of a rectangle's pixels that show a lens drop over the forest
+// stage's brown road: brighter than the road's median by 60 or more and no browner than grey
+// (a drop shows the sky's grey light; the road, its wet patches and the rain's streaks over
+// it stay brown).
+double DropShareOverTheRoad(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    const double median = MedianBrightness(picture, left, top, right, bottom);
+    uint32_t drops = 0, all = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x, ++all) {
+            const uint8_t* p = picture.At(x, y);
+            if (int(p[0]) + p[1] + p[2] >= median + 60.0 && int(p[2]) >= int(p[0]) - 4) ++drops;
+        }
+    return all ? 100.0 * drops / all : 0.0;
+}
+
+// The same over the pale sky: a drop's dark foot and rim, 80 or more darker than the sky's
+// median (the rain's streaks over it are paler, never darker).
+double DropShareOverTheSky(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    const double median = MedianBrightness(picture, left, top, right, bottom);
+    uint32_t drops = 0, all = 0;
+    for (uint32_t y = top; y < bottom; ++y)
+        for (uint32_t x = left; x < right; ++x, ++all) {
+            const uint8_t* p = picture.At(x, y);
+            if (int(p[0]) + p[1] + p[2] <= median - 80.0) ++drops;
+        }
+    return all ? 100.0 * drops / all : 0.0;
+}
+
+// The forest stage's rain from the cockpit (the committed window cockpit crew script, the
+// forest stage standing in): the test car's two wipers (Data/Cars/TestCar/CockpitWipers.xml)
+// pivot low on the glass and sweep up over the road ahead, so the drops the rain lays on the
+// lens are wiped off the road between the crew, while over the sky above the blades' reach
+// they stay. The same frame with the wipers unfitted (their records' "m_bActive" clear) has
+// the road strewn with drops like the sky.
+TEST_F(WindowRender, FromTheCockpitTheWipersSweepTheRainsDropsOffTheRoadAndLeaveThemOnTheSky)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string forest = "--stage-stand-in=ForestStage --report";
+    std::string said;
+    Picture wiped, unwiped;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_cockpit_crew.txt", "Game+200", wiped, {.extra = forest}));
+    EXPECT_NE(m_said.find("Qel2 race world lens wipers: sweeping the drops in "), std::string::npos) << m_said;
+    EXPECT_EQ(m_said.find("cockpit wipers:"), std::string::npos) << m_said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Cars/TestCar/CockpitWipers.xml",
+                                            [](std::string& text) {
+                                                const std::string fitted = "m_bActive=\"true\"";
+                                                size_t changed = 0;
+                                                for (size_t at; (at = text.find(fitted)) != std::string::npos; ++changed)
+                                                    text.replace(at, fitted.size(), "m_bActive=\"false\"");
+                                                return changed == 2;
+                                            },
+                                            unwiped, said, "Game+200", forest));
+    // The road ahead between the crew, under both blades' sweeps, and the sky above them.
+    const uint32_t road[4] = {430, 440, 850, 700}, sky[4] = {420, 20, 860, 290};
+    const double roadWiped = DropShareOverTheRoad(wiped, road[0], road[1], road[2], road[3]);
+    const double roadUnwiped = DropShareOverTheRoad(unwiped, road[0], road[1], road[2], road[3]);
+    const double skyWiped = DropShareOverTheSky(wiped, sky[0], sky[1], sky[2], sky[3]);
+    const double skyUnwiped = DropShareOverTheSky(unwiped, sky[0], sky[1], sky[2], sky[3]);
+    std::printf("wipers: drops over %.2f %% of the road wiped, %.2f %% unwiped; over %.2f %% of the sky wiped, %.2f %% "
+                "unwiped\n",
+                roadWiped, roadUnwiped, skyWiped, skyUnwiped);
+    EXPECT_GE(roadUnwiped, 1.0) << "without wipers the rain's drops lie over the road";
+    EXPECT_GE(skyUnwiped, 2.0) << "and over the sky";
+    EXPECT_LE(roadWiped, 0.25 * roadUnwiped) << "the wipers sweep the road ahead clear";
+    EXPECT_GE(skyWiped, 2.0) << "the drops over the sky, beyond the blades' reach, stay";
+}
+
 // The meadow stage's ford, seen across the road ahead of the car before the start (the
 // meadow standing in for the test stage): the race world's interactive water section draws
 // it mirroring the environment's pale sky by the Fresnel term, most along the far water, so
