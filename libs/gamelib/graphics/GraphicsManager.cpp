@@ -641,6 +641,8 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
     FollowCockpitView();
     FocusWorld();
     for (size_t i = 0; i < m_modules.Count(); ++i) m_modules.At(i)->Update(frameTime, steppedTime);
+    // After the modules (a splash's wipers stop when it is over) and before the cockpits turn them.
+    RunWipersUnderRain();
     for (CXR_BaseVehicle* vehicle : m_vehicles) {
         if (!vehicle) continue;
         SVehicleFrame frame;
@@ -726,13 +728,17 @@ void CXR_GraphicsManager::PassFrameToWorld(float frameTime, float steppedTime)
     m_pWorld->SetStageProgress(progress);
 }
 
+void CXR_GraphicsManager::RunWipersUnderRain()
+{
+    if (!m_pWorld || !m_pWorld->HasRainyClimate()) return;
+    for (CXR_BaseVehicle* vehicle : m_vehicles)
+        if (GameCockpitGraphicComponent* cockpit = vehicle ? CockpitOf(*vehicle) : nullptr)
+            if (!cockpit->AreWipersRunning()) cockpit->StartWipers();
+}
+
 void CXR_GraphicsManager::HandLensWipersToWorld()
 {
     if (!m_pWorld) return;
-    if (m_pWorld->HasRainyClimate())
-        for (CXR_BaseVehicle* vehicle : m_vehicles)
-            if (GameCockpitGraphicComponent* cockpit = vehicle ? CockpitOf(*vehicle) : nullptr)
-                if (!cockpit->AreWipersRunning()) cockpit->StartWipers();
     const GameCockpitGraphicComponent* cockpit = m_pCameraTarget && m_bCockpitView ? CockpitOf(*m_pCameraTarget) : nullptr;
     m_pWorld->SetLensDropWipers(cockpit ? cockpit->GetLensWiper(1) : nullptr, cockpit ? cockpit->GetLensWiper(0) : nullptr);
 }

@@ -329,9 +329,10 @@ public:
     // The world's end of the frame: the planar switch, its animated objects run by the
     // simulation time, and the followed car's progress on its stage.
     void PassFrameToWorld(float frameTime, float steppedTime);
-    // Under a rainy climate every car's wipers run; from the cockpit the followed car's lens
-    // wipers sweep the world's lens drops (the right one, then the left), from any other
-    // camera none do.
+    // Under a rainy climate every car's wipers run (started before the cockpits turn them).
+    void RunWipersUnderRain();
+    // From the cockpit the followed car's lens wipers sweep the world's lens drops (the right
+    // one, then the left); from any other camera none do.
     void HandLensWipersToWorld();
     CRace* GetRace() const { return m_pRace; }
 

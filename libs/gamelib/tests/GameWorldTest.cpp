@@ -26,6 +26,7 @@
 #include "libs/gamelib/WorldRenderFunctions.h"
 #include "libs/gamelib/tests/EngineWorldTestSupport.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/PlanarEnvMapScene.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/scene/WorldScene.h"
@@ -714,6 +715,72 @@ TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
     EXPECT_EQ(world->GetSequenceFile(), "Stage\\Shipped_seq.xml");
     GetXmlManager()->SetOptions(options);
     ZUN::SetInstallRoot("/");
+}
+
+// The lens wipers the race graphics hand the world are copied: at the world's next
+// synchronisation its own two records, the right wiper then the left, reach the race scene's
+// drops, which lay their blades by them; a change to the cockpit's record after the hand-over
+// waits for the next one, and handed none the drops' blades go inactive.
+TEST_F(RaceWorld, TheLensWipersReachTheRaceScenesDropsAtTheNextSynchronisation)
+{
+    const std::string root = QelTest::TempFolder() + "wipersworld/";
+    std::filesystem::create_directories(root + "Stage");
+    std::ofstream(root + "Stage/Stage_world.xml")
+        << "<WorldXmlConfig WorldName=\"Stage\"><WorldRenderSection ClassId=\"AfxWaterDrops\" "
+           "WRSectionName=\"LensDrops\"/><Scene Type=\"Race\"><RenderSectionName Name=\"LensDrops\" "
+           "VisibilityCheckType=\"SkipVisibility\" OutputRenderTarget=\"COLOR_DEFAULT\" "
+           "OutputDepthTarget=\"NULL\"/></Scene></WorldXmlConfig>";
+    std::ofstream(root + "Stage/Stage_env.xml") << "<RenderLib::SceneEnvSettings/>";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ZUN::SetInstallRoot(root.c_str());
+    std::string reason;
+    const bool loaded = world->Load(nullptr, "Stage\\Stage_env.xml", "", "Stage\\Stage_world.xml", &reason);
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot("/");
+    ASSERT_TRUE(loaded) << reason;
+    Frame();
+    RenderLib::CWorldScene* scene = world->FindScene(CGameWorld::kRaceSceneId);
+    ASSERT_NE(scene, nullptr);
+    RenderLib::CXR_DropManager* drops = scene->GetDropManager();
+    ASSERT_NE(drops, nullptr);
+    RenderLib::CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    drops->SetParams(water, {});
+
+    RenderLib::CXR_Wiper right, left;
+    right.m_bActive = left.m_bActive = true;
+    right.m_vPivotPos.Set(0.5f, 0.9f);
+    right.m_vEndPos.Set(-1.0f, 0.0f);
+    right.m_fAngle = 1.5707964f;
+    left.m_vPivotPos.Set(-0.5f, 0.9f);
+    left.m_vEndPos.Set(-1.0f, 0.0f);
+    world->SetLensDropWipers(&right, &left);
+    // Changed after the hand-over: the world keeps what it was given.
+    right.m_vPivotPos.Set(0.0f, 0.0f);
+    EXPECT_EQ(world->GetLensDropWiper(0), nullptr) << "not before the synchronisation";
+    Frame();
+    ASSERT_NE(world->GetLensDropWiper(0), nullptr);
+    ASSERT_NE(world->GetLensDropWiper(1), nullptr);
+    EXPECT_FLOAT_EQ(world->GetLensDropWiper(0)->m_vPivotPos.x, 0.5f);
+    const RenderLib::CXR_DropManager::WiperBlade& first = drops->GetBlade(0);
+    const RenderLib::CXR_DropManager::WiperBlade& second = drops->GetBlade(1);
+    ASSERT_TRUE(first.active);
+    ASSERT_TRUE(second.active);
+    // The right blade turned a quarter up from pointing left: its end straight above the pivot.
+    EXPECT_NEAR(first.b.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(first.b.y, -0.1f, 1e-5f);
+    EXPECT_NEAR(second.b.x, -1.5f, 1e-5f);
+    EXPECT_NEAR(second.b.y, 0.9f, 1e-5f);
+
+    world->SetLensDropWipers(nullptr, &left);
+    Frame();
+    EXPECT_EQ(world->GetLensDropWiper(0), nullptr);
+    EXPECT_FALSE(drops->GetBlade(0).active);
+    EXPECT_TRUE(drops->GetBlade(1).active);
+    world->SetLensDropWipers(nullptr, nullptr);
+    Frame();
+    EXPECT_FALSE(drops->GetBlade(1).active);
 }
 
 // A race scene drawing into the world's scene buffer has its finished picture copied into the
