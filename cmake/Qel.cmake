@@ -131,10 +131,8 @@ endif()
 # in their names so that they do not clash in one batch.
 set(QEL_UNITY_LIBRARY_BATCH 0 CACHE STRING "Files in a library's unity batch (0: all of them)")
 set(QEL_UNITY_TEST_BATCH 0 CACHE STRING "Files in a test program's unity batch (0: all of them)")
-# The game flow's tests keep batches of 32 files: run in the order one batch gives them, the
-# online race's error tests and the participant rows' tests find a race that does not start,
-# left so by the tests before them (which of them is not found yet).
-set(QEL_UNITY_BATCHED_TESTS gameflow_tests)
+# Test programs that keep batches of 32 files (none today).
+set(QEL_UNITY_BATCHED_TESTS)
 
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
