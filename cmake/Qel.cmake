@@ -131,10 +131,19 @@ endif()
 # in their names so that they do not clash in one batch.
 set(QEL_UNITY_LIBRARY_BATCH 0 CACHE STRING "Files in a library's unity batch (0: all of them)")
 set(QEL_UNITY_TEST_BATCH 0 CACHE STRING "Files in a test program's unity batch (0: all of them)")
-# The game flow's tests keep batches of 32 files: run in the order one batch gives them, the
-# online race's error tests and the participant rows' tests find a race that does not start,
-# left so by the tests before them (which of them is not found yet).
-set(QEL_UNITY_BATCHED_TESTS gameflow_tests)
+# Test programs that keep batches of 32 files (none today).
+set(QEL_UNITY_BATCHED_TESTS)
+
+# Libraries whose benchmarks run as fast at -O1 as at -O2 compile at -O1 in the plain build,
+# in about a third less time: the menu pages' data views and look-ups and the pages' creators
+# (docs/build.md). The others measured lost 7 to 37 % of their benchmarks' speed at -O1 (the
+# database's look-ups, the online screens and sessions, the standings pages, saves' codec,
+# the content browser) and keep -O2 with every library not measured.
+set(QEL_LIGHT_OPT_LIBRARIES dataviews menuviews registration)
+set(_qel_light_opt)
+if(NOT _qel_sanitize AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(_qel_light_opt -O1)
+endif()
 
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
@@ -153,6 +162,9 @@ function(qel_library)
   endif()
   target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
+  if(Q_NAME IN_LIST QEL_LIGHT_OPT_LIBRARIES)
+    target_compile_options(${Q_NAME} PRIVATE ${_qel_light_opt})
+  endif()
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
   if(QEL_UNITY)
     set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_LIBRARY_BATCH})

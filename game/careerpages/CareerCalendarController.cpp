@@ -385,9 +385,9 @@ void CareerCalendarController::FillEventPanel(DataView::CareerCalendarDataView& 
     const DB::CareerVehicle* single = nullptr;
     size_t careerCars = 0;
     for (size_t i = 0; i < allowed.GetItemCount(); ++i) {
-        DB::VehicleEntry* const* item = allowed.GetEntryAt(i);
+        const DB::VehicleEntry* item = allowed.GetItem(i);
         const DB::CareerVehicle* car =
-            item && *item ? CareerPageLists::FindAllowedCareerVehicle((*item)->GetId()) : nullptr;
+            item ? CareerPageLists::FindAllowedCareerVehicle(item->GetId()) : nullptr;
         if (!car) continue;
         ++careerCars;
         single = car;
@@ -525,8 +525,8 @@ bool CareerCalendarController::HasEligibleOwnedCar(const ZUN::CObjectId& eventId
     const DB::AllowedVehicles& allowed = event->m_AllowedVehicles;
     if (allowed.GetItemCount() > 0) {
         for (size_t i = 0; i < allowed.GetItemCount(); ++i) {
-            DB::VehicleEntry* const* entry = allowed.GetEntryAt(i);
-            const DB::CareerVehicle* car = entry && *entry ? CareerPageLists::FindAllowedCareerVehicle((*entry)->GetId())
+            const DB::VehicleEntry* entry = allowed.GetItem(i);
+            const DB::CareerVehicle* car = entry ? CareerPageLists::FindAllowedCareerVehicle(entry->GetId())
                                                            : nullptr;
             if (!car) continue;
             if (shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId()) &&

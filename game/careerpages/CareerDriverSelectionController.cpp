@@ -55,9 +55,9 @@ std::vector<ZUN::CObjectId> CareerDriverSelectionController::AllowedCars(const D
     if (allowed.GetItemCount() == 0) return CategoryCars(category, shop);
     std::vector<ZUN::CObjectId> cars;
     for (size_t i = 0; i < allowed.GetItemCount(); ++i) {
-        DB::VehicleEntry* const* entry = allowed.GetEntryAt(i);
+        const DB::VehicleEntry* entry = allowed.GetItem(i);
         const DB::CareerVehicle* car =
-            entry && *entry ? CareerPageLists::FindAllowedCareerVehicle((*entry)->GetId()) : nullptr;
+            entry ? CareerPageLists::FindAllowedCareerVehicle(entry->GetId()) : nullptr;
         if (car && shop.IsBought(ICareerBuyableItemsModule::kCar, car->GetId())) cars.push_back(car->GetId());
     }
     return cars;

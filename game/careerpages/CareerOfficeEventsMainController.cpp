@@ -64,8 +64,8 @@ void CareerOfficeEventsMainController::FillDetail(const CareerNegotiationList::I
     const bool single = allowed.GetItemCount() == 1;
     info.EligibleCarIsASingleCar.Set(single);
     if (single) {
-        DB::VehicleEntry* const* entry = allowed.GetEntryAt(0);
-        if (const DB::Vehicle* vehicle = entry && *entry ? DB::FindVehicle((*entry)->GetId()) : nullptr) {
+        const DB::VehicleEntry* entry = allowed.GetItem(0);
+        if (const DB::Vehicle* vehicle = entry ? DB::FindVehicle(entry->GetId()) : nullptr) {
             info.EligibleCarName.Set(vehicle->m_Texts);
             if (const DB::Manufacturer* maker = DB::FindManufacturer(vehicle->m_oManufacturer))
                 info.EligibleCarImage.Set(maker->m_szBrandTextureName.c_str());

@@ -130,12 +130,12 @@ void CareerPreRaceController::FillDataView(DataView::CareerPreRaceDataView& view
     const DB::AllowedVehicles& allowed = event->m_AllowedVehicles;
     if (allowed.GetItemCount() == 1) {
         view.IsVehicle.Set(true);
-        DB::VehicleEntry* const* entry = allowed.GetEntryAt(0);
+        const DB::VehicleEntry* entry = allowed.GetItem(0);
         const DB::CareerVehicle* career =
-            entry && *entry ? CareerPageLists::FindAllowedCareerVehicle((*entry)->GetId()) : nullptr;
+            entry ? CareerPageLists::FindAllowedCareerVehicle(entry->GetId()) : nullptr;
         const DB::Vehicle* vehicle = career ? DB::FindVehicle(career->m_oVehicleKey)
-                                     : entry && *entry ? DB::FindVehicle((*entry)->GetId())
-                                                       : nullptr;
+                                     : entry ? DB::FindVehicle(entry->GetId())
+                                             : nullptr;
         if (vehicle) {
             view.EleCarName.Set(vehicle->m_Texts);
             if (const DB::Manufacturer* maker = DB::FindManufacturer(vehicle->m_oManufacturer))

@@ -148,9 +148,9 @@ void CareerProgramSelectionController::FillDataView(size_t index) const
         row.NotLocked.Set(!eventLocked);
         // The first allowed car the career knows, by its maker's picture and its name.
         for (size_t a = 0; a < event->m_AllowedVehicles.GetItemCount(); ++a) {
-            DB::VehicleEntry* const* item = event->m_AllowedVehicles.GetEntryAt(a);
+            const DB::VehicleEntry* item = event->m_AllowedVehicles.GetItem(a);
             const DB::CareerVehicle* car =
-                item && *item ? CareerPageLists::FindAllowedCareerVehicle((*item)->GetId()) : nullptr;
+                item ? CareerPageLists::FindAllowedCareerVehicle(item->GetId()) : nullptr;
             if (!car) continue;
             if (const DB::Vehicle* vehicle = DB::FindVehicle(car->m_oVehicleKey)) {
                 const DB::Manufacturer* maker = DB::FindManufacturer(vehicle->m_oManufacturer);

@@ -298,9 +298,9 @@ TEST_F(CareerCalendarPage, AnEventForOneCarNamesItAndAnotherShowsItsCategory)
         size_t cars = 0;
         const DB::CareerVehicle* only = nullptr;
         for (size_t a = 0; a < event->m_AllowedVehicles.GetItemCount(); ++a) {
-            DB::VehicleEntry* const* item = event->m_AllowedVehicles.GetEntryAt(a);
+            const DB::VehicleEntry* item = event->m_AllowedVehicles.GetItem(a);
             const DB::CareerVehicle* car =
-                item && *item ? CareerPageLists::FindAllowedCareerVehicle((*item)->GetId()) : nullptr;
+                item ? CareerPageLists::FindAllowedCareerVehicle(item->GetId()) : nullptr;
             if (car) ++cars, only = car;
         }
         EXPECT_EQ(EventPanel().EligibleCarIsASingleCar.Get(), cars == 1);

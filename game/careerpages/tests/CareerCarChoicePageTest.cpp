@@ -107,7 +107,7 @@ TEST_F(CareerCarChoice, AnEventOffersTheOwnedCarsItAllows)
     ASSERT_NE(listed, nullptr);
     std::vector<CObjectId> owned;
     for (size_t i = 0; i < listed->m_AllowedVehicles.GetItemCount(); ++i)
-        if (const DB::CareerVehicle* car = DB::FindCareerVehicleByLinkedId((*listed->m_AllowedVehicles.GetEntryAt(i))->GetId());
+        if (const DB::CareerVehicle* car = DB::FindCareerVehicleByLinkedId(listed->m_AllowedVehicles.GetItem(i)->GetId());
             car && shop->IsBought(ICareerBuyableItemsModule::kCar, car->GetId()))
             owned.push_back(car->GetId());
     EXPECT_FALSE(owned.empty());

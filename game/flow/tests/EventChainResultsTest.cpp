@@ -26,9 +26,9 @@ using namespace GameData;
 ParticipantId Driver(int i) { return ParticipantId(ZUN::CObjectId(("D" + std::to_string(i)).c_str())); }
 
 // A stage: its own results, no races of its own.
-class Stage : public EventContainer {
+class ChainStage : public EventContainer {
 public:
-    Stage() { m_results.CreateSingleStageItems(4); SetResults(&m_results); }
+    ChainStage() { m_results.CreateSingleStageItems(4); SetResults(&m_results); }
     const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kSingleStageContainerType; }
     bool ResetRaceSetup() override { return true; }
     bool IsLastEvent() override { return true; }
@@ -68,7 +68,7 @@ public:
             item->GetLapResults().SetTotalLapTime(s);
         }
     }
-    void Running(int stage, Stage* child)
+    void Running(int stage, ChainStage* child)
     {
         m_iCurrentEvent = stage;
         m_pEventInProgress = child;
@@ -87,7 +87,7 @@ TEST(EventChainResults, EachContainerOfTheChainIsANodeNamedByItsClassWithItsRace
 {
     const ZUN::CObjectId rallyId("RallyContainer"), stageId("SingleStageContainer");
     Rally rally;
-    Stage stage;
+    ChainStage stage;
     rally.Time(0, {60.0f, 61.0f, 62.0f});
     rally.Running(1, &stage);
     InRaceResultsModule module;

@@ -16,14 +16,14 @@ namespace {
 using namespace GameData;
 
 // A container of a chosen class with its own results, nested under its parent.
-class Stage : public EventContainer {
+class PositionStage : public EventContainer {
 public:
-    explicit Stage(const ZUN::TypeDescriptor& type) : m_type(type) { m_results.CreateSingleStageItems(4); }
-    ~Stage() override { m_pEventInProgress = nullptr; }
+    explicit PositionStage(const ZUN::TypeDescriptor& type) : m_type(type) { m_results.CreateSingleStageItems(4); }
+    ~PositionStage() override { m_pEventInProgress = nullptr; }
     const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return m_type; }
     bool ResetRaceSetup() override { return true; }
     bool IsLastEvent() override { return false; }
-    void Nest(Stage* child) { m_pEventInProgress = child; }
+    void Nest(PositionStage* child) { m_pEventInProgress = child; }
     // The participants in finishing order.
     void Rank(const std::vector<ParticipantId>& order)
     {
@@ -40,11 +40,11 @@ struct Chain {
     explicit Chain(const std::vector<const ZUN::TypeDescriptor*>& types)
     {
         for (const ZUN::TypeDescriptor* t : types) {
-            levels.push_back(std::make_unique<Stage>(*t));
+            levels.push_back(std::make_unique<PositionStage>(*t));
             if (levels.size() > 1) levels[levels.size() - 2]->Nest(levels.back().get());
         }
     }
-    std::vector<std::unique_ptr<Stage>> levels;
+    std::vector<std::unique_ptr<PositionStage>> levels;
 };
 
 // The sample database read as text, for the players' configurations.

@@ -22,7 +22,7 @@ struct Field : ::testing::Test {
         }
         settings.NumVehicles = vehicles;
         race.SetComponentsFile(nullptr);
-        ASSERT_TRUE(race.Init(&settings));
+        ASSERT_TRUE(race.Init(&settings)) << race.GetInitError();
         settings.NumGhosts = ghosts;
     }
     CAbsRaceSettings settings;

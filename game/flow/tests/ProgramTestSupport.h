@@ -16,6 +16,8 @@
 #include "game/flow/modules/StartReport.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/Database.h"
+#include "libs/gamelib/VehicleDataCache.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
@@ -136,6 +138,10 @@ protected:
         // The game data the start-up loaded stays for the program's process, not for the next
         // test's: it goes once the worker that may load it has stopped.
         DB::DestroyDatabase();
+        // So do the vehicle catalogue it read and the cars' settings read through it (kept by
+        // their paths in the installation): the next test's race builds its cars from its own.
+        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
+        VehicleDataCache::DeleteInstance();
         ZUN::SetInstallRoot(nullptr);
     }
 

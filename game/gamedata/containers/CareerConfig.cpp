@@ -1072,11 +1072,11 @@ int32_t CareerConfig::StartEvolutionEvent(int32_t evolution)
         if (event) {
             // The last of the allowed cars that the player bought.
             for (size_t i = event->m_AllowedVehicles.GetItemCount(); i-- > 0;) {
-                DB::VehicleEntry* const* entry = event->m_AllowedVehicles.GetEntryAt(i);
-                if (!entry || !*entry) continue;
+                const DB::VehicleEntry* entry = event->m_AllowedVehicles.GetItem(i);
+                if (!entry) continue;
                 // A career car by its key, or the career car of that vehicle.
-                const DB::CareerVehicle* car = DB::FindCareerVehicle((*entry)->GetId());
-                if (!car) car = DB::FindCareerVehicleByLinkedId((*entry)->GetId());
+                const DB::CareerVehicle* car = DB::FindCareerVehicle(entry->GetId());
+                if (!car) car = DB::FindCareerVehicleByLinkedId(entry->GetId());
                 if (!car) continue;
                 if (VehiclesState.Get(CareerIds::kBought, int32_t(DB::GetCareerVehicleIndex(car->GetId())))) {
                     e.SelectedCar = car->GetId();

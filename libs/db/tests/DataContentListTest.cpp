@@ -108,7 +108,8 @@ Walked WalkFor(const StageList& list, const ZUN::CObjectId& id)
     Walked w;
     size_t index = 0;
     for (size_t p = 0; p < list.GetPackageCount(); ++p)
-        for (const StageRecord* r : list.GetPackage(p).items) {
+        for (const void* e : list.GetPackage(p).items) {
+            const auto* r = static_cast<const StageRecord*>(e);
             if (!w.record && r->GetId().IsEqual(id)) w = Walked{r, index, list.GetPackage(p).id};
             ++index;
         }

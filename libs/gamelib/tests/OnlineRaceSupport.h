@@ -153,7 +153,7 @@ struct OnlineRig {
         session.SetHostId(PlayerId(hostIndex));
         race.SetComponentsFile(nullptr);
         race.SetOnlineSession(&session, &dispatcher);
-        EXPECT_TRUE(race.Init(&settings));
+        EXPECT_TRUE(race.Init(&settings)) << race.GetInitError();
         race.Flow();
         if (markers) race.GiveMarkers(markers);
         race.Start(0);

@@ -8,16 +8,28 @@
 #include "game/flow/reports/AchievementsRunReport.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/db/progression/tests/ProgressionTestSupport.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
+
+// The achievements file is written in the test program's own folder, outside any
+// installation: the whole disk is the root while it is read, whatever the tests before left.
+struct AchievementsWholeDiskRoot {
+    std::string saved = ZUN::GetInstallRoot();
+    AchievementsWholeDiskRoot() { ZUN::SetInstallRoot("/"); }
+    ~AchievementsWholeDiskRoot() { ZUN::SetInstallRoot(saved.empty() ? nullptr : saved.c_str()); }
+};
 
 TEST(AchievementsRunReport, NamesEachNumberTakenInItsOrderByTheAchievementThatCarriesIt)
 {
     dblib::UnlockableMng manager;
-    progtest::Load(manager, R"(<Achievement Name="ACH_ONE" Context="A"><X360_Achievement_ID>1</X360_Achievement_ID></Achievement>
-                               <Achievement Name="ACH_TWO" Context="B"><X360_Achievement_ID>2</X360_Achievement_ID></Achievement>
-                               <Achievement Name="ACH_PLAIN" Context="C"/>
-                               <Achievement Name="ACH_PLAIN_TOO" Context="D"/>)");
+    {
+        AchievementsWholeDiskRoot root;
+        progtest::Load(manager, R"(<Achievement Name="ACH_ONE" Context="A"><X360_Achievement_ID>1</X360_Achievement_ID></Achievement>
+                                   <Achievement Name="ACH_TWO" Context="B"><X360_Achievement_ID>2</X360_Achievement_ID></Achievement>
+                                   <Achievement Name="ACH_PLAIN" Context="C"/>
+                                   <Achievement Name="ACH_PLAIN_TOO" Context="D"/>)");
+    }
     ASSERT_EQ(manager.GetCount(), 4u);
     struct Case {
         const char* what;

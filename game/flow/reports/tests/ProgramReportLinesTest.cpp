@@ -51,7 +51,7 @@ struct PlacePrinted {
     }
 };
 
-std::string Printed(ProgramReportLines::Place place) { return PrintedReport(PlacePrinted{place}); }
+std::string PlaceLinePrinted(ProgramReportLines::Place place) { return PrintedReport(PlacePrinted{place}); }
 
 // Keeps only the lines this test's printers print (the loaded libraries' own print too).
 std::string Ours(const std::string& text)
@@ -106,7 +106,7 @@ TEST(ProgramReportLines, EachPrinterPrintsAtItsOwnPlaceOnceInTheOrderAdded)
                   // The end's printers, then the modes' (added first, printed after).
                   {Place::kEnd, "end\nmode\n"},
                   {Place::kGameEvents, ""}};
-    for (const auto& c : kCases) EXPECT_EQ(Ours(Printed(c.place)), c.printed) << int(c.place);
+    for (const auto& c : kCases) EXPECT_EQ(Ours(PlaceLinePrinted(c.place)), c.printed) << int(c.place);
 }
 
 TEST(ProgramReportLines, RunWatchesAreMadeOneOfEachMakerAndTheRunReportsFrameWatchesAmongThem)

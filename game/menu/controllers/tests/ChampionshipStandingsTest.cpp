@@ -71,7 +71,7 @@ public:
 };
 
 // Choices on the official calendar or another.
-class Calendar : public MenuTestChoices {
+class StandingsCalendar : public MenuTestChoices {
 public:
     ZUN::CObjectId GetTeamCategoryKey() const override { return ZUN::CObjectId("QEL"); }
     ZUN::CObjectId GetCurrentRosterKey() const override { return ZUN::CObjectId("ROSTER_QEL"); }
@@ -168,7 +168,7 @@ public:
 TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePlaceOfTheRallyJustRun)
 {
     Championship results;
-    Calendar calendar;
+    StandingsCalendar calendar;
     calendar.rallies = {"RALLY_SAMPLE", "RALLY_SAMPLE_COAST"};
     CMacroController mode;
     mode.RegisterModule(&calendar);
@@ -210,7 +210,7 @@ TEST_F(EventSetupPages, TheChampionshipTableShowsPointsTrendsAndThePowerStagePla
 TEST_F(EventSetupPages, TheOverviewHasAColumnPerRallyWithThePointsOfEachAndTheCountedTotal)
 {
     Championship results;
-    Calendar calendar;
+    StandingsCalendar calendar;
     calendar.rallies = {"RALLY_SAMPLE"};
     CMacroController mode;
     mode.RegisterModule(&calendar);
@@ -250,7 +250,7 @@ TEST_F(EventSetupPages, TheOverviewHasAColumnPerRallyWithThePointsOfEachAndTheCo
 TEST_F(EventSetupPages, AfterTheRallysLastStageTheTableCountsTheRallyJustRunRankedWithThatStage)
 {
     SecondRallyJustRun results;
-    Calendar calendar;
+    StandingsCalendar calendar;
     calendar.rallies = {"RALLY_SAMPLE", "RALLY_SAMPLE_COAST"};
     DataView::ChampionshipStandings table;
     DataViewFiller().FillChampionshipStandings(table, results, ZUN::CObjectId(), calendar, nullptr);
@@ -292,7 +292,7 @@ TEST_F(EventSetupPages, AfterTheRallysLastStageTheTableCountsTheRallyJustRunRank
 TEST_F(EventSetupPages, TheHubsOverviewOfARunningChampionshipCountsEveryRallyBehindIt)
 {
     TwoOfThreeRalliesRun results;
-    Calendar calendar;
+    StandingsCalendar calendar;
     const ZUN::CGrowableArray<ZUN::CObjectId> rallies = [] {
         ZUN::CGrowableArray<ZUN::CObjectId> list;
         for (const char* r : {"RALLY_SAMPLE", "RALLY_SAMPLE_COAST", "RALLY_SAMPLE"}) list.PushBack(ZUN::CObjectId(r));

@@ -95,10 +95,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwnType; }
 };
 
-} // namespace FrameTest
-
-using namespace FrameTest;
-
+// The tests stay in the file's own namespace, so that no later file of a batch finds its
+// pages and owners.
 namespace {
 
 ViewController* Make(CFSMFactory& factory, Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
@@ -288,3 +286,5 @@ TEST(ControllerFrame, ThePhotoModePublisherHasRoomForEight)
     EXPECT_EQ(FrontEnd::kPhotoModeObserverRoom, 8u);
     EXPECT_EQ(&FrontEnd::GetPhotoModePublisher(), &FrontEnd::GetPhotoModePublisher()) << "one for the program";
 }
+
+} // namespace FrameTest

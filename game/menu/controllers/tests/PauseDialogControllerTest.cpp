@@ -31,7 +31,7 @@
 namespace {
 
 // A race macro controller that writes down what the page asks of it.
-class RaceOwner : public CMacroController, public IPauseDialogHost {
+class PauseRaceOwner : public CMacroController, public IPauseDialogHost {
 public:
     const ZUN::TypeDescriptor& GetType() const override { return ZUN::kRaceMacroControllerTypeDescriptor; }
     void SetExitForced() override { heard.push_back("exit forced"); }
@@ -47,10 +47,10 @@ public:
 };
 
 // An owner of another macro controller class, even one that could answer the page.
-constexpr ZUN::TypeDescriptor kOtherOwnerType{"PauseTestModeController", &ZUN::kCMacroControllerTypeDescriptor};
-class OtherOwner : public RaceOwner {
+constexpr ZUN::TypeDescriptor kPauseOtherOwnerType{"PauseTestModeController", &ZUN::kCMacroControllerTypeDescriptor};
+class PauseOtherOwner : public PauseRaceOwner {
 public:
-    const ZUN::TypeDescriptor& GetType() const override { return kOtherOwnerType; }
+    const ZUN::TypeDescriptor& GetType() const override { return kPauseOtherOwnerType; }
 };
 
 } // namespace
@@ -76,7 +76,7 @@ TEST(PauseDialogController, EachConfirmedAnswerSetsTheExitKindAndFiresItsLabel)
     };
     for (const Case& c : cases) {
         RecordingFlow flow;
-        RaceOwner race;
+        PauseRaceOwner race;
         {
             ZUN::CXR_MetadataRegistryContext registry;
             PauseDialogController page(nullptr, &registry, &flow, &race);
@@ -105,7 +105,7 @@ TEST(PauseDialogController, WithoutARaceOwnerTheWaysOutThroughItStoreAndFireNoth
     };
     for (const Case& c : cases) {
         RecordingFlow flow;
-        OtherOwner other;
+        PauseOtherOwner other;
         {
             ZUN::CXR_MetadataRegistryContext registry;
             PauseDialogController page(nullptr, &registry, &flow, &other);
@@ -126,7 +126,7 @@ TEST(PauseDialogController, TheRaceCheatsRunWhileThePageIsOpenAndTheCheatsAreOn)
     CheatManager& cheats = CheatManager::GetInstance();
     CheatTest::CheatKeys keys;
     const auto press = [&](const char* key) { keys.Press(key); };
-    RaceOwner race;
+    PauseRaceOwner race;
     {
         ZUN::CXR_MetadataRegistryContext registry;
         PauseDialogController page(nullptr, &registry, nullptr, &race);
@@ -190,14 +190,14 @@ TEST(PauseDialogController, TheLogoIsTheChosenRallysOrThatOfTheRallyHoldingTheSt
         MenuTestChoices choices;
         choices.SetRally(*c.rally ? ZUN::CObjectId(c.rally) : ZUN::CObjectId());
         choices.SetTrack(*c.stage ? ZUN::CObjectId(c.stage) : ZUN::CObjectId());
-        RaceOwner race;
+        PauseRaceOwner race;
         race.RegisterModule(&choices);
         ZUN::CXR_MetadataRegistryContext registry;
         PauseDialogController page(nullptr, &registry, nullptr, &race);
         EXPECT_STREQ(page.GetRallyBigLogo(), c.logo) << c.rally << " " << c.stage;
     }
     // Without the player's choices the logo stays empty.
-    RaceOwner bare;
+    PauseRaceOwner bare;
     ZUN::CXR_MetadataRegistryContext registry;
     PauseDialogController page(nullptr, &registry, nullptr, &bare);
     EXPECT_STREQ(page.GetRallyBigLogo(), "");

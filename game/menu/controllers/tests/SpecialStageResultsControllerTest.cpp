@@ -22,7 +22,7 @@ namespace {
 using ResultsTest::TableResults;
 
 // The race's macro controller as the page asks it how the race was left.
-class RaceOwner : public CMacroController, public IEndRacePageHost {
+class ResultsRaceOwner : public CMacroController, public IEndRacePageHost {
 public:
     const ZUN::TypeDescriptor& GetType() const override { return ZUN::kRaceMacroControllerTypeDescriptor; }
     bool GetStageResults(GameData::EventResult&) const override { return false; }
@@ -59,7 +59,7 @@ public:
 };
 
 struct Page {
-    RaceOwner race;
+    ResultsRaceOwner race;
     MenuTestChoices choices;
     TableResults results;
     NoGhosts ghosts;

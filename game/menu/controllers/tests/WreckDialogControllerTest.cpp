@@ -23,7 +23,7 @@
 namespace {
 
 // A race macro controller that writes down what the page asks of it.
-class RaceOwner : public CMacroController, public IWreckDialogHost {
+class WreckRaceOwner : public CMacroController, public IWreckDialogHost {
 public:
     const ZUN::TypeDescriptor& GetType() const override { return ZUN::kRaceMacroControllerTypeDescriptor; }
     void SetExitRetired() override { heard.push_back("exit retired"); }
@@ -37,10 +37,10 @@ public:
 };
 
 // An owner of another macro controller class, even one that could answer the page.
-constexpr ZUN::TypeDescriptor kOtherOwnerType{"WreckTestModeController", &ZUN::kCMacroControllerTypeDescriptor};
-class OtherOwner : public RaceOwner {
+constexpr ZUN::TypeDescriptor kWreckOtherOwnerType{"WreckTestModeController", &ZUN::kCMacroControllerTypeDescriptor};
+class WreckOtherOwner : public WreckRaceOwner {
 public:
-    const ZUN::TypeDescriptor& GetType() const override { return kOtherOwnerType; }
+    const ZUN::TypeDescriptor& GetType() const override { return kWreckOtherOwnerType; }
 };
 
 } // namespace
@@ -63,7 +63,7 @@ TEST(WreckDialogController, ThePenaltyIsShownInWholeMinutes)
     ASSERT_NE(db, nullptr);
     ASSERT_NE(DB::GetDamageConfig(), nullptr);
     {
-        RaceOwner race;
+        WreckRaceOwner race;
         ZUN::CXR_MetadataRegistryContext registry;
         WreckDialogController page(nullptr, &registry, nullptr, &race);
         EXPECT_STREQ(page.GetPenaltyText().c_str(),
@@ -87,8 +87,8 @@ TEST(WreckDialogController, TheQuestionOffersTheRewindOnlyWhenOneMayStartAndIsAs
     };
     for (const Case& c : cases) {
         RecordingFlow flow;
-        RaceOwner race;
-        OtherOwner other;
+        WreckRaceOwner race;
+        WreckOtherOwner other;
         race.rewindPossible = other.rewindPossible = c.rewindPossible;
         ZUN::CXR_MetadataRegistryContext registry;
         WreckDialogController page(nullptr, &registry, &flow,
@@ -98,7 +98,7 @@ TEST(WreckDialogController, TheQuestionOffersTheRewindOnlyWhenOneMayStartAndIsAs
         EXPECT_EQ(flow.labels, (std::vector<std::string>{c.dialog, c.dialog}));
     }
     // Without a damage configuration the penalty reads 0.
-    RaceOwner race;
+    WreckRaceOwner race;
     ZUN::CXR_MetadataRegistryContext registry;
     WreckDialogController page(nullptr, &registry, nullptr, &race);
     EXPECT_STREQ(page.GetPenaltyText().c_str(), "0");
@@ -121,7 +121,7 @@ TEST(WreckDialogController, TheOpenPageOpensItsQuestionThroughTheStatesDialogHel
         helper.SetDialog("DLG_WRECK", "DLG_WRECK");
         helper.SetDialog("DLG_WRECK_NO_REWIND", "DLG_WRECK_NO_REWIND");
         RecordingFlow flow;
-        RaceOwner race;
+        WreckRaceOwner race;
         race.rewindPossible = c.rewindPossible;
         ZUN::CXR_MetadataRegistryContext registry;
         WreckDialogController page(nullptr, &registry, &flow, &race);
@@ -155,8 +155,8 @@ TEST(WreckDialogController, EachAnswerTakesTheRaceItsWayOn)
     for (const Case& c : cases) {
         for (const bool raceOwner : {true, false}) {
             RecordingFlow flow;
-            RaceOwner race;
-            OtherOwner other;
+            WreckRaceOwner race;
+            WreckOtherOwner other;
             ZUN::CXR_MetadataRegistryContext registry;
             WreckDialogController page(nullptr, &registry, &flow,
                                        raceOwner ? static_cast<CMacroController*>(&race) : &other);
