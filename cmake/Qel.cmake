@@ -259,7 +259,8 @@ target_precompile_headers(qel_fuzz_replay_main PRIVATE
 # the folder's replay program (libs/iolib's libs_iolib_replay NAME CORPUS): every fuzz target of a folder is
 # replayed by one program, made when the folder has been read (qel_fuzz_replay_batch), which
 # compiles their entry points as one batch, each under a name of its own
-# (cmake/FuzzReplayTargets.h); the libFuzzer build makes a fuzzer of each, alone.
+# (cmake/FuzzReplayTargets.h); the libFuzzer build makes a fuzzer of each, alone, but of those
+# marked REPLAY_ONLY (the replay programs' own check, cmake/tests/fuzzreplay).
 # The replay program of the folder being read: its path in the checkout, "_" for "/".
 function(_qel_fuzz_replay_program OUT)
   file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -268,7 +269,7 @@ function(_qel_fuzz_replay_program OUT)
 endfunction()
 
 function(qel_fuzz)
-  cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS;SOURCES;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(Q "REPLAY_ONLY" "NAME;SOURCE;CORPUS" "DEPS;SOURCES;DEFINITIONS" ${ARGN})
   _qel_fuzz_replay_program(_replay)
   get_property(_targets DIRECTORY PROPERTY QEL_FUZZ_REPLAY_TARGETS)
   if(NOT _targets)
@@ -279,7 +280,7 @@ function(qel_fuzz)
     set_property(DIRECTORY PROPERTY QEL_FUZZ_${Q_NAME}_${_k} "${Q_${_k}}")
   endforeach()
   add_test(NAME ${Q_NAME}_corpus COMMAND ${_replay} ${Q_NAME} ${Q_CORPUS})
-  if(QEL_FUZZ)
+  if(QEL_FUZZ AND NOT Q_REPLAY_ONLY)
     add_executable(${Q_NAME}_fuzz ${Q_SOURCE} ${Q_SOURCES})
     target_link_libraries(${Q_NAME}_fuzz PRIVATE ${Q_DEPS})
     target_compile_definitions(${Q_NAME}_fuzz PRIVATE ${Q_DEFINITIONS})
