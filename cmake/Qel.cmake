@@ -268,15 +268,31 @@ function(_qel_fuzz_replay_program OUT)
   set(${OUT} ${_path}_replay PARENT_SCOPE)
 endfunction()
 
+# Its source, made by qel_fuzz_replay_batch: unity_ in its name so that the scan of the unity
+# batches' file-internal names reads it.
+function(_qel_fuzz_replay_source OUT)
+  _qel_fuzz_replay_program(_replay)
+  set(${OUT} ${CMAKE_CURRENT_BINARY_DIR}/fuzz_replay/unity_${_replay}_cxx.cxx PARENT_SCOPE)
+endfunction()
+
 function(qel_fuzz)
   cmake_parse_arguments(Q "REPLAY_ONLY" "NAME;SOURCE;CORPUS" "DEPS;SOURCES;DEFINITIONS" ${ARGN})
   _qel_fuzz_replay_program(_replay)
   get_property(_targets DIRECTORY PROPERTY QEL_FUZZ_REPLAY_TARGETS)
   if(NOT _targets)
+    # The program is there from the folder's first target on, so that each test naming it
+    # finds it (cmake/TestLabels.cmake builds the programs a label's tests name); its source
+    # is written when the folder has been read.
+    _qel_fuzz_replay_source(_source)
+    add_executable(${_replay} ${_source} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
+    target_include_directories(${_replay} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${_replay} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+    target_precompile_headers(${_replay} REUSE_FROM qel_fuzz_replay_main)
     cmake_language(DEFER CALL qel_fuzz_replay_batch)
   endif()
+  target_link_libraries(${_replay} PRIVATE ${Q_DEPS})
   set_property(DIRECTORY APPEND PROPERTY QEL_FUZZ_REPLAY_TARGETS ${Q_NAME})
-  foreach(_k SOURCE DEPS SOURCES DEFINITIONS)
+  foreach(_k SOURCE SOURCES DEFINITIONS)
     set_property(DIRECTORY PROPERTY QEL_FUZZ_${Q_NAME}_${_k} "${Q_${_k}}")
   endforeach()
   add_test(NAME ${Q_NAME}_corpus COMMAND ${_replay} ${Q_NAME} ${Q_CORPUS})
@@ -291,23 +307,21 @@ function(qel_fuzz)
   endif()
 endfunction()
 
-# The replay program of a folder's fuzz targets (deferred to the folder's end by qel_fuzz): one
-# batch of their entry points, each taken with its own definitions and renamed after its
+# The source of the replay program of a folder's fuzz targets (deferred to the folder's end by
+# qel_fuzz): one batch of their entry points, each taken with its own definitions and renamed after its
 # target, and the table that the replay driver looks the named target up in. A program a
 # folder rather than one a target: each target's own entry point compiled alone parsed the
 # library's headers again, and each was linked on its own.
 function(qel_fuzz_replay_batch)
-  _qel_fuzz_replay_program(_replay)
+  _qel_fuzz_replay_source(_source)
   get_property(_targets DIRECTORY PROPERTY QEL_FUZZ_REPLAY_TARGETS)
   set(_support)
-  set(_deps)
   set(_entries)
   set(_table)
   foreach(_t IN LISTS _targets)
-    foreach(_k SOURCE DEPS SOURCES DEFINITIONS)
+    foreach(_k SOURCE SOURCES DEFINITIONS)
       get_property(_${_k} DIRECTORY PROPERTY QEL_FUZZ_${_t}_${_k})
     endforeach()
-    list(APPEND _deps ${_DEPS})
     foreach(_s IN LISTS _SOURCES)
       if(NOT _s IN_LIST _support)
         list(APPEND _support ${_s})
@@ -334,15 +348,7 @@ function(qel_fuzz_replay_batch)
   endforeach()
   string(APPEND _text "${_entries}\nconst QelFuzzReplayTarget kQelFuzzReplayTargets[] = {\n${_table}};\n")
   string(APPEND _text "const size_t kQelFuzzReplayTargetCount = std::size(kQelFuzzReplayTargets);\n")
-  # unity_ in its name so that the scan of the unity batches' file-internal names reads it.
-  set(_source ${CMAKE_CURRENT_BINARY_DIR}/fuzz_replay/unity_${_replay}_cxx.cxx)
   file(GENERATE OUTPUT ${_source} CONTENT "${_text}")
-  add_executable(${_replay} ${_source} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
-  list(REMOVE_DUPLICATES _deps)
-  target_link_libraries(${_replay} PRIVATE ${_deps})
-  target_include_directories(${_replay} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${_replay} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
-  target_precompile_headers(${_replay} REUSE_FROM qel_fuzz_replay_main)
 endfunction()
 
 # A benchmark program: its files, the libraries it links (DEPS), its own compile definitions
