@@ -1,1 +1,1 @@
-qel_bench(NAME feedback_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/feedback_bench.cpp DEPS feedback gamelib)
+qel_bench(NAME feedback_bench AREA physics SOURCES ${CMAKE_CURRENT_LIST_DIR}/feedback_bench.cpp DEPS feedback gamelib)

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kCars = 16;
+constexpr int kFeedbackCars = 16;
 
 const char kEffects[] = "<R><E name=\"WallColli\"><C><S val=\"1\"/><S val=\"0.5\"/><S val=\"0\"/></C>"
                         "<C><S val=\"0.5\"/><S val=\"0\"/></C></E>"
@@ -32,7 +32,7 @@ void BM_RaceFeedbackFrame(benchmark::State& state)
     std::vector<std::unique_ptr<CXR_SoundComponent>> sounds;
     std::vector<std::unique_ptr<CXR_BaseVehicle>> cars;
     std::vector<std::unique_ptr<SoundInputProvider>> providers;
-    for (int i = 0; i < kCars; ++i) {
+    for (int i = 0; i < kFeedbackCars; ++i) {
         physics.push_back(std::make_unique<CXR_PhysicsComponent>());
         sounds.push_back(std::make_unique<CXR_SoundComponent>("", 4));
         cars.push_back(std::make_unique<CXR_BaseVehicle>());
@@ -49,7 +49,7 @@ void BM_RaceFeedbackFrame(benchmark::State& state)
     for (auto& p : providers) p->Update(1.0f / 60.0f);
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
-        for (int i = 0; i < kCars; ++i) {
+        for (int i = 0; i < kFeedbackCars; ++i) {
             physics[size_t(i)]->m_fSpeed = float(frame % 50);
             sounds[size_t(i)]->GetInput()->SetEventFlag(VehicleSound::kEventCollision, true);
             providers[size_t(i)]->Update(1.0f / 60.0f);

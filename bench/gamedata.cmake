@@ -1,1 +1,1 @@
-qel_bench(NAME gamedata_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/gamedata_bench.cpp DEPS gamedata)
+qel_bench(NAME gamedata_bench AREA gamedata SOURCES ${CMAKE_CURRENT_LIST_DIR}/gamedata_bench.cpp DEPS gamedata)

@@ -1,1 +1,1 @@
-qel_bench(NAME genericlib_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/genericlib_bench.cpp DEPS genericlib)
+qel_bench(NAME genericlib_bench AREA base SOURCES ${CMAKE_CURRENT_LIST_DIR}/genericlib_bench.cpp DEPS genericlib)

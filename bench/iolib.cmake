@@ -1,1 +1,1 @@
-qel_bench(NAME iolib_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/iolib_bench.cpp DEPS iolib)
+qel_bench(NAME iolib_bench AREA base SOURCES ${CMAKE_CURRENT_LIST_DIR}/iolib_bench.cpp DEPS iolib)

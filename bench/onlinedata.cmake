@@ -1,1 +1,1 @@
-qel_bench(NAME onlinedata_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/onlinedata_bench.cpp DEPS gamedata)
+qel_bench(NAME onlinedata_bench AREA gamedata SOURCES ${CMAKE_CURRENT_LIST_DIR}/onlinedata_bench.cpp DEPS gamedata)

@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kRaces = GameData::OLChampionship::kMaxRaces;
 constexpr uint32_t kPlayers = 16;
 
-void LoadPointsTables()
+void LoadOnlineDataPointsTables()
 {
     if (DB::g_database) return;
     ZUN::SetInstallRoot("/");
@@ -42,7 +42,7 @@ enum Part { kAll, kFinish, kWrite, kRead };
 
 void RunSeries(benchmark::State& state, Part part)
 {
-    LoadPointsTables();
+    LoadOnlineDataPointsTables();
     GameData::OLRaceResults race;
     race.CreateOLSingleStageItems(kPlayers);
     for (uint64_t id = 1; id <= kPlayers; ++id) {

@@ -1,2 +1,2 @@
-qel_bench(NAME onlinelib_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/onlinelib_bench.cpp DEPS onlinelib gameonline xmllib)
-target_compile_definitions(onlinelib_bench PRIVATE QEL_SAMPLE_FILES="${CMAKE_SOURCE_DIR}/sample/installation/files")
+qel_bench(NAME onlinelib_bench AREA online SOURCES ${CMAKE_CURRENT_LIST_DIR}/onlinelib_bench.cpp DEPS onlinelib gameonline xmllib
+          DEFINITIONS QEL_SAMPLE_FILES="${CMAKE_SOURCE_DIR}/sample/installation/files")

@@ -1,2 +1,2 @@
 # The play rules: the play manager's fixed step for a full field.
-qel_bench(NAME play_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/play_bench.cpp DEPS gamelib collisionlib physics Engine)
+qel_bench(NAME play_bench AREA physics SOURCES ${CMAKE_CURRENT_LIST_DIR}/play_bench.cpp DEPS gamelib collisionlib physics Engine)

@@ -20,44 +20,44 @@
 
 namespace {
 
-constexpr int kCars = 21;
-constexpr int kSamples = 1000; // 2 m apart
-constexpr float kLength = 2.0f * float(kSamples);
-constexpr float kRadius = kLength / 6.2831853f;
+constexpr int kPlayCars = 21;
+constexpr int kPlaySamples = 1000; // 2 m apart
+constexpr float kPlayLength = 2.0f * float(kPlaySamples);
+constexpr float kPlayRadius = kPlayLength / 6.2831853f;
 
-ZUN::GVector3 At(float along)
+ZUN::GVector3 PlayLineAt(float along)
 {
-    const float a = along / kRadius;
-    return {kRadius * std::cos(a), 0.0f, kRadius * std::sin(a)};
+    const float a = along / kPlayRadius;
+    return {kPlayRadius * std::cos(a), 0.0f, kPlayRadius * std::sin(a)};
 }
 
 void BM_PlayManagerStep(benchmark::State& state)
 {
     CXR_PlayManager manager;
-    std::vector<CXR_SplineInfo> samples(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
-        samples[size_t(i)].m_vPosition = At(2.0f * float(i));
-        samples[size_t(i)].m_fDistanceToEnd = kLength - 2.0f * float(i);
+    std::vector<CXR_SplineInfo> samples(kPlaySamples);
+    for (int i = 0; i < kPlaySamples; ++i) {
+        samples[size_t(i)].m_vPosition = PlayLineAt(2.0f * float(i));
+        samples[size_t(i)].m_fDistanceToEnd = kPlayLength - 2.0f * float(i);
         samples[size_t(i)].m_fLeftWidth = samples[size_t(i)].m_fRightWidth = 6.0f;
     }
-    manager.EditTrackSpline(0).Assign(samples.data(), kSamples, kLength, true);
+    manager.EditTrackSpline(0).Assign(samples.data(), kPlaySamples, kPlayLength, true);
     manager.UpdateSplineRecords();
 
-    CXR_BaseVehicle* vehicles[kCars];
-    CXR_PhysicsComponent* physics[kCars];
-    CXR_QelPlayComponent plays[kCars];
-    CAbsVehicleResults results[kCars];
-    float along[kCars];
-    for (int i = 0; i < kCars; ++i) {
+    CXR_BaseVehicle* vehicles[kPlayCars];
+    CXR_PhysicsComponent* physics[kPlayCars];
+    CXR_QelPlayComponent plays[kPlayCars];
+    CAbsVehicleResults results[kPlayCars];
+    float along[kPlayCars];
+    for (int i = 0; i < kPlayCars; ++i) {
         vehicles[i] = MemNew<CXR_BaseVehicle>(nullptr);
         physics[i] = MemNew<CXR_PhysicsComponent>();
         vehicles[i]->SetPhysicsComponent(physics[i]);
         plays[i].m_iVehicleIndex = i;
         vehicles[i]->SetPlayComponent(&plays[i]);
         along[i] = 10.0f + 8.0f * float(i);
-        physics[i]->m_oReference.m_vPos = At(along[i]);
+        physics[i]->m_oReference.m_vPos = PlayLineAt(along[i]);
     }
-    manager.SetVehicles(vehicles, kCars, kCars);
+    manager.SetVehicles(vehicles, kPlayCars, kPlayCars);
     ManualRespawn::Params rules[4];
     for (ManualRespawn::Params& r : rules) {
         r.PressingTime = 1.0f;
@@ -65,15 +65,15 @@ void BM_PlayManagerStep(benchmark::State& state)
         manager.AddPlayElement(r);
     }
     manager.StartRace();
-    for (int i = 0; i < kCars; ++i) plays[i].SetResults(&results[i]);
+    for (int i = 0; i < kPlayCars; ++i) plays[i].SetResults(&results[i]);
 
     float clock = 0.0f;
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
-        for (int i = 0; i < kCars; ++i) {
+        for (int i = 0; i < kPlayCars; ++i) {
             // 30 m/s, give or take, at 0.04 s a step.
-            along[i] += 1.2f + 0.01f * float((i * 7) % kCars);
-            physics[i]->m_oReference.m_vPos = At(along[i]);
+            along[i] += 1.2f + 0.01f * float((i * 7) % kPlayCars);
+            physics[i]->m_oReference.m_vPos = PlayLineAt(along[i]);
         }
         manager.UpdateGaps(0.04f);
         manager.Update(0.04f, clock);
@@ -82,7 +82,7 @@ void BM_PlayManagerStep(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
     ReportAllocations(state, before);
     manager.RemovePlayElements();
-    for (int i = 0; i < kCars; ++i) {
+    for (int i = 0; i < kPlayCars; ++i) {
         vehicles[i]->SetPlayComponent(nullptr);
         MemDeleteObject(vehicles[i]);
         MemDeleteObject(physics[i]);

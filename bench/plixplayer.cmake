@@ -1,1 +1,1 @@
-qel_bench(NAME plixplayer_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/plixplayer_bench.cpp DEPS plixplayer)
+qel_bench(NAME plixplayer_bench AREA menus SOURCES ${CMAKE_CURRENT_LIST_DIR}/plixplayer_bench.cpp DEPS plixplayer)

@@ -20,7 +20,7 @@ namespace {
 constexpr float kFrame = 0.04f;
 // Recordings start again before the rings fill (a full ring stores nothing, which would
 // flatter the figure).
-constexpr uint32_t kFramesPerRecording = 300;
+constexpr uint32_t kSteppingFramesPerRecording = 300;
 
 void BM_RaceControllerFrameOverAScriptedRace(benchmark::State& state)
 {
@@ -39,7 +39,7 @@ void BM_RaceControllerFrameOverAScriptedRace(benchmark::State& state)
     float time = 0.0f;
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
-        if (vcr->GetLastFrame() > kFramesPerRecording) {
+        if (vcr->GetLastFrame() > kSteppingFramesPerRecording) {
             state.PauseTiming();
             vcr->ResyncObservers();
             race.NotifyCountdownStarted();

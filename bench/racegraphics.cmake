@@ -1,2 +1,2 @@
-qel_bench(NAME racegraphics_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/racegraphics_bench.cpp DEPS racegraphics graphicmodules)
-target_compile_definitions(racegraphics_bench PRIVATE QEL_SAMPLE_FILES="${CMAKE_SOURCE_DIR}/sample/installation/files")
+qel_bench(NAME racegraphics_bench AREA graphics SOURCES ${CMAKE_CURRENT_LIST_DIR}/racegraphics_bench.cpp DEPS racegraphics graphicmodules
+          DEFINITIONS QEL_SAMPLE_FILES="${CMAKE_SOURCE_DIR}/sample/installation/files")

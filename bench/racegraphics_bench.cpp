@@ -40,8 +40,8 @@ constexpr int kCars = 21;
 
 class Part : public GCLib::OwnedGraphicComponent<CXR_BaseVehicle> {};
 
-struct Car {
-    explicit Car(ZUN::CThreadManager* threads, bool withCockpit)
+struct RaceGraphicsCar {
+    explicit RaceGraphicsCar(ZUN::CThreadManager* threads, bool withCockpit)
     {
         for (const char* wheel : {"WHEEL_FL", "WHEEL_FR", "WHEEL_RL", "WHEEL_RR"}) {
             objects.emplace_back(new ZUN::CObject3d());
@@ -80,8 +80,8 @@ void BM_RaceFieldGraphicsFrame(benchmark::State& state)
     ZUN::CThreadManager threads;
     GCLib::BufferControllersManager& manager = GCLib::BufferControllersManager::Instance();
     manager.Start(&threads, GCLib::BufferControllersManager::kDefaultNodeCount);
-    std::vector<std::unique_ptr<Car>> cars;
-    for (int i = 0; i < kCars; ++i) cars.push_back(std::make_unique<Car>(&threads, i == 0));
+    std::vector<std::unique_ptr<RaceGraphicsCar>> cars;
+    for (int i = 0; i < kCars; ++i) cars.push_back(std::make_unique<RaceGraphicsCar>(&threads, i == 0));
     CXR_GraphicsManager graphics;
     for (auto& c : cars) graphics.CreateBehaviourInputs(c->vehicle);
 

@@ -1,1 +1,1 @@
-qel_bench(NAME registry_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/registry_bench.cpp DEPS genericlib)
+qel_bench(NAME registry_bench AREA base SOURCES ${CMAKE_CURRENT_LIST_DIR}/registry_bench.cpp DEPS genericlib)

@@ -34,10 +34,10 @@ struct BenchStandings {
     ZUN_METADATA_DECLARE(BenchStandings);
 };
 
-struct BenchController {
+struct RegistryBenchController {
     BenchStandings m_Standings;
     bool m_bVisible = true;
-    ZUN_METADATA_DECLARE(BenchController);
+    ZUN_METADATA_DECLARE(RegistryBenchController);
 };
 
 ZUN_METADATA_DEFINE(BenchDriver, "Bench::Driver")
@@ -53,10 +53,10 @@ ZUN_METADATA_DEFINE(BenchStandings, "Bench::Standings")
     c.Member("Driver", &BenchStandings::m_aDriver);
     c.Member("Round", &BenchStandings::m_iRound);
 }
-ZUN_METADATA_DEFINE(BenchController, "Bench::Controller")
+ZUN_METADATA_DEFINE(RegistryBenchController, "Bench::Controller")
 {
-    c.Member("Standings", &BenchController::m_Standings);
-    c.Member("Visible", &BenchController::m_bVisible);
+    c.Member("Standings", &RegistryBenchController::m_Standings);
+    c.Member("Visible", &RegistryBenchController::m_bVisible);
 }
 
 
@@ -73,7 +73,7 @@ std::vector<std::string> MakeNames(size_t count)
 void BM_RegistryFindByName(benchmark::State& state)
 {
     ZUN::CXR_MetadataRegistryContext registry;
-    BenchController object;
+    RegistryBenchController object;
     std::vector<std::string> names = MakeNames(size_t(state.range(0)));
     for (const std::string& n : names) registry.InsertObject(n.c_str(), &object);
     size_t i = 0;
@@ -90,7 +90,7 @@ void BM_RegistryFindThroughParent(benchmark::State& state)
 {
     ZUN::CXR_MetadataRegistryContext global;
     ZUN::CXR_MetadataRegistryContext page(&global);
-    BenchController object;
+    RegistryBenchController object;
     std::vector<std::string> names = MakeNames(256);
     for (const std::string& n : names) global.InsertObject(n.c_str(), &object);
     page.InsertObject("Controller", &object);
@@ -110,7 +110,7 @@ void BM_PrefixContextFind(benchmark::State& state)
 {
     ZUN::CXR_MetadataRegistryContext owner;
     ZUN::CXR_PrefixMetadataRegistryContext page(&owner, "Menu.CareerSeasonOverview");
-    BenchController object;
+    RegistryBenchController object;
     static const char* const kNames[] = {"Controller", "Standings", "SelectedEvent", "DataPackage"};
     for (const char* n : kNames) page.Register(n, ZUN::MetadataObjectRef::Of(&object), 0);
     size_t i = 0;
@@ -126,7 +126,7 @@ BENCHMARK(BM_PrefixContextFind);
 void BM_RegistryMissingName(benchmark::State& state)
 {
     ZUN::CXR_MetadataRegistryContext registry;
-    BenchController object;
+    RegistryBenchController object;
     for (const std::string& n : MakeNames(256)) registry.InsertObject(n.c_str(), &object);
     uint64_t before = AllocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(registry.Find("Race.NotPublished"));
@@ -149,7 +149,7 @@ struct Page {
         }
         registry.InsertObject("Controller", &controller);
     }
-    BenchController controller;
+    RegistryBenchController controller;
     ZUN::CXR_MetadataRegistryContext registry;
 };
 

@@ -1,1 +1,1 @@
-qel_bench(NAME renderlib_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/renderlib_bench.cpp DEPS renderlib)
+qel_bench(NAME renderlib_bench AREA graphics SOURCES ${CMAKE_CURRENT_LIST_DIR}/renderlib_bench.cpp DEPS renderlib)

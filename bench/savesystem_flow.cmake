@@ -1,1 +1,1 @@
-qel_bench(NAME savesystem_flow_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/savesystem_flow_bench.cpp DEPS savesystem dialogs)
+qel_bench(NAME savesystem_flow_bench AREA gamedata SOURCES ${CMAKE_CURRENT_LIST_DIR}/savesystem_flow_bench.cpp DEPS savesystem dialogs)

@@ -25,7 +25,7 @@
 namespace {
 
 // Flat tarmac with the sample car's tyre, and 16 sample cars built from their player set.
-struct Field {
+struct SimulationField {
     bool Build(int count)
     {
         PhysicsSample::SetUpTarmacSoftSlick(data, "Bench");
@@ -69,7 +69,7 @@ struct Field {
             car->m_sInput.cSteer = uint8_t(int8_t((step / 50) % 2 ? 40 : -40));
         }
     }
-    ~Field()
+    ~SimulationField()
     {
         cars.clear();
         simulation.reset();
@@ -84,7 +84,7 @@ struct Field {
 
 void BM_SimulationStep(benchmark::State& state)
 {
-    Field field;
+    SimulationField field;
     if (!field.Build(int(state.range(0)))) {
         state.SkipWithError("the sample cars cannot be built");
         return;
@@ -102,7 +102,7 @@ BENCHMARK(BM_SimulationStep)->Arg(16);
 
 void BM_DirectStep(benchmark::State& state)
 {
-    Field field;
+    SimulationField field;
     if (!field.Build(int(state.range(0)))) {
         state.SkipWithError("the sample cars cannot be built");
         return;

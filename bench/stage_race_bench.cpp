@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr char kStage[] = "LongStage";
+constexpr char kStageRaceStage[] = "LongStage";
 constexpr char kCar[] = "TestCar";
 constexpr int kDrivers = 20;
 constexpr float kGiveUpAfter = 900.0f;
@@ -33,8 +33,8 @@ void BM_StageWith21ComputerDrivers(benchmark::State& state)
 {
     std::string why;
     static bool loaded = ZUN::SetInstallRoot(QEL_SAMPLE_ROOT) && InstalledRace::LoadRaceData(why);
-    static bool staged = loaded && InstalledRace::AddStage({ZUN::CObjectId(kStage), kStage,
-                                                            std::string("Data\\Tracks\\") + kStage + "\\" + kStage + ".scn", ""});
+    static bool staged = loaded && InstalledRace::AddStage({ZUN::CObjectId(kStageRaceStage), kStageRaceStage,
+                                                            std::string("Data\\Tracks\\") + kStageRaceStage + "\\" + kStageRaceStage + ".scn", ""});
     if (!loaded || !staged) {
         state.SkipWithError(("the sample installation's race data: " + why).c_str());
         return;
@@ -46,7 +46,7 @@ void BM_StageWith21ComputerDrivers(benchmark::State& state)
         InstalledRace installed;
         CAbsRaceSettings settings;
         FieldRace::FillSettings(settings, kDrivers, kCar);
-        settings.Track = ZUN::CObjectId(kStage);
+        settings.Track = ZUN::CObjectId(kStageRaceStage);
         if (!installed.SetUpInput(kNoKeys, why) || !installed.Build(settings, why)) {
             state.SkipWithError(why.c_str());
             return;

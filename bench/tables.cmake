@@ -1,1 +1,1 @@
-qel_bench(NAME tables_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/tables_bench.cpp DEPS widget)
+qel_bench(NAME tables_bench AREA menus SOURCES ${CMAKE_CURRENT_LIST_DIR}/tables_bench.cpp DEPS widget)

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kRows = 9;
-constexpr int kItems = 200;
+constexpr int kTablesItems = 200;
 constexpr uint32_t kLabels = 6;
 constexpr uint32_t kPictures = 2;
 
@@ -22,7 +22,7 @@ void BM_TableRefresh(benchmark::State& state)
 {
     PTK_DefaultObjectSetModel model;
     char name[32];
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < kTablesItems; ++i) {
         std::snprintf(name, sizeof name, "DRIVER_%03d", i);
         model.SetRowText(i, TextLib::TextEntry(name, uint16_t(i % 4)));
         std::snprintf(name, sizeof name, "IMG_flag_%03d", i);
@@ -39,12 +39,12 @@ void BM_TableRefresh(benchmark::State& state)
     }
     table.SetObjectSet(&model);
     // One pass over the list first: every cell has held a text and a picture.
-    for (int first = 0; first <= kItems - kRows; ++first) table.SetFirstItem(first);
+    for (int first = 0; first <= kTablesItems - kRows; ++first) table.SetFirstItem(first);
 
     int32_t first = 0;
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
-        first = first == kItems - kRows ? 0 : first + 1;
+        first = first == kTablesItems - kRows ? 0 : first + 1;
         table.SetFirstItem(first);
         benchmark::ClobberMemory();
     }

@@ -21,17 +21,17 @@
 
 namespace {
 
-constexpr int kSamples = 2001;
+constexpr int kTrackObjectsSamples = 2001;
 
 struct Stage {
     Stage()
     {
-        std::vector<CXR_SplineInfo> samples(kSamples);
-        for (int i = 0; i < kSamples; ++i) {
+        std::vector<CXR_SplineInfo> samples(kTrackObjectsSamples);
+        for (int i = 0; i < kTrackObjectsSamples; ++i) {
             samples[size_t(i)].m_vPosition = {0, 0, float(i)};
-            samples[size_t(i)].m_fDistanceToEnd = float(kSamples - 1 - i);
+            samples[size_t(i)].m_fDistanceToEnd = float(kTrackObjectsSamples - 1 - i);
         }
-        spline.Assign(samples.data(), kSamples, float(kSamples - 1), false);
+        spline.Assign(samples.data(), kTrackObjectsSamples, float(kTrackObjectsSamples - 1), false);
         for (const char* id : {"Post", "Cone"}) {
             Physics::ObjectProperties p;
             p.id = ZUN::CObjectId(id);

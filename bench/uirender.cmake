@@ -1,1 +1,1 @@
-qel_bench(NAME uirender_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/uirender_bench.cpp DEPS uirender)
+qel_bench(NAME uirender_bench AREA graphics SOURCES ${CMAKE_CURRENT_LIST_DIR}/uirender_bench.cpp DEPS uirender)

@@ -47,10 +47,10 @@ namespace {
 
 using namespace GCLib;
 
-constexpr int kCars = 21;
+constexpr int kVehicleGraphicsCars = 21;
 const char* const kWheels[4] = {"FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel"};
 
-struct Car {
+struct VehicleGraphicsCar {
     CXR_PhysicsComponent physics;
     DamageComponent damage;
     CXR_BaseVehicle vehicle{nullptr};
@@ -171,9 +171,9 @@ void BM_CarsInMotion(benchmark::State& state)
     ZUN::CThreadManager threads;
     BufferControllersManager& manager = BufferControllersManager::Instance();
     manager.Start(&threads, BufferControllersManager::kDefaultNodeCount);
-    std::vector<std::unique_ptr<Car>> cars;
-    for (int i = 0; i < kCars; ++i) {
-        cars.push_back(std::make_unique<Car>());
+    std::vector<std::unique_ptr<VehicleGraphicsCar>> cars;
+    for (int i = 0; i < kVehicleGraphicsCars; ++i) {
+        cars.push_back(std::make_unique<VehicleGraphicsCar>());
         cars.back()->Build(&threads);
     }
     int frame = 0;
@@ -270,7 +270,7 @@ void BM_CrewsInMotion(benchmark::State& state)
     GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
     const std::string list = WriteCrewList();
     std::vector<std::unique_ptr<Crew>> crews;
-    for (int i = 0; i < kCars; ++i) {
+    for (int i = 0; i < kVehicleGraphicsCars; ++i) {
         crews.push_back(std::make_unique<Crew>());
         if (!crews.back()->Build(list)) {
             state.SkipWithError(("the crew's animation list did not load: " + crews.back()->driver.GetLoadError()).c_str());

@@ -1,1 +1,1 @@
-qel_bench(NAME vehiclesurface_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/vehiclesurface_bench.cpp DEPS vehiclegraphics)
+qel_bench(NAME vehiclesurface_bench AREA graphics SOURCES ${CMAKE_CURRENT_LIST_DIR}/vehiclesurface_bench.cpp DEPS vehiclegraphics)

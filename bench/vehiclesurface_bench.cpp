@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kCars = 21;
+constexpr int kVehicleSurfaceCars = 21;
 
 ZUN::TRef<ZUN::Material> BodyMaterial(int car)
 {
@@ -49,7 +49,7 @@ ZUN::TRef<ZUN::Material> BodyMaterial(int car)
     return m;
 }
 
-struct Field {
+struct VehicleSurfaceField {
     struct Car {
         GCLib::GraphicComponent owner;
         ZUN::TRef<ZUN::Material> material;
@@ -72,7 +72,7 @@ struct Field {
         std::vector<GCLib::GraphicBehaviourInterface*> all;
     };
 
-    Field()
+    VehicleSurfaceField()
     {
         GCLib::BufferControllersManager::Instance().Start(&threads, 1024);
         properties.AddDirtType(ZUN::CObjectId("Fine"));
@@ -81,10 +81,10 @@ struct Field {
                               "WheelThreadRearRight", "RimFrontLeft", "RimRearLeft", "RimFrontRight", "RimRearRight"})
             properties.AddPartSlot(ZUN::CObjectId(n));
         lightingRecord.ChangeCounter = 1;
-        for (int i = 0; i < kCars; ++i) cars.push_back(std::make_unique<Car>());
-        for (int i = 0; i < kCars; ++i) Build(*cars[size_t(i)], i);
+        for (int i = 0; i < kVehicleSurfaceCars; ++i) cars.push_back(std::make_unique<Car>());
+        for (int i = 0; i < kVehicleSurfaceCars; ++i) Build(*cars[size_t(i)], i);
     }
-    ~Field() { GCLib::BufferControllersManager::Instance().Stop(); }
+    ~VehicleSurfaceField() { GCLib::BufferControllersManager::Instance().Stop(); }
 
     GCLib::GraphicItem* Item(Car& c, const char* name, const char* tags, const char* entryTags, const char* object)
     {
@@ -166,7 +166,7 @@ struct Field {
 
 void RunField(benchmark::State& state, bool events)
 {
-    Field field;
+    VehicleSurfaceField field;
     int frame = 0;
     field.Frame(events, frame++);
     const uint64_t before = AllocationsSoFar();

@@ -1,1 +1,1 @@
-qel_bench(NAME widget_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/widget_bench.cpp DEPS widget)
+qel_bench(NAME widget_bench AREA menus SOURCES ${CMAKE_CURRENT_LIST_DIR}/widget_bench.cpp DEPS widget)

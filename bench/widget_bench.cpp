@@ -74,7 +74,7 @@ void BM_CommitChanges(benchmark::State& state)
 }
 BENCHMARK(BM_CommitChanges)->Unit(benchmark::kMicrosecond);
 
-constexpr int kLabels = 200;
+constexpr int kWidgetLabels = 200;
 constexpr int kClocks = 50;
 
 // 200 edit texts "TXT_000" ... and 50 clips "Clock_00" ... holding "TXT_time".
@@ -90,12 +90,12 @@ std::vector<uint8_t> WidgetPage()
     w.ShowFrame();
     w.EndSprite();
     char name[16];
-    for (int i = 0; i < kLabels + kClocks; ++i) {
+    for (int i = 0; i < kWidgetLabels + kClocks; ++i) {
         MovieWriter::Place p;
         p.depth = uint16_t(i + 1);
-        p.character = i < kLabels ? 1 : 2;
-        if (i < kLabels) std::snprintf(name, sizeof name, "TXT_%03d", i);
-        else std::snprintf(name, sizeof name, "Clock_%02d", i - kLabels);
+        p.character = i < kWidgetLabels ? 1 : 2;
+        if (i < kWidgetLabels) std::snprintf(name, sizeof name, "TXT_%03d", i);
+        else std::snprintf(name, sizeof name, "Clock_%02d", i - kWidgetLabels);
         p.name = name;
         w.PlaceObject2(p);
     }
@@ -122,7 +122,7 @@ void BM_BasicWidgetPage(benchmark::State& state)
     std::vector<std::unique_ptr<Widgets::Time>> clocks;
     auto* view = new PageView;
     char name[16];
-    for (int i = 0; i < kLabels; ++i) {
+    for (int i = 0; i < kWidgetLabels; ++i) {
         std::snprintf(name, sizeof name, "TXT_%03d", i);
         labels.push_back(std::make_unique<Widgets::Label>(name));
         labels.back()->SetTimeBeforeScrolling(0.0f);

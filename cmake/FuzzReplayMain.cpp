@@ -1,23 +1,34 @@
-// Replays a fuzz target's seed corpus: every file under the given folders is fed to the
-// entry point once. A crash or a sanitizer report fails the test; so does a named folder or
-// file that is not there or cannot be read, so that a mistyped corpus path cannot pass as an
-// empty corpus.
+// Replays a fuzz target's seed corpus: `FOLDER_replay TARGET PATH...` feeds every file under
+// the given folders (or the files named) to the entry point of the fuzz target named, once.
+// A crash or a sanitizer report fails the test; so does a target the program does not hold,
+// and a named folder or file that is not there or cannot be read, so that a mistyped corpus
+// path cannot pass as an empty corpus.
+#include "cmake/FuzzReplayTargets.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    const QelFuzzReplayTarget* target = nullptr;
+    for (size_t t = 0; argc > 1 && t < kQelFuzzReplayTargetCount; ++t)
+        if (std::strcmp(argv[1], kQelFuzzReplayTargets[t].name) == 0) target = &kQelFuzzReplayTargets[t];
+    if (target == nullptr) {
+        std::fprintf(stderr, "%s: the first argument names none of its fuzz targets:", argc > 0 ? argv[0] : "replay");
+        for (size_t t = 0; t < kQelFuzzReplayTargetCount; ++t) std::fprintf(stderr, " %s", kQelFuzzReplayTargets[t].name);
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
     size_t count = 0;
     int missing = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::vector<fs::path> files;
         std::error_code error;
         if (fs::is_directory(argv[i], error)) {
@@ -38,7 +49,7 @@ int main(int argc, char** argv)
                 continue;
             }
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            target->entry(bytes.data(), bytes.size());
             ++count;
         }
     }

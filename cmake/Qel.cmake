@@ -242,7 +242,7 @@ function(qel_unity_other_targets)
     get_target_property(_sources ${_t} SOURCES)
     list(FILTER _sources INCLUDE REGEX "\\.cpp$")
     list(LENGTH _sources _count)
-    if(_count GREATER 2)
+    if(_count GREATER 1)
       set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
     endif()
   endforeach()
@@ -253,6 +253,7 @@ endfunction()
 # The replay driver is compiled once and linked into every replay program.
 add_library(qel_fuzz_replay_main OBJECT ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayMain.cpp)
 target_compile_options(qel_fuzz_replay_main PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+target_include_directories(qel_fuzz_replay_main PRIVATE ${PROJECT_SOURCE_DIR})
 # The replay programs' entry points reuse this precompiled header of the standard headers,
 # built with their options (unoptimised in the plain build, position-independent
 # executable code), as the test programs reuse theirs; it holds no GoogleTest, which
@@ -264,16 +265,53 @@ target_precompile_headers(qel_fuzz_replay_main PRIVATE
   <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
   <functional> <map> <memory> <string> <string_view> <vector>)
 
+# A fuzz target: its entry point's file (SOURCE), its seed corpus, the libraries it drives
+# (DEPS), other files it is built with (SOURCES: a library's test set-up) and its own compile
+# definitions (DEFINITIONS, NAME="value"). Its corpus replays as the test NAME_corpus, run by
+# the folder's replay program (libs/iolib's libs_iolib_replay NAME CORPUS): every fuzz target of a folder is
+# replayed by one program, made when the folder has been read (qel_fuzz_replay_batch), which
+# compiles their entry points as one batch, each under a name of its own
+# (cmake/FuzzReplayTargets.h); the libFuzzer build makes a fuzzer of each, alone, but of those
+# marked REPLAY_ONLY (the replay programs' own check, cmake/tests/fuzzreplay).
+# The replay program of the folder being read: its path in the checkout, "_" for "/".
+function(_qel_fuzz_replay_program OUT)
+  file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" _path "${_path}")
+  set(${OUT} ${_path}_replay PARENT_SCOPE)
+endfunction()
+
+# Its source, made by qel_fuzz_replay_batch: unity_ in its name so that the scan of the unity
+# batches' file-internal names reads it.
+function(_qel_fuzz_replay_source OUT)
+  _qel_fuzz_replay_program(_replay)
+  set(${OUT} ${CMAKE_CURRENT_BINARY_DIR}/fuzz_replay/unity_${_replay}_cxx.cxx PARENT_SCOPE)
+endfunction()
+
 function(qel_fuzz)
-  cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
-  add_executable(${Q_NAME}_replay ${Q_SOURCE} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
-  target_link_libraries(${Q_NAME}_replay PRIVATE ${Q_DEPS})
-  target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
-  target_precompile_headers(${Q_NAME}_replay REUSE_FROM qel_fuzz_replay_main)
-  add_test(NAME ${Q_NAME}_corpus COMMAND ${Q_NAME}_replay ${Q_CORPUS})
-  if(QEL_FUZZ)
-    add_executable(${Q_NAME}_fuzz ${Q_SOURCE})
+  cmake_parse_arguments(Q "REPLAY_ONLY" "NAME;SOURCE;CORPUS" "DEPS;SOURCES;DEFINITIONS" ${ARGN})
+  _qel_fuzz_replay_program(_replay)
+  get_property(_targets DIRECTORY PROPERTY QEL_FUZZ_REPLAY_TARGETS)
+  if(NOT _targets)
+    # The program is there from the folder's first target on, so that each test naming it
+    # finds it (cmake/TestLabels.cmake builds the programs a label's tests name); its source
+    # is written when the folder has been read.
+    _qel_fuzz_replay_source(_source)
+    add_executable(${_replay} ${_source} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
+    target_include_directories(${_replay} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${_replay} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+    target_precompile_headers(${_replay} REUSE_FROM qel_fuzz_replay_main)
+    cmake_language(DEFER CALL qel_fuzz_replay_batch)
+  endif()
+  target_link_libraries(${_replay} PRIVATE ${Q_DEPS})
+  set_property(DIRECTORY APPEND PROPERTY QEL_FUZZ_REPLAY_TARGETS ${Q_NAME})
+  foreach(_k SOURCE SOURCES DEFINITIONS)
+    set_property(DIRECTORY PROPERTY QEL_FUZZ_${Q_NAME}_${_k} "${Q_${_k}}")
+  endforeach()
+  add_test(NAME ${Q_NAME}_corpus COMMAND ${_replay} ${Q_NAME} ${Q_CORPUS})
+  if(QEL_FUZZ AND NOT Q_REPLAY_ONLY)
+    add_executable(${Q_NAME}_fuzz ${Q_SOURCE} ${Q_SOURCES})
     target_link_libraries(${Q_NAME}_fuzz PRIVATE ${Q_DEPS})
+    target_compile_definitions(${Q_NAME}_fuzz PRIVATE ${Q_DEFINITIONS})
     target_compile_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
     add_dependencies(qel_fuzzers ${Q_NAME}_fuzz)
@@ -281,15 +319,153 @@ function(qel_fuzz)
   endif()
 endfunction()
 
+# The source of the replay program of a folder's fuzz targets (deferred to the folder's end by
+# qel_fuzz): one batch of their entry points, each taken with its own definitions and renamed after its
+# target, and the table that the replay driver looks the named target up in. A program a
+# folder rather than one a target: each target's own entry point compiled alone parsed the
+# library's headers again, and each was linked on its own.
+function(qel_fuzz_replay_batch)
+  _qel_fuzz_replay_source(_source)
+  get_property(_targets DIRECTORY PROPERTY QEL_FUZZ_REPLAY_TARGETS)
+  set(_support)
+  set(_entries)
+  set(_table)
+  foreach(_t IN LISTS _targets)
+    foreach(_k SOURCE SOURCES DEFINITIONS)
+      get_property(_${_k} DIRECTORY PROPERTY QEL_FUZZ_${_t}_${_k})
+    endforeach()
+    foreach(_s IN LISTS _SOURCES)
+      if(NOT _s IN_LIST _support)
+        list(APPEND _support ${_s})
+      endif()
+    endforeach()
+    string(APPEND _entries "\n// ${_t}\n#define LLVMFuzzerTestOneInput QelFuzzReplayEntry_${_t}\n")
+    set(_undefs "#undef LLVMFuzzerTestOneInput\n")
+    foreach(_def IN LISTS _DEFINITIONS)
+      if(NOT _def MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+        message(FATAL_ERROR "qel_fuzz(${_t}): definition ${_def} is not NAME=value")
+      endif()
+      string(APPEND _entries "#define ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}\n")
+      string(APPEND _undefs "#undef ${CMAKE_MATCH_1}\n")
+    endforeach()
+    string(APPEND _entries "#include \"${_SOURCE}\"\n${_undefs}")
+    string(APPEND _table "    {\"${_t}\", &QelFuzzReplayEntry_${_t}},\n")
+  endforeach()
+  set(_text "// Made by the build (qel_fuzz_replay_batch in cmake/Qel.cmake): the entry points of\n")
+  string(APPEND _text "// the fuzz targets ${_targets} replayed by one program.\n")
+  string(APPEND _text "#include \"cmake/FuzzReplayTargets.h\"\n")
+  # The files the targets share from the library's tests, once, ahead of the entry points.
+  foreach(_s IN LISTS _support)
+    string(APPEND _text "#include \"${_s}\"\n")
+  endforeach()
+  string(APPEND _text "${_entries}\nconst QelFuzzReplayTarget kQelFuzzReplayTargets[] = {\n${_table}};\n")
+  string(APPEND _text "const size_t kQelFuzzReplayTargetCount = std::size(kQelFuzzReplayTargets);\n")
+  file(GENERATE OUTPUT ${_source} CONTENT "${_text}")
+endfunction()
+
+# A benchmark program: its files, the libraries it links (DEPS), its own compile definitions
+# (DEFINITIONS, NAME="value"), the targets it needs built first (NEEDS) and the area whose
+# batch compiles it (AREA). The programs are made by qel_bench_batches once every fragment
+# has declared its own.
 function(qel_bench)
-  cmake_parse_arguments(Q "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "NAME;AREA" "SOURCES;DEPS;DEFINITIONS;NEEDS" ${ARGN})
+  if(NOT Q_AREA)
+    message(FATAL_ERROR "qel_bench(${Q_NAME}): no AREA")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QEL_BENCH_PROGRAMS ${Q_NAME})
+  foreach(_k AREA SOURCES DEPS DEFINITIONS NEEDS)
+    set_property(GLOBAL PROPERTY QEL_BENCH_${Q_NAME}_${_k} "${Q_${_k}}")
+  endforeach()
+endfunction()
+
+# The benchmark programs of one area compile as one batch, one program (benchmarks_AREA):
+# each program's file alone spent most of its compile on the headers the area's files share
+# (Google Benchmark's, the standard library's, the engine's). The batch's source, made here,
+# takes each program's files in turn with the program's own definitions, its `main` under a
+# name of its own and its benchmarks held for it (bench/BenchPrograms.h); each program's name
+# is a link to the batch in the programs' folder, and the batch run under that name runs that
+# program alone, as its own main would. Without unity builds every program is a batch of its
+# own, under its own name. SUPPORT: the batch's other files (bench_support).
+function(qel_bench_batches SUPPORT)
   find_package(benchmark REQUIRED)
-  add_executable(${Q_NAME} ${Q_SOURCES})
-  target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} benchmark::benchmark Threads::Threads)
-  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
-  # The checkout, for benchmarks that read the sample installation's sources (__FILE__ is
-  # relative to the build folder under ccache's base directory).
-  target_compile_definitions(${Q_NAME} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  get_property(_programs GLOBAL PROPERTY QEL_BENCH_PROGRAMS)
+  set(_batches)
+  foreach(_p IN LISTS _programs)
+    if(QEL_UNITY)
+      get_property(_area GLOBAL PROPERTY QEL_BENCH_${_p}_AREA)
+      set(_b benchmarks_${_area})
+    else()
+      set(_b ${_p})
+    endif()
+    if(NOT _b IN_LIST _batches)
+      list(APPEND _batches ${_b})
+      set(_members_${_b})
+    endif()
+    list(APPEND _members_${_b} ${_p})
+  endforeach()
+  foreach(_b IN LISTS _batches)
+    set(_support)
+    set(_deps)
+    set(_needs)
+    set(_text "// Made by the build (qel_bench_batches in cmake/Qel.cmake): the benchmark programs\n")
+    string(APPEND _text "// ${_members_${_b}} compiled as one.\n#include \"bench/BenchPrograms.h\"\n")
+    set(_programs_text)
+    foreach(_p IN LISTS _members_${_b})
+      get_property(_sources GLOBAL PROPERTY QEL_BENCH_${_p}_SOURCES)
+      get_property(_d GLOBAL PROPERTY QEL_BENCH_${_p}_DEPS)
+      get_property(_n GLOBAL PROPERTY QEL_BENCH_${_p}_NEEDS)
+      get_property(_defs GLOBAL PROPERTY QEL_BENCH_${_p}_DEFINITIONS)
+      list(APPEND _deps ${_d})
+      list(APPEND _needs ${_n})
+      string(APPEND _programs_text "\n// ${_p}\n#define RegisterBenchmarkInternal(bench) QelBenchHoldFor(\"${_p}\", bench)\n")
+      string(APPEND _programs_text "#define main QelBenchMain_${_p}\n")
+      set(_undefs "#undef main\n#undef RegisterBenchmarkInternal\n")
+      foreach(_def IN LISTS _defs)
+        if(NOT _def MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+          message(FATAL_ERROR "qel_bench(${_p}): definition ${_def} is not NAME=value")
+        endif()
+        string(APPEND _programs_text "#define ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}\n")
+        string(APPEND _undefs "#undef ${CMAKE_MATCH_1}\n")
+      endforeach()
+      foreach(_s IN LISTS _sources)
+        if(_s MATCHES "^${PROJECT_SOURCE_DIR}/bench/")
+          string(APPEND _programs_text "#include \"${_s}\"\n")
+        elseif(NOT _s IN_LIST _support)
+          list(APPEND _support ${_s})
+        endif()
+      endforeach()
+      string(APPEND _programs_text "${_undefs}")
+      string(APPEND _table "    {\"${_p}\", &QelBenchMain_${_p}},\n")
+    endforeach()
+    # The files the programs share from the libraries' tests, once, ahead of the programs.
+    foreach(_s IN LISTS _support)
+      string(APPEND _text "#include \"${_s}\"\n")
+    endforeach()
+    string(APPEND _text "${_programs_text}\nnamespace {\nconst QelBench::Program kQelBenchBatchPrograms[] = {\n${_table}};\n}\n")
+    string(APPEND _text "\nint main(int argc, char** argv)\n{\n")
+    string(APPEND _text "    return QelBench::RunBatch(\"${_b}\", kQelBenchBatchPrograms, std::size(kQelBenchBatchPrograms), argc, argv);\n}\n")
+    set(_table)
+    # unity_ in its name so that the scan of the unity batches' file-internal names reads it.
+    set(_source ${CMAKE_CURRENT_BINARY_DIR}/batches/unity_${_b}_cxx.cxx)
+    file(GENERATE OUTPUT ${_source} CONTENT "${_text}")
+    add_executable(${_b} ${_source})
+    set_source_files_properties(${_source} PROPERTIES OBJECT_DEPENDS "${_support}")
+    list(REMOVE_DUPLICATES _deps)
+    target_link_libraries(${_b} PRIVATE ${_deps} ${SUPPORT} benchmark::benchmark Threads::Threads)
+    target_compile_options(${_b} PRIVATE ${QEL_WARNINGS})
+    # The checkout, for benchmarks that read the sample installation's sources (__FILE__ is
+    # relative to the build folder under ccache's base directory).
+    target_compile_definitions(${_b} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    if(_needs)
+      add_dependencies(${_b} ${_needs})
+    endif()
+    if(QEL_UNITY)
+      foreach(_p IN LISTS _members_${_b})
+        add_custom_command(TARGET ${_b} POST_BUILD
+                           COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE_NAME:${_b}> $<TARGET_FILE_DIR:${_b}>/${_p})
+      endforeach()
+    endif()
+  endforeach()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order, so that a new

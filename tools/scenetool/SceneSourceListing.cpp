@@ -33,10 +33,10 @@ std::string Box(const ZUN::GBox& b)
            Num(b.max.z);
 }
 
-const char* const kUsageNames[] = {"Position", "BlendWeight", "BlendIndices", "Normal",
+const char* const kSceneListingUsageNames[] = {"Position", "BlendWeight", "BlendIndices", "Normal",
                                    "Tangent",  "Colour",      "TexCoord",     "Vector"};
 
-const char* TypeName(uint8_t type)
+const char* SceneListingTypeName(uint8_t type)
 {
     switch (type) {
     case CVertexDeclaration::kTypeFloat1: return "Float1";
@@ -168,10 +168,10 @@ public:
             std::string layout;
             uint32_t offset = 0;
             for (const ZUN::SVertexElement& e : m.layout) {
-                const char* typeName = TypeName(e.type);
+                const char* typeName = SceneListingTypeName(e.type);
                 if (!typeName || e.usage >= 8 || e.stream != 0 || e.offset != offset)
                     return Fail("mesh \"" + m.name + "\": its vertex layout is not one element after another in one stream");
-                layout += (layout.empty() ? "" : " ") + std::string(kUsageNames[e.usage]) +
+                layout += (layout.empty() ? "" : " ") + std::string(kSceneListingUsageNames[e.usage]) +
                           (e.usageIndex ? std::to_string(e.usageIndex) : "") + ":" + typeName;
                 offset += CVertexDeclaration::GetTypeSize(e.type);
             }

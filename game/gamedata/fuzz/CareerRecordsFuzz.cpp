@@ -19,7 +19,7 @@
 
 namespace {
 
-SaveSystem::SerializerTable& Table()
+SaveSystem::SerializerTable& CareerRecordsTable()
 {
     static SaveSystem::SerializerTable table;
     static const bool registered = (GameData::RegisterSaveSerializers(table), true);
@@ -31,7 +31,7 @@ template <typename T>
 void Read(T& record, const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> bytes(data, data + size);
-    SaveSystem::BufferStream read(Table(), SaveSystem::BufferStream::kModeRead, bytes.data(), bytes.size());
+    SaveSystem::BufferStream read(CareerRecordsTable(), SaveSystem::BufferStream::kModeRead, bytes.data(), bytes.size());
     read.SerializeObject("Root", T::GetMetaClass(), &record);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using GameData::PhantomDataSlots;
 
-SaveSystem::SerializerTable& Table()
+SaveSystem::SerializerTable& GhostSlotsTable()
 {
     static SaveSystem::SerializerTable table;
     static const bool registered = (GameData::RegisterSaveSerializers(table), true);
@@ -61,7 +61,7 @@ struct Ghosts {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SaveSystem::SerializerTable& table = Table();
+    SaveSystem::SerializerTable& table = GhostSlotsTable();
     const ZUN::Metadata::Class* cls = PhantomDataSlots::GetMetaClass();
     {
         Ghosts g;

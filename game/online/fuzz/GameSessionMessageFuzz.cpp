@@ -16,8 +16,8 @@
 
 namespace {
 
-struct Side {
-    explicit Side(bool host)
+struct GameSessionMessageSide {
+    explicit GameSessionMessageSide(bool host)
     {
         mm.host = host;
         mm.state = ONLINE::OnlineSessionBase::kMMLobby;
@@ -33,7 +33,7 @@ struct Side {
     ONLINE::CXR_OnlineSession session{&manager, dispatcher};
 };
 
-void Check(Side& side)
+void Check(GameSessionMessageSide& side)
 {
     ONLINE::CXR_OnlineSession& s = side.session;
     if (s.GetGameDataCount() > side.mm.players.size()) std::abort();
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool known = false;
     for (uint8_t id : kIds) known = known || data[0] == id;
     if (!known) message[0] = kIds[data[0] % 5];
-    Side host(true);
-    Side client(false);
+    GameSessionMessageSide host(true);
+    GameSessionMessageSide client(false);
     host.dispatcher.Dispatch(message.data(), uint32_t(message.size()), host.mm.players[1]);
     client.dispatcher.Dispatch(message.data(), uint32_t(message.size()), client.mm.players[0]);
     client.dispatcher.Dispatch(message.data(), uint32_t(message.size()), client.mm.players[1]);

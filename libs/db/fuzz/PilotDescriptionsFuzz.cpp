@@ -11,7 +11,7 @@
 
 namespace {
 
-void Require(bool condition)
+void PilotDescriptionsRequire(bool condition)
 {
     if (!condition) std::abort();
 }
@@ -28,15 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pilots.SetDefaultAsset(ZUN::CObjectId("DEFAULT"), "KeptCrew");
     std::string why;
     if (!pilots.Load(kName, &why)) {
-        Require(!why.empty());
-        Require(pilots.GetCount() == 1 && pilots.Find(ZUN::CObjectId("Before")) != nullptr);
-        Require(pilots.GetDefaultName(ZUN::CObjectId("DEFAULT")) == "KeptCrew");
+        PilotDescriptionsRequire(!why.empty());
+        PilotDescriptionsRequire(pilots.GetCount() == 1 && pilots.Find(ZUN::CObjectId("Before")) != nullptr);
+        PilotDescriptionsRequire(pilots.GetDefaultName(ZUN::CObjectId("DEFAULT")) == "KeptCrew");
     }
     for (const char* key : {"A", "AI_Driver_1", "Before", ""})
         if (const GfxEntityList::Entity* pilot = pilots.Find(ZUN::CObjectId(key)))
-            Require(pilot->name.size() < (1u << 20));
+            PilotDescriptionsRequire(pilot->name.size() < (1u << 20));
     pilots.Clear();
-    Require(pilots.GetCount() == 0);
+    PilotDescriptionsRequire(pilots.GetCount() == 0);
     CXR_RamDrive::GetInstance()->RemoveFile(kName);
     return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Require(bool condition)
+void TeamTyreDescriptionsRequire(bool condition)
 {
     if (!condition) std::abort();
 }
@@ -22,9 +22,9 @@ void ReadInto(const char* name)
     TList list;
     list.Add(ZUN::CObjectId("Before"), "Kept");
     std::string why;
-    if (!list.Load(name, &why)) Require(!why.empty() && list.GetCount() == 1 && list.Find(ZUN::CObjectId("Before")));
+    if (!list.Load(name, &why)) TeamTyreDescriptionsRequire(!why.empty() && list.GetCount() == 1 && list.Find(ZUN::CObjectId("Before")));
     list.Clear();
-    Require(list.GetCount() == 0);
+    TeamTyreDescriptionsRequire(list.GetCount() == 0);
 }
 
 } // namespace

@@ -20,8 +20,8 @@
 
 namespace {
 
-struct Stage {
-    Stage()
+struct AIDataStage {
+    AIDataStage()
     {
         std::vector<CXR_SplineInfo> samples(101);
         for (int i = 0; i <= 100; ++i) {
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     if (which == 3) {
-        static Stage stage;
+        static AIDataStage stage;
         CXR_CarAIComponent& ai = stage.ai;
         ai.StoppedSteps = 7;
         NET::BitStream in(data, uint32_t(size));

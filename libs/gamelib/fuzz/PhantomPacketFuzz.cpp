@@ -13,7 +13,7 @@
 
 namespace {
 
-void Check(bool ok) { if (!ok) std::abort(); }
+void PhantomPacketCheck(bool ok) { if (!ok) std::abort(); }
 
 bool Finite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -34,18 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NetPhantomState states[NetPhantomPacket::kMaxRecords];
     const int n = NetPhantomPacket::Read(in, sent, states);
     if (n < 0) {
-        Check(slot.GetCount() == NetPhantomSlot::kMaxStates);
+        PhantomPacketCheck(slot.GetCount() == NetPhantomSlot::kMaxStates);
         return 0;
     }
-    Check(n <= NetPhantomPacket::kMaxRecords);
-    for (int i = 0; i < n; ++i) Check(Finite(states[i].position) && std::isfinite(states[i].distance));
+    PhantomPacketCheck(n <= NetPhantomPacket::kMaxRecords);
+    for (int i = 0; i < n; ++i) PhantomPacketCheck(Finite(states[i].position) && std::isfinite(states[i].distance));
     slot.MergeStates(states, n, tick);
-    Check(slot.GetCount() >= 1 && slot.GetCount() <= NetPhantomSlot::kMaxStates);
+    PhantomPacketCheck(slot.GetCount() >= 1 && slot.GetCount() <= NetPhantomSlot::kMaxStates);
     for (int step = 0; step < 40; ++step) {
         slot.Update(tick + uint32_t(step), 0.04f);
-        Check(Finite(phantom.GetPosition()));
-        Check(std::isfinite(results.fRealDistanceFromEnd));
-        for (int i = 1; i < slot.GetCount(); ++i) Check(slot.GetHeldState(i - 1).tick < slot.GetHeldState(i).tick);
+        PhantomPacketCheck(Finite(phantom.GetPosition()));
+        PhantomPacketCheck(std::isfinite(results.fRealDistanceFromEnd));
+        for (int i = 1; i < slot.GetCount(); ++i) PhantomPacketCheck(slot.GetHeldState(i - 1).tick < slot.GetHeldState(i).tick);
     }
     return 0;
 }

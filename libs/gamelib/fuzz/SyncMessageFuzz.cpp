@@ -26,7 +26,7 @@
 
 namespace {
 
-void Check(bool ok)
+void SyncMessageCheck(bool ok)
 {
     if (!ok) std::abort();
 }
@@ -47,27 +47,27 @@ public:
     void Shutdown(CAbsRace*) override {}
 };
 
-class Race : public CRaceOnline {
+class SyncMessageRace : public CRaceOnline {
 public:
     void UseFlow() { m_pFlow = MemNew<GameFlow>(); }
 };
 
-struct Car {
-    Car()
+struct SyncMessageCar {
+    SyncMessageCar()
     {
-        Check(PhysicsTest::SetUpPlainCar(vehicle));
+        SyncMessageCheck(PhysicsTest::SetUpPlainCar(vehicle));
     }
     Physics::Vehicle vehicle{4};
 };
 
-std::string StateBytes(const Physics::Vehicle& v)
+std::string SyncMessageStateBytes(const Physics::Vehicle& v)
 {
     NET::BitStream s;
     v.WriteState(s);
     return std::string(reinterpret_cast<const char*>(s.GetData()), s.GetByteLength());
 }
 
-bool Finite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool SyncMessageFinite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 struct Client {
     Client() : session(nullptr, dispatcher)
@@ -87,7 +87,7 @@ struct Client {
         session.SetHostId(PlayerId(0));
         race.SetComponentsFile(nullptr);
         race.SetOnlineSession(&session, &dispatcher);
-        Check(race.Init(&settings));
+        SyncMessageCheck(race.Init(&settings));
         race.UseFlow();
         NetRaceMng& m = *race.GetOnlineManager();
         m.SetVehicleSync(true);
@@ -111,8 +111,8 @@ struct Client {
     NET::MessageDispatcher dispatcher;
     ONLINE::OnlineSessionBase session;
     CAbsRaceSettings settings;
-    Car cars[kPlayers]; // before the race, whose objects point at them
-    Race race;
+    SyncMessageCar cars[kPlayers]; // before the race, whose objects point at them
+    SyncMessageRace race;
     std::vector<std::unique_ptr<NET::CNetPlayerBase>> senders;
 };
 
@@ -123,22 +123,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 2048) return 0;
     static Client client;
     NetRaceMng& m = *client.race.GetOnlineManager();
-    for (Car& c : client.cars) c.vehicle.SetPose({0.0f, 0.0f, 0.0f}, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, 0.0f});
+    for (SyncMessageCar& c : client.cars) c.vehicle.SetPose({0.0f, 0.0f, 0.0f}, ZUN::GQuaternion::IDENTITY, {0.0f, 0.0f, 0.0f});
     std::string before[kPlayers];
-    for (int i = 0; i < kPlayers; ++i) before[i] = StateBytes(client.cars[i].vehicle);
+    for (int i = 0; i < kPlayers; ++i) before[i] = SyncMessageStateBytes(client.cars[i].vehicle);
     const int from = data[0] % (kPlayers + 1);
     std::vector<uint8_t> message(1, Synchronizer::kMessageId);
     message.insert(message.end(), data + 1, data + size);
     const uint32_t refused = m.GetSynchronizer().GetRefusedCount();
     client.dispatcher.Dispatch(message.data(), uint32_t(message.size()), client.Sender(from));
-    Check(m.GetSynchronizer().GetRefusedCount() >= refused);
+    SyncMessageCheck(m.GetSynchronizer().GetRefusedCount() >= refused);
     m.GetSynchronizer().PreUpdate(1.0f / 60.0f);
     m.GetSynchronizer().PostUpdate(1.0f / 60.0f);
     for (int i = 0; i < kPlayers; ++i) {
         const Physics::Vehicle& v = client.cars[i].vehicle;
         // Only the sender's own car, never this machine's, takes what came.
-        if (i != from || i == kLocal) Check(StateBytes(v) == before[i]);
-        Check(Finite(v.m_oReference.m_vPos) && Finite(v.m_oReference.m_vSpeed));
+        if (i != from || i == kLocal) SyncMessageCheck(SyncMessageStateBytes(v) == before[i]);
+        SyncMessageCheck(SyncMessageFinite(v.m_oReference.m_vPos) && SyncMessageFinite(v.m_oReference.m_vSpeed));
     }
     return 0;
 }

@@ -17,12 +17,12 @@
 
 namespace {
 
-void Check(bool ok)
+void VehicleSyncCheck(bool ok)
 {
     if (!ok) std::abort();
 }
 
-bool Finite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool VehicleSyncFinite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string StateBytes(const Physics::Vehicle& v)
 {
@@ -35,7 +35,7 @@ std::string StateBytes(const Physics::Vehicle& v)
 struct Car {
     Car()
     {
-        Check(PhysicsTest::SetUpPlainCar(vehicle));
+        VehicleSyncCheck(PhysicsTest::SetUpPlainCar(vehicle));
     }
     Physics::Vehicle vehicle{4};
 };
@@ -51,20 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string before = StateBytes(car.vehicle);
     NET::BitStream in(data, uint32_t(size));
     if (!replica.ReadState(in, 1010)) {
-        Check(replica.GetPendingTick() == 0);
+        VehicleSyncCheck(replica.GetPendingTick() == 0);
         return 0;
     }
-    Check(in.GetCursor() <= in.GetBitLength());
+    VehicleSyncCheck(in.GetCursor() <= in.GetBitLength());
     replica.PreUpdate(1010, 1.0f / 60.0f);
     if (replica.GetAppliedCount() == 0) {
-        Check(replica.GetRefusedCount() == 1);
-        Check(StateBytes(car.vehicle) == before);
+        VehicleSyncCheck(replica.GetRefusedCount() == 1);
+        VehicleSyncCheck(StateBytes(car.vehicle) == before);
         return 0;
     }
-    Check(Finite(car.vehicle.m_oReference.m_vPos) && Finite(car.vehicle.m_oReference.m_vSpeed));
+    VehicleSyncCheck(VehicleSyncFinite(car.vehicle.m_oReference.m_vPos) && VehicleSyncFinite(car.vehicle.m_oReference.m_vSpeed));
     for (int i = 0; i < 4; ++i) replica.PostUpdate(1010, 1.0f / 60.0f);
     const ZUN::GMatrix& m = replica.GetDisplayMatrix();
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) Check(std::isfinite(m.m[r][c]));
+        for (int c = 0; c < 4; ++c) VehicleSyncCheck(std::isfinite(m.m[r][c]));
     return 0;
 }

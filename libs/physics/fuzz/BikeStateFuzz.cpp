@@ -18,7 +18,7 @@
 
 namespace {
 
-void Require(bool condition)
+void BikeStateRequire(bool condition)
 {
     if (!condition) std::abort();
 }
@@ -33,10 +33,10 @@ void CheckRider(Physics::Rider& rider, NET::BitStream& stream, bool compact)
     const bool fallen = rider.IsFallen;
     const bool taken = compact ? rider.ReadCompactState(stream) : rider.ReadState(stream);
     if (!taken) {
-        Require(Same(rider.Position, position) && Same(rider.Speed, speed) && rider.IsFallen == fallen);
+        BikeStateRequire(Same(rider.Position, position) && Same(rider.Speed, speed) && rider.IsFallen == fallen);
         return;
     }
-    Require(Finite(rider.Position) && Finite(rider.Speed));
+    BikeStateRequire(Finite(rider.Position) && Finite(rider.Speed));
     for (int i = 0; i < 4; ++i) {
         rider.UpdateControls(1.0f / 60.0f);
         rider.UpdateForces();
@@ -51,13 +51,13 @@ void CheckHandler(Physics::BikeInputHandler& handler, NET::BitStream& stream, bo
     const float timers[] = {handler.MainBrakeReactionTime, handler.SecondaryBrakeReactionTime, handler.GearChangeTimer};
     const bool taken = compact ? handler.ReadCompactState(stream) : handler.ReadState(stream);
     if (!taken) {
-        Require(handler.RiderLean == lean && (!old || old->DesiredLean == desired));
-        Require(handler.MainBrakeReactionTime == timers[0] && handler.SecondaryBrakeReactionTime == timers[1] &&
+        BikeStateRequire(handler.RiderLean == lean && (!old || old->DesiredLean == desired));
+        BikeStateRequire(handler.MainBrakeReactionTime == timers[0] && handler.SecondaryBrakeReactionTime == timers[1] &&
                 handler.GearChangeTimer == timers[2]);
         return;
     }
-    Require(std::isfinite(handler.RiderLean) && (!old || std::isfinite(old->DesiredLean)));
-    Require(std::isfinite(handler.MainBrakeReactionTime) && std::isfinite(handler.SecondaryBrakeReactionTime) &&
+    BikeStateRequire(std::isfinite(handler.RiderLean) && (!old || std::isfinite(old->DesiredLean)));
+    BikeStateRequire(std::isfinite(handler.MainBrakeReactionTime) && std::isfinite(handler.SecondaryBrakeReactionTime) &&
             std::isfinite(handler.GearChangeTimer));
 }
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2: element = Physics::OldPhysicsBikeInputHandler::Properties().CreateElement(bike); break;
     default: element = Physics::HandlebarBikeInputHandler::Properties().CreateElement(bike); break;
     }
-    Require(element != nullptr);
+    BikeStateRequire(element != nullptr);
     if (auto* rider = dynamic_cast<Physics::Rider*>(element)) CheckRider(*rider, stream, compact);
     else CheckHandler(*static_cast<Physics::BikeInputHandler*>(element), stream, compact);
     MemDeleteObject(element);

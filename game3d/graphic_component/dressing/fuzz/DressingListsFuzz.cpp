@@ -16,7 +16,7 @@
 
 namespace {
 
-void Require(bool condition)
+void DressingListsRequire(bool condition)
 {
     if (!condition) std::abort();
 }
@@ -31,19 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string error;
     LiveryDefinitions liveries;
-    if (!liveries.Load(kName, &error)) Require(!error.empty() && liveries.GetCount() == 0);
+    if (!liveries.Load(kName, &error)) DressingListsRequire(!error.empty() && liveries.GetCount() == 0);
     NationalityFlagDefinitions flags;
     flags.Load(kName, &error);
     SponsorDefinitions sponsors;
     sponsors.Load(kName, &error);
     CTrackGfxZunMng tracks;
     const bool loaded = tracks.LoadPackage(kName, ZUN::CObjectId("DEFAULT_CONTENT"), &error);
-    if (!loaded) Require(tracks.GetTrackCount() == 0);
+    if (!loaded) DressingListsRequire(tracks.GetTrackCount() == 0);
     for (size_t i = 0; i < tracks.GetTrackCount(); ++i) {
         const CTrackGfxZun* t = tracks.GetTrackAt(i);
-        Require(t && DressingList::IsInstallationPath(t->m_szSceneFile) && DressingList::IsInstallationPath(t->m_szBasePath));
+        DressingListsRequire(t && DressingList::IsInstallationPath(t->m_szSceneFile) && DressingList::IsInstallationPath(t->m_szBasePath));
     }
-    Require(tracks.GetTrackAt(tracks.GetTrackCount()) == nullptr);
+    DressingListsRequire(tracks.GetTrackAt(tracks.GetTrackCount()) == nullptr);
 
     CXR_RamDrive::GetInstance()->RemoveFile(kName);
     return 0;

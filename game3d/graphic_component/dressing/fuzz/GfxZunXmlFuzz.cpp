@@ -12,7 +12,7 @@
 
 namespace {
 
-void Require(bool condition)
+void GfxZunXmlRequire(bool condition)
 {
     if (!condition) std::abort();
 }
@@ -57,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzReader reader;
     ZUN::TString error;
     const bool loaded = reader.Load(kName, &error);
-    Require(loaded == reader.IsLoaded());
-    if (!loaded) Require(!error.empty());
+    GfxZunXmlRequire(loaded == reader.IsLoaded());
+    if (!loaded) GfxZunXmlRequire(!error.empty());
     std::vector<GfxZunXml::Node*> nodes;
     reader.CollectNodes(ZUN::CObjectId("DefaultAssets"), nodes);
     for (const char* key : {"Driver1", "TestCar", ""}) {
         if (auto* e = static_cast<GenericGfxZun::GenericEntity*>(reader.FindEntity(ZUN::CObjectId(key)))) {
-            Require(e->GetId() == ZUN::CObjectId(key));
+            GfxZunXmlRequire(e->GetId() == ZUN::CObjectId(key));
             ZUN::TString value;
             e->GetValue(value, ZUN::CObjectId("Texture"));
         }
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A second read of the same file clears the first.
     reader.Load(kName, &error);
     reader.Clear();
-    Require(reader.GetEntityCount() == 0 && !reader.IsLoaded());
+    GfxZunXmlRequire(reader.GetEntityCount() == 0 && !reader.IsLoaded());
 
     CXR_RamDrive::GetInstance()->RemoveFile(kName);
     return 0;
