@@ -22,6 +22,7 @@
 #include "platform/render/TextureDecode.h"
 #include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
+#include "platform/render/gl/GlEffectVariant.h"
 #include "platform/render/gl/GlFlareOcclusion.h"
 #include "platform/render/gl/GlFlareProgram.h"
 #include "platform/render/gl/GlLensDropsProgram.h"
@@ -577,7 +578,10 @@ struct GlRenderBackend::Impl {
     void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
-    std::unordered_map<const void*, PassProgram> passPrograms;
+    // By pass and variant (GlEffectVariant's key; 0 while variants are off).
+    std::map<std::pair<const void*, uint32_t>, PassProgram> passPrograms;
+    bool effectVariants = true;
+    GLuint lastPassProgram = 0; // the program the last effect pass drew with
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
     GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
@@ -600,7 +604,9 @@ struct GlRenderBackend::Impl {
 
     bool Compile(Program& program, const std::string& vertex, const std::string& fragment, const std::string& name,
                  std::string* error);
-    bool CompileEffect(Program& program, const CEffect::Program& source, std::string* error);
+    // `variant`: the #define lines of the variant compiled (GlEffectVariant::DefinesOf).
+    bool CompileEffect(Program& program, const CEffect::Program& source, std::string* error,
+                       const std::string& variant = std::string());
     GLuint TextureOf(ITexture* t);
     GlTexture& TargetOf(ITexture* t);
     GLuint DepthOf(ITexture* t);
@@ -654,7 +660,13 @@ struct GlRenderBackend::Impl {
     GLuint DepthCopyOf(CRenderDevice& device, uint32_t serial);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
-    Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
+    // The pass's program in the variant `variant` (GlEffectVariant's key), compiled at its
+    // first use.
+    Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, uint32_t variant, bool& fallback);
+    // The variant of the pass's program its engine values and textures call for (0 while
+    // variants are off).
+    uint32_t VariantOf(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass,
+                       const uint8_t* engine, uint32_t engineBytes);
     Program* UsePass(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass, const uint8_t* engine,
                      uint32_t engineBytes, const SBufferDraw* d);
     void BindAttributes(const Program& program, const SBufferDraw& d);
@@ -717,10 +729,11 @@ bool GlRenderBackend::Impl::Compile(Program& program, const std::string& vertex,
     return false;
 }
 
-bool GlRenderBackend::Impl::CompileEffect(Program& program, const CEffect::Program& source, std::string* error)
+bool GlRenderBackend::Impl::CompileEffect(Program& program, const CEffect::Program& source, std::string* error,
+                                         const std::string& variant)
 {
     std::string header = std::string("#version 330 core\n#define ENGINE_DEPTH_ZERO_TO_ONE ") + (zeroToOne ? "1" : "0") +
-                         "\n";
+                         "\n" + variant;
     for (const auto& define : source.defines)
         header += "#define " + std::string(define.first.c_str()) + " " + std::string(define.second.c_str()) + "\n";
     const std::string vertex = header + "#define main EngineMain\n" + source.vertex.c_str() + kVertexEpilogue;
@@ -2001,7 +2014,9 @@ void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e
         bool fallback = false;
         // Only a program that takes the corners draws the quad; the post effects' copies drawn
         // inside passes of programs for meshes keep the built-in one.
-        Program* corners = pass && pass->hasProgram ? ProgramOf(record.effect, *pass, fallback) : nullptr;
+        const uint32_t variant =
+            pass ? VariantOf(device, record, *pass, device.GetPassValues() + record.engineOffset, record.engineBytes) : 0;
+        Program* corners = pass && pass->hasProgram ? ProgramOf(record.effect, *pass, variant, fallback) : nullptr;
         if (corners && !fallback && corners->Uniform("CornerX") >= 0) {
             Program* program = UsePass(device, record, *pass, device.GetPassValues() + record.engineOffset,
                                        record.engineBytes, nullptr);
@@ -2150,7 +2165,22 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     owner->m_triangles += e.value;
 }
 
-Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback)
+uint32_t GlRenderBackend::Impl::VariantOf(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass,
+                                          const uint8_t* engine, uint32_t engineBytes)
+{
+    if (!effectVariants) return 0;
+    uint32_t key = GlEffectVariant::KeyOf(pass, engine, engineBytes);
+    // The texture each sampler will read, as UsePass binds it.
+    for (uint32_t i = 0; i < pass.samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
+        ITexture* texture = device.GetTexture(pass.samplers[i].slot);
+        if (texture && texture->GetSerial() != record.textures[i]) texture = nullptr;
+        if (TextureOf(texture) == white) key = GlEffectVariant::WithWhiteSampler(key, i);
+    }
+    return key;
+}
+
+Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::Pass& pass, uint32_t variant,
+                                          bool& fallback)
 {
     std::hash<std::string_view> hash;
     size_t source = hash(std::string_view(pass.program.vertex)) * 31 + hash(std::string_view(pass.program.fragment));
@@ -2158,14 +2188,14 @@ Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::
         source = source * 31 + hash(std::string_view(define.first)) * 7 + hash(std::string_view(define.second));
     // A pass of another effect at the storage of a dead one's is linked for itself.
     const uint32_t effectSerial = effect ? effect->GetSerial() : 0;
-    PassProgram& p = passPrograms[&pass];
+    PassProgram& p = passPrograms[{&pass, variant}];
     if (p.source != source || p.effect != effectSerial || (!p.program.id && !p.fallback)) {
         if (p.program.id) glDeleteProgram(p.program.id);
         p = PassProgram();
         p.source = source;
         p.effect = effectSerial;
         std::string error;
-        if (!CompileEffect(p.program, pass.program, &error)) {
+        if (!CompileEffect(p.program, pass.program, &error, GlEffectVariant::DefinesOf(variant, pass))) {
             // Said once for the pass's text, with where it sits; the pass draws with the
             // fallback from then on.
             std::string technique = "?", number = "?";
@@ -2264,9 +2294,10 @@ Program* GlRenderBackend::Impl::UsePass(CRenderDevice& device, const SPassRecord
                                         const uint8_t* engine, uint32_t engineBytes, const SBufferDraw* d)
 {
     bool fallback = false;
-    Program* program = ProgramOf(record.effect, pass, fallback);
+    Program* program = ProgramOf(record.effect, pass, VariantOf(device, record, pass, engine, engineBytes), fallback);
     ApplyStates(device);
     glUseProgram(program->id);
+    lastPassProgram = program->id;
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glUniform2f(program->Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
@@ -2681,6 +2712,21 @@ bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
     for (const auto& p : m_impl->passPrograms)
         if (p.second.effect == effectSerial && p.second.program.id) return true;
     return false;
+}
+
+void GlRenderBackend::SetEffectVariants(bool on) { m_impl->effectVariants = on; }
+
+bool GlRenderBackend::LastPassProgramUses(const char* uniform) const
+{
+    const GLuint id = m_impl->lastPassProgram;
+    return id && glIsProgram(id) && glGetUniformLocation(id, uniform) >= 0;
+}
+
+uint32_t GlRenderBackend::CountEffectPrograms() const
+{
+    uint32_t count = 0;
+    for (const auto& p : m_impl->passPrograms) count += p.second.program.id ? 1 : 0;
+    return count;
 }
 
 void GlRenderBackend::ShowInWindow()
