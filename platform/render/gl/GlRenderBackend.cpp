@@ -568,6 +568,42 @@ struct GlRenderBackend::Impl {
         GLuint hazeDepth = 0;
     } pendingCopy;
     void FlushCopy();
+    // The UI's draws of the default 2D effect laid one after another (whole triangles, no
+    // indices) with the same texture, states, targets, viewport and transform are drawn as
+    // one: the first's GL state is set when it comes and its vertices kept, the next ones'
+    // vertices added behind them, and the whole drawn at the first event that is not another
+    // such draw or a state, transform or viewport setting (which do no GL work here), or when
+    // anything reads or shows a picture. One draw keeps their order, so overlapping sprites
+    // blend as before.
+    struct UiBatch {
+        bool held = false;
+        uint32_t technique = 0, stride = 0, texture = 0, textureVersion = 0, boundCount = 0;
+        bool textured = false;
+        std::vector<SVertexElement> elements; // the declaration's (it may be gone when drawn)
+        uint32_t colours[4] = {}, depth = 0;
+        GMatrix matrix;
+        GVector4 multiplier;
+        uint32_t masks[3] = {};
+        SViewport viewport, scissor;
+        std::vector<uint32_t> states; // every render state, kind by kind
+        GLuint program = 0;
+        std::vector<uint8_t> vertices;
+        uint32_t vertexCount = 0;
+        uint64_t triangles = 0;
+        // Whether a draw of `o` comes out as this one but for its vertices.
+        bool Matches(const UiBatch& o) const
+        {
+            return technique == o.technique && stride == o.stride && texture == o.texture &&
+                   textureVersion == o.textureVersion && textured == o.textured && elements.size() == o.elements.size() &&
+                   std::memcmp(elements.data(), o.elements.data(), elements.size() * sizeof(SVertexElement)) == 0 &&
+                   boundCount == o.boundCount && std::memcmp(colours, o.colours, sizeof colours) == 0 && depth == o.depth &&
+                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   std::memcmp(&multiplier, &o.multiplier, sizeof multiplier) == 0 &&
+                   std::memcmp(masks, o.masks, sizeof masks) == 0 && viewport == o.viewport && scissor == o.scissor &&
+                   states == o.states;
+        }
+    } uiBatch, uiCandidate;
+    void FlushUiBatch();
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     // The held graded copy drawn into its target, then that picture copied into the display as
@@ -581,6 +617,7 @@ struct GlRenderBackend::Impl {
     // By pass and variant (GlEffectVariant's key; 0 while variants are off).
     std::map<std::pair<const void*, uint32_t>, PassProgram> passPrograms;
     bool effectVariants = true;
+    bool uiBatching = true;
     GLuint lastPassProgram = 0; // the program the last effect pass drew with
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -2086,6 +2123,37 @@ bool PrimitiveMode(uint32_t type, GLenum& mode)
 
 } // namespace
 
+void GlRenderBackend::Impl::FlushUiBatch()
+{
+    UiBatch& b = uiBatch;
+    if (!b.held) return;
+    b.held = false;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexStream);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size()), b.vertices.data(), GL_STREAM_DRAW);
+    for (GLuint i = 0; i < 16; ++i) {
+        glDisableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 0);
+    }
+    for (const SVertexElement& el : b.elements) {
+        if (el.stream != 0) continue;
+        const GLint at = glGetAttribLocation(b.program, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
+        if (at < 0) continue;
+        GLint size = 4;
+        GLenum type = GL_FLOAT;
+        GLboolean normalised = GL_FALSE;
+        if (!AttributeFormat(el.type, size, type, normalised)) continue;
+        glEnableVertexAttribArray(GLuint(at));
+        glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(b.stride), reinterpret_cast<const void*>(uintptr_t(el.offset)));
+    }
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertexCount));
+    owner->m_drawCalls++;
+    owner->m_triangles += b.triangles;
+    b.vertices.clear();
+    b.vertexCount = 0;
+    b.triangles = 0;
+}
+
 void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {
     const SBufferDraw& d = e.GetBufferDraw();
@@ -2095,6 +2163,45 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     if (!d.declaration || !d.pBuffer) return;
     GLenum mode = GL_TRIANGLES;
     if (!PrimitiveMode(d.primitiveType, mode)) return;
+    // A list of whole triangles in order, lying inside its buffer, joins the UI draws held
+    // when it comes out as they do.
+    const uint32_t vertexStride = d.streams[0].stride ? d.streams[0].stride : d.stride;
+    const uint64_t firstByte = d.streams[0].offset + (uint64_t(d.firstVertex) + d.startIndex) * vertexStride;
+    const uint64_t drawnBytes = uint64_t(d.indexCount) * vertexStride;
+    const bool batchable = uiBatching && !d.pIndices && mode == GL_TRIANGLES && d.indexCount > 0 &&
+                           d.indexCount % 3 == 0 && vertexStride > 0 &&
+                           firstByte + drawnBytes <= uint64_t(d.pBuffer->GetVertexCount()) * d.pBuffer->GetStride();
+    UiBatch& c = uiCandidate;
+    if (batchable) {
+        c.technique = d.technique;
+        c.stride = vertexStride;
+        c.texture = source ? source->GetSerial() : 0;
+        c.textureVersion = source ? source->GetContentVersion() : 0;
+        c.textured = d.texture;
+        c.elements = d.declaration->GetElements();
+        c.boundCount = device.GetBoundCount();
+        for (uint32_t i = 0; i < 4; ++i) c.colours[i] = device.GetBoundColor(i) ? device.GetBoundColor(i)->GetSerial() : 0;
+        c.depth = device.GetBoundDepth() ? device.GetBoundDepth()->GetSerial() : 0;
+        c.matrix = d.transform;
+        if (std::memcmp(&device.GetTransform(kTransformScreen2d), &GMatrix::IDENTITY, sizeof(GMatrix)) == 0)
+            c.matrix = d.world * d.view * d.projection * d.transform;
+        c.multiplier = fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f};
+        std::memcpy(c.masks, d.mask, sizeof c.masks);
+        c.viewport = device.GetViewport();
+        c.scissor = device.GetScissorRect();
+        c.states.resize(size_t(CRenderDevice::kStateKinds) * CRenderDevice::kMaxRenderStates);
+        for (uint32_t k = 0; k < CRenderDevice::kStateKinds; ++k)
+            for (uint32_t i = 0; i < CRenderDevice::kMaxRenderStates; ++i)
+                c.states[size_t(k) * CRenderDevice::kMaxRenderStates + i] = device.GetRenderState(k, i);
+        if (uiBatch.held && uiBatch.Matches(c)) {
+            const uint8_t* from = d.pBuffer->GetData() + firstByte;
+            uiBatch.vertices.insert(uiBatch.vertices.end(), from, from + drawnBytes);
+            uiBatch.vertexCount += d.indexCount;
+            uiBatch.triangles += e.value;
+            return;
+        }
+    }
+    FlushUiBatch();
     BindTargets(device);
     const GLuint texture = d.texture ? TextureOf(source) : white;
     ApplyStates(device);
@@ -2123,6 +2230,20 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
                 -1.0f / float(viewport[3] ? viewport[3] : 1));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (batchable) {
+        // Held: drawn with the draws that join it.
+        std::vector<uint8_t> kept = std::move(uiBatch.vertices);
+        uiBatch = c;
+        uiBatch.vertices = std::move(kept);
+        uiBatch.vertices.clear();
+        const uint8_t* from = d.pBuffer->GetData() + firstByte;
+        uiBatch.vertices.insert(uiBatch.vertices.end(), from, from + drawnBytes);
+        uiBatch.program = program.id;
+        uiBatch.vertexCount = d.indexCount;
+        uiBatch.triangles = e.value;
+        uiBatch.held = true;
+        return;
+    }
     // The vertices the draw reaches go up with it (the UI rewrites its buffers every frame).
     const uint32_t stride = d.streams[0].stride ? d.streams[0].stride : d.stride;
     // An indexed draw may name any vertex of its buffer: the whole of it goes up (the device
@@ -2575,6 +2696,15 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
+    // The UI draws held wait through the settings that do no GL work and the UI draws that
+    // may join them (DrawBuffers decides); anything else draws them first.
+    if (g.uiBatch.held) {
+        const bool uiDraw = e.kind == RenderEventKind::kDraw && !(e.flags & (kDrawNoBuffers | kDrawRefused)) &&
+                            !e.HasQuad() && e.HasBufferDraw() && e.GetBufferDraw().technique;
+        if (!uiDraw && e.kind != RenderEventKind::kState && e.kind != RenderEventKind::kTransform &&
+            e.kind != RenderEventKind::kViewport)
+            g.FlushUiBatch();
+    }
     // A graded picture shown as it is right after it is made: copied into the display as it is.
     if (g.ShowsHeldCopy(device, e, source)) {
         if (LeavesOut(device, e, source)) {
@@ -2622,6 +2752,7 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
     if (!g.displayFbo) return false;
     // Read while left out, it lacks the frame's draws.
     if (m_bUnseen) m_bUnseenRead = true;
+    g.FlushUiBatch();
     g.FlushCopy();
     width = g.displayWidth;
     height = g.displayHeight;
@@ -2641,7 +2772,10 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
     Impl& g = *m_impl;
     if (!texture) return false;
     NoteRead(texture);
-    if (g.vao) g.FlushCopy();
+    if (g.vao) {
+        g.FlushUiBatch();
+        g.FlushCopy();
+    }
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
     width = it->second.width;
@@ -2660,7 +2794,10 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
         m_redrawn[target.GetSerial()].stale = true;
     else if (auto kept = m_redrawn.find(target.GetSerial()); kept != m_redrawn.end())
         kept->second.stale = false;
-    if (m_impl->vao) m_impl->FlushCopy();
+    if (m_impl->vao) {
+        m_impl->FlushUiBatch();
+        m_impl->FlushCopy();
+    }
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
 
@@ -2716,6 +2853,12 @@ bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
 
 void GlRenderBackend::SetEffectVariants(bool on) { m_impl->effectVariants = on; }
 
+void GlRenderBackend::SetUiBatching(bool on)
+{
+    m_impl->FlushUiBatch();
+    m_impl->uiBatching = on;
+}
+
 bool GlRenderBackend::LastPassProgramUses(const char* uniform) const
 {
     const GLuint id = m_impl->lastPassProgram;
@@ -2760,6 +2903,7 @@ double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
 {
     Impl& g = *m_impl;
     if (!g.vao || frames == 0) return 0.0;
+    g.FlushUiBatch();
     g.FlushCopy();
     // A picture of the display's size with something in every texel, so that no sampler
     // shortcut makes the yardstick cheaper than a real picture.
@@ -2802,6 +2946,7 @@ bool GlRenderBackend::Present(CRenderDevice&)
 {
     Impl& g = *m_impl;
     if (!g.vao) return false;
+    g.FlushUiBatch();
     g.FlushCopy();
     // What other threads asked to read back, as the frame left the textures.
     TextureReadBack::Instance().Serve();

@@ -66,6 +66,9 @@ public:
     // without the wet road's code, and so on: GlEffectVariant), each variant once; off, every
     // pass draws with its program as written. On by default.
     void SetEffectVariants(bool on);
+    // The UI's draws that come out alike (the same texture, states, targets and transform,
+    // one after another) drawn as one draw call, in their order. On by default.
+    void SetUiBatching(bool on);
     // Whether the program the last effect pass drew with takes the uniform (the driver kept it
     // as used by some step the program does).
     bool LastPassProgramUses(const char* uniform) const;

@@ -2037,3 +2037,59 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
     ZUN::ObjectRef::Release(picture);
     ZUN::ObjectRef::Release(shadowMap);
 }
+
+// The UI's draws that come out alike one after another are one draw call: half-transparent
+// triangles laid over one another blend in their order as they did drawn one by one, a
+// change of blending between them starts another draw, and a read of the picture in the
+// middle sees the draws before it.
+TEST_F(GlBackend, TheUisAlikeDrawsOneAfterAnotherAreOneDrawCallAndBlendInTheirOrder)
+{
+    using namespace ZUN::RenderStates;
+    constexpr float kLeft[3][3] = {{-1, 1, 0.5f}, {0.5f, 1, 0.5f}, {-1, -1, 0.5f}};
+    constexpr float kRight[3][3] = {{-0.5f, 1, 0.5f}, {1, 1, 0.5f}, {1, -1, 0.5f}};
+    constexpr float kMiddle[3][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {0, -1, 0.5f}};
+    auto frame = [&](uint32_t& drawCalls, std::vector<Pixel>& midway) {
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 1);
+            states.SetRenderState(kBlend, kBlendSource, 4);
+            states.SetRenderState(kBlend, kBlendDestination, 5);
+            DrawTriangle(kLeft, 0x80FF0000u);
+            DrawTriangle(kRight, 0x8000FF00u);
+            DrawTriangle(kMiddle, 0xC00000FFu);
+            midway = Read();
+            DrawTriangle(kLeft, 0x40FFFFFFu);
+            DrawTriangle(kRight, 0x60FF00FFu);
+        }
+        // Unblended: a draw of its own.
+        DrawTriangle(kMiddle, 0x40FFFF00u);
+        const std::vector<Pixel> p = Read();
+        Device().Present();
+        drawCalls = Backend().GetDrawCalls();
+        return p;
+    };
+    uint32_t oneByOne = 0, batched = 0;
+    std::vector<Pixel> midwayOneByOne, midwayBatched;
+    Backend().SetUiBatching(false);
+    const std::vector<Pixel> expected = frame(oneByOne, midwayOneByOne);
+    Backend().SetUiBatching(true);
+    const std::vector<Pixel> got = frame(batched, midwayBatched);
+    // Six triangles one by one; batched, the first three, the two after the read and the
+    // unblended one.
+    EXPECT_EQ(6u, oneByOne);
+    EXPECT_EQ(3u, batched);
+    size_t differing = 0, differingMidway = 0;
+    for (size_t k = 0; k < got.size(); ++k) {
+        differing += std::memcmp(&got[k], &expected[k], sizeof(Pixel)) != 0 ? 1 : 0;
+        differingMidway += std::memcmp(&midwayBatched[k], &midwayOneByOne[k], sizeof(Pixel)) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(0u, differing);
+    EXPECT_EQ(0u, differingMidway);
+    // Where all three blended triangles overlap, the blue laid last shows most.
+    const Pixel overlap = At(midwayBatched, 128, 51);
+    EXPECT_GT(overlap.b, overlap.r);
+    EXPECT_GT(overlap.b, overlap.g);
+    EXPECT_GT(overlap.r, 0);
+    EXPECT_GT(overlap.g, 0);
+}
