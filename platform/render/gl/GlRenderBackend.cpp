@@ -22,6 +22,7 @@
 #include "platform/render/TextureDecode.h"
 #include "platform/render/TextureFormat.h"
 #include "platform/render/TextureReadBack.h"
+#include "platform/render/gl/GlEffectVariant.h"
 #include "platform/render/gl/GlFlareOcclusion.h"
 #include "platform/render/gl/GlFlareProgram.h"
 #include "platform/render/gl/GlLensDropsProgram.h"
@@ -567,6 +568,42 @@ struct GlRenderBackend::Impl {
         GLuint hazeDepth = 0;
     } pendingCopy;
     void FlushCopy();
+    // The UI's draws of the default 2D effect laid one after another (whole triangles, no
+    // indices) with the same texture, states, targets, viewport and transform are drawn as
+    // one: the first's GL state is set when it comes and its vertices kept, the next ones'
+    // vertices added behind them, and the whole drawn at the first event that is not another
+    // such draw or a state, transform or viewport setting (which do no GL work here), or when
+    // anything reads or shows a picture. One draw keeps their order, so overlapping sprites
+    // blend as before.
+    struct UiBatch {
+        bool held = false;
+        uint32_t technique = 0, stride = 0, texture = 0, textureVersion = 0, boundCount = 0;
+        bool textured = false;
+        std::vector<SVertexElement> elements; // the declaration's (it may be gone when drawn)
+        uint32_t colours[4] = {}, depth = 0;
+        GMatrix matrix;
+        GVector4 multiplier;
+        uint32_t masks[3] = {};
+        SViewport viewport, scissor;
+        std::vector<uint32_t> states; // every render state, kind by kind
+        GLuint program = 0;
+        std::vector<uint8_t> vertices;
+        uint32_t vertexCount = 0;
+        uint64_t triangles = 0;
+        // Whether a draw of `o` comes out as this one but for its vertices.
+        bool Matches(const UiBatch& o) const
+        {
+            return technique == o.technique && stride == o.stride && texture == o.texture &&
+                   textureVersion == o.textureVersion && textured == o.textured && elements.size() == o.elements.size() &&
+                   std::memcmp(elements.data(), o.elements.data(), elements.size() * sizeof(SVertexElement)) == 0 &&
+                   boundCount == o.boundCount && std::memcmp(colours, o.colours, sizeof colours) == 0 && depth == o.depth &&
+                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   std::memcmp(&multiplier, &o.multiplier, sizeof multiplier) == 0 &&
+                   std::memcmp(masks, o.masks, sizeof masks) == 0 && viewport == o.viewport && scissor == o.scissor &&
+                   states == o.states;
+        }
+    } uiBatch, uiCandidate;
+    void FlushUiBatch();
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     // The held graded copy drawn into its target, then that picture copied into the display as
@@ -577,7 +614,11 @@ struct GlRenderBackend::Impl {
     void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
-    std::unordered_map<const void*, PassProgram> passPrograms;
+    // By pass and variant (GlEffectVariant's key; 0 while variants are off).
+    std::map<std::pair<const void*, uint32_t>, PassProgram> passPrograms;
+    bool effectVariants = true;
+    bool uiBatching = true;
+    GLuint lastPassProgram = 0; // the program the last effect pass drew with
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
     GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
@@ -600,7 +641,9 @@ struct GlRenderBackend::Impl {
 
     bool Compile(Program& program, const std::string& vertex, const std::string& fragment, const std::string& name,
                  std::string* error);
-    bool CompileEffect(Program& program, const CEffect::Program& source, std::string* error);
+    // `variant`: the #define lines of the variant compiled (GlEffectVariant::DefinesOf).
+    bool CompileEffect(Program& program, const CEffect::Program& source, std::string* error,
+                       const std::string& variant = std::string());
     GLuint TextureOf(ITexture* t);
     GlTexture& TargetOf(ITexture* t);
     GLuint DepthOf(ITexture* t);
@@ -654,7 +697,13 @@ struct GlRenderBackend::Impl {
     GLuint DepthCopyOf(CRenderDevice& device, uint32_t serial);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
-    Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
+    // The pass's program in the variant `variant` (GlEffectVariant's key), compiled at its
+    // first use.
+    Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, uint32_t variant, bool& fallback);
+    // The variant of the pass's program its engine values and textures call for (0 while
+    // variants are off).
+    uint32_t VariantOf(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass,
+                       const uint8_t* engine, uint32_t engineBytes);
     Program* UsePass(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass, const uint8_t* engine,
                      uint32_t engineBytes, const SBufferDraw* d);
     void BindAttributes(const Program& program, const SBufferDraw& d);
@@ -717,10 +766,11 @@ bool GlRenderBackend::Impl::Compile(Program& program, const std::string& vertex,
     return false;
 }
 
-bool GlRenderBackend::Impl::CompileEffect(Program& program, const CEffect::Program& source, std::string* error)
+bool GlRenderBackend::Impl::CompileEffect(Program& program, const CEffect::Program& source, std::string* error,
+                                         const std::string& variant)
 {
     std::string header = std::string("#version 330 core\n#define ENGINE_DEPTH_ZERO_TO_ONE ") + (zeroToOne ? "1" : "0") +
-                         "\n";
+                         "\n" + variant;
     for (const auto& define : source.defines)
         header += "#define " + std::string(define.first.c_str()) + " " + std::string(define.second.c_str()) + "\n";
     const std::string vertex = header + "#define main EngineMain\n" + source.vertex.c_str() + kVertexEpilogue;
@@ -2009,7 +2059,9 @@ void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e
         bool fallback = false;
         // Only a program that takes the corners draws the quad; the post effects' copies drawn
         // inside passes of programs for meshes keep the built-in one.
-        Program* corners = pass && pass->hasProgram ? ProgramOf(record.effect, *pass, fallback) : nullptr;
+        const uint32_t variant =
+            pass ? VariantOf(device, record, *pass, device.GetPassValues() + record.engineOffset, record.engineBytes) : 0;
+        Program* corners = pass && pass->hasProgram ? ProgramOf(record.effect, *pass, variant, fallback) : nullptr;
         if (corners && !fallback && corners->Uniform("CornerX") >= 0) {
             Program* program = UsePass(device, record, *pass, device.GetPassValues() + record.engineOffset,
                                        record.engineBytes, nullptr);
@@ -2079,6 +2131,37 @@ bool PrimitiveMode(uint32_t type, GLenum& mode)
 
 } // namespace
 
+void GlRenderBackend::Impl::FlushUiBatch()
+{
+    UiBatch& b = uiBatch;
+    if (!b.held) return;
+    b.held = false;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexStream);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size()), b.vertices.data(), GL_STREAM_DRAW);
+    for (GLuint i = 0; i < 16; ++i) {
+        glDisableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 0);
+    }
+    for (const SVertexElement& el : b.elements) {
+        if (el.stream != 0) continue;
+        const GLint at = glGetAttribLocation(b.program, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
+        if (at < 0) continue;
+        GLint size = 4;
+        GLenum type = GL_FLOAT;
+        GLboolean normalised = GL_FALSE;
+        if (!AttributeFormat(el.type, size, type, normalised)) continue;
+        glEnableVertexAttribArray(GLuint(at));
+        glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(b.stride), reinterpret_cast<const void*>(uintptr_t(el.offset)));
+    }
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertexCount));
+    owner->m_drawCalls++;
+    owner->m_triangles += b.triangles;
+    b.vertices.clear();
+    b.vertexCount = 0;
+    b.triangles = 0;
+}
+
 void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {
     const SBufferDraw& d = e.GetBufferDraw();
@@ -2088,6 +2171,45 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     if (!d.declaration || !d.pBuffer) return;
     GLenum mode = GL_TRIANGLES;
     if (!PrimitiveMode(d.primitiveType, mode)) return;
+    // A list of whole triangles in order, lying inside its buffer, joins the UI draws held
+    // when it comes out as they do.
+    const uint32_t vertexStride = d.streams[0].stride ? d.streams[0].stride : d.stride;
+    const uint64_t firstByte = d.streams[0].offset + (uint64_t(d.firstVertex) + d.startIndex) * vertexStride;
+    const uint64_t drawnBytes = uint64_t(d.indexCount) * vertexStride;
+    const bool batchable = uiBatching && !d.pIndices && mode == GL_TRIANGLES && d.indexCount > 0 &&
+                           d.indexCount % 3 == 0 && vertexStride > 0 &&
+                           firstByte + drawnBytes <= uint64_t(d.pBuffer->GetVertexCount()) * d.pBuffer->GetStride();
+    UiBatch& c = uiCandidate;
+    if (batchable) {
+        c.technique = d.technique;
+        c.stride = vertexStride;
+        c.texture = source ? source->GetSerial() : 0;
+        c.textureVersion = source ? source->GetContentVersion() : 0;
+        c.textured = d.texture;
+        c.elements = d.declaration->GetElements();
+        c.boundCount = device.GetBoundCount();
+        for (uint32_t i = 0; i < 4; ++i) c.colours[i] = device.GetBoundColor(i) ? device.GetBoundColor(i)->GetSerial() : 0;
+        c.depth = device.GetBoundDepth() ? device.GetBoundDepth()->GetSerial() : 0;
+        c.matrix = d.transform;
+        if (std::memcmp(&device.GetTransform(kTransformScreen2d), &GMatrix::IDENTITY, sizeof(GMatrix)) == 0)
+            c.matrix = d.world * d.view * d.projection * d.transform;
+        c.multiplier = fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f};
+        std::memcpy(c.masks, d.mask, sizeof c.masks);
+        c.viewport = device.GetViewport();
+        c.scissor = device.GetScissorRect();
+        c.states.resize(size_t(CRenderDevice::kStateKinds) * CRenderDevice::kMaxRenderStates);
+        for (uint32_t k = 0; k < CRenderDevice::kStateKinds; ++k)
+            for (uint32_t i = 0; i < CRenderDevice::kMaxRenderStates; ++i)
+                c.states[size_t(k) * CRenderDevice::kMaxRenderStates + i] = device.GetRenderState(k, i);
+        if (uiBatch.held && uiBatch.Matches(c)) {
+            const uint8_t* from = d.pBuffer->GetData() + firstByte;
+            uiBatch.vertices.insert(uiBatch.vertices.end(), from, from + drawnBytes);
+            uiBatch.vertexCount += d.indexCount;
+            uiBatch.triangles += e.value;
+            return;
+        }
+    }
+    FlushUiBatch();
     BindTargets(device);
     const GLuint texture = d.texture ? TextureOf(source) : white;
     ApplyStates(device);
@@ -2116,6 +2238,20 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
                 -1.0f / float(viewport[3] ? viewport[3] : 1));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (batchable) {
+        // Held: drawn with the draws that join it.
+        std::vector<uint8_t> kept = std::move(uiBatch.vertices);
+        uiBatch = c;
+        uiBatch.vertices = std::move(kept);
+        uiBatch.vertices.clear();
+        const uint8_t* from = d.pBuffer->GetData() + firstByte;
+        uiBatch.vertices.insert(uiBatch.vertices.end(), from, from + drawnBytes);
+        uiBatch.program = program.id;
+        uiBatch.vertexCount = d.indexCount;
+        uiBatch.triangles = e.value;
+        uiBatch.held = true;
+        return;
+    }
     // The vertices the draw reaches go up with it (the UI rewrites its buffers every frame).
     const uint32_t stride = d.streams[0].stride ? d.streams[0].stride : d.stride;
     // An indexed draw may name any vertex of its buffer: the whole of it goes up (the device
@@ -2158,7 +2294,22 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     owner->m_triangles += e.value;
 }
 
-Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback)
+uint32_t GlRenderBackend::Impl::VariantOf(CRenderDevice& device, const SPassRecord& record, const CEffect::Pass& pass,
+                                          const uint8_t* engine, uint32_t engineBytes)
+{
+    if (!effectVariants) return 0;
+    uint32_t key = GlEffectVariant::KeyOf(pass, engine, engineBytes);
+    // The texture each sampler will read, as UsePass binds it.
+    for (uint32_t i = 0; i < pass.samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
+        ITexture* texture = device.GetTexture(pass.samplers[i].slot);
+        if (texture && texture->GetSerial() != record.textures[i]) texture = nullptr;
+        if (TextureOf(texture) == white) key = GlEffectVariant::WithWhiteSampler(key, i);
+    }
+    return key;
+}
+
+Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::Pass& pass, uint32_t variant,
+                                          bool& fallback)
 {
     std::hash<std::string_view> hash;
     size_t source = hash(std::string_view(pass.program.vertex)) * 31 + hash(std::string_view(pass.program.fragment));
@@ -2166,14 +2317,14 @@ Program* GlRenderBackend::Impl::ProgramOf(const CEffect* effect, const CEffect::
         source = source * 31 + hash(std::string_view(define.first)) * 7 + hash(std::string_view(define.second));
     // A pass of another effect at the storage of a dead one's is linked for itself.
     const uint32_t effectSerial = effect ? effect->GetSerial() : 0;
-    PassProgram& p = passPrograms[&pass];
+    PassProgram& p = passPrograms[{&pass, variant}];
     if (p.source != source || p.effect != effectSerial || (!p.program.id && !p.fallback)) {
         if (p.program.id) glDeleteProgram(p.program.id);
         p = PassProgram();
         p.source = source;
         p.effect = effectSerial;
         std::string error;
-        if (!CompileEffect(p.program, pass.program, &error)) {
+        if (!CompileEffect(p.program, pass.program, &error, GlEffectVariant::DefinesOf(variant, pass))) {
             // Said once for the pass's text, with where it sits; the pass draws with the
             // fallback from then on.
             std::string technique = "?", number = "?";
@@ -2272,9 +2423,10 @@ Program* GlRenderBackend::Impl::UsePass(CRenderDevice& device, const SPassRecord
                                         const uint8_t* engine, uint32_t engineBytes, const SBufferDraw* d)
 {
     bool fallback = false;
-    Program* program = ProgramOf(record.effect, pass, fallback);
+    Program* program = ProgramOf(record.effect, pass, VariantOf(device, record, pass, engine, engineBytes), fallback);
     ApplyStates(device);
     glUseProgram(program->id);
+    lastPassProgram = program->id;
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glUniform2f(program->Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
@@ -2552,6 +2704,15 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
 {
     Impl& g = *m_impl;
     if (!g.vao || device.IsLost()) return;
+    // The UI draws held wait through the settings that do no GL work and the UI draws that
+    // may join them (DrawBuffers decides); anything else draws them first.
+    if (g.uiBatch.held) {
+        const bool uiDraw = e.kind == RenderEventKind::kDraw && !(e.flags & (kDrawNoBuffers | kDrawRefused)) &&
+                            !e.HasQuad() && e.HasBufferDraw() && e.GetBufferDraw().technique;
+        if (!uiDraw && e.kind != RenderEventKind::kState && e.kind != RenderEventKind::kTransform &&
+            e.kind != RenderEventKind::kViewport)
+            g.FlushUiBatch();
+    }
     // A graded picture shown as it is right after it is made: copied into the display as it is.
     if (g.ShowsHeldCopy(device, e, source)) {
         if (LeavesOut(device, e, source)) {
@@ -2599,6 +2760,7 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
     if (!g.displayFbo) return false;
     // Read while left out, it lacks the frame's draws.
     if (m_bUnseen) m_bUnseenRead = true;
+    g.FlushUiBatch();
     g.FlushCopy();
     width = g.displayWidth;
     height = g.displayHeight;
@@ -2618,7 +2780,10 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
     Impl& g = *m_impl;
     if (!texture) return false;
     NoteRead(texture);
-    if (g.vao) g.FlushCopy();
+    if (g.vao) {
+        g.FlushUiBatch();
+        g.FlushCopy();
+    }
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
     width = it->second.width;
@@ -2637,7 +2802,10 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
         m_redrawn[target.GetSerial()].stale = true;
     else if (auto kept = m_redrawn.find(target.GetSerial()); kept != m_redrawn.end())
         kept->second.stale = false;
-    if (m_impl->vao) m_impl->FlushCopy();
+    if (m_impl->vao) {
+        m_impl->FlushUiBatch();
+        m_impl->FlushCopy();
+    }
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
 
@@ -2691,6 +2859,27 @@ bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
     return false;
 }
 
+void GlRenderBackend::SetEffectVariants(bool on) { m_impl->effectVariants = on; }
+
+void GlRenderBackend::SetUiBatching(bool on)
+{
+    m_impl->FlushUiBatch();
+    m_impl->uiBatching = on;
+}
+
+bool GlRenderBackend::LastPassProgramUses(const char* uniform) const
+{
+    const GLuint id = m_impl->lastPassProgram;
+    return id && glIsProgram(id) && glGetUniformLocation(id, uniform) >= 0;
+}
+
+uint32_t GlRenderBackend::CountEffectPrograms() const
+{
+    uint32_t count = 0;
+    for (const auto& p : m_impl->passPrograms) count += p.second.program.id ? 1 : 0;
+    return count;
+}
+
 void GlRenderBackend::ShowInWindow()
 {
     Impl& g = *m_impl;
@@ -2722,6 +2911,7 @@ double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
 {
     Impl& g = *m_impl;
     if (!g.vao || frames == 0) return 0.0;
+    g.FlushUiBatch();
     g.FlushCopy();
     // A picture of the display's size with something in every texel, so that no sampler
     // shortcut makes the yardstick cheaper than a real picture.
@@ -2764,6 +2954,7 @@ bool GlRenderBackend::Present(CRenderDevice&)
 {
     Impl& g = *m_impl;
     if (!g.vao) return false;
+    g.FlushUiBatch();
     g.FlushCopy();
     // What other threads asked to read back, as the frame left the textures.
     TextureReadBack::Instance().Serve();

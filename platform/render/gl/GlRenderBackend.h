@@ -62,6 +62,18 @@ public:
     bool HoldsVertexBuffer(uint32_t serial) const;
     bool HoldsIndexBuffer(uint32_t serial) const;
     bool HoldsEffectPrograms(uint32_t effectSerial) const;
+    // Effect programs compiled for what a draw's engine values leave them to do (a dry world
+    // without the wet road's code, and so on: GlEffectVariant), each variant once; off, every
+    // pass draws with its program as written. On by default.
+    void SetEffectVariants(bool on);
+    // The UI's draws that come out alike (the same texture, states, targets and transform,
+    // one after another) drawn as one draw call, in their order. On by default.
+    void SetUiBatching(bool on);
+    // Whether the program the last effect pass drew with takes the uniform (the driver kept it
+    // as used by some step the program does).
+    bool LastPassProgramUses(const char* uniform) const;
+    // The effect programs compiled and held (every variant counted).
+    uint32_t CountEffectPrograms() const;
     // 1: presents wait for the display's refresh. False when the system refuses (the engine
     // then paces frames itself); said once on the error output.
     bool SetVSync(int interval);

@@ -27,6 +27,7 @@
 #include "platform/render/EffectWrapper.h"
 #include "platform/render/GpuDeathQueue.h"
 #include "platform/render/IndexBuffer.h"
+#include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceStateContext.h"
@@ -1866,4 +1867,265 @@ TEST_F(GlBackend, ASkinWindowClosedBesideTheGameWindowLeavesSdlToIt)
     EXPECT_NE(0u, SDL_WasInit(SDL_INIT_EVENTS));
     ClearTo(0xFFFF0000u);
     ExpectColour(At(Read(), 128, 128), 255, 0, 0);
+}
+
+namespace {
+
+// The sample's mesh effect (Media/Shaders/Generic.fx and its program) as the race loads it.
+std::unique_ptr<ZUN::CEffect> LoadSampleMeshEffect()
+{
+    const std::string folder = std::string(QEL_SAMPLE_FILES) + "/Media/Shaders/";
+    auto readSampleShader = [&](std::string_view name, ZUN::TString* out) {
+        std::ifstream in(folder + std::string(name), std::ios::binary);
+        if (!in) return false;
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        *out = ZUN::TString(text.c_str());
+        return true;
+    };
+    ZUN::TString text, error;
+    EXPECT_TRUE(readSampleShader("Generic.fx", &text));
+    auto effect = std::make_unique<ZUN::CEffect>("Generic.fx");
+    EXPECT_TRUE(effect->LoadEffectFile(std::string_view(text.c_str()), "Generic.fx", readSampleShader, &error))
+        << error.c_str();
+    return effect;
+}
+
+const ZUN::CEffect::Pass* SampleMeshPass(const ZUN::CEffect& effect, const char* technique)
+{
+    for (size_t t = 0; t < effect.GetTechniqueCount(); ++t)
+        if (std::string(effect.GetTechnique(t).name.c_str()) == technique && !effect.GetTechnique(t).passList.empty())
+            return &effect.GetTechnique(t).passList[0];
+    return nullptr;
+}
+
+} // namespace
+
+// The sample's mesh program is compiled for what a draw's values leave it to do: on a dry
+// world its variant has no wet road's code (the wetness is not among the program's uniforms
+// the driver kept), on a wet one it has; without the world's light, the probes or a shadow
+// map, their steps are left out too; a material without a diffuse map reads no texture. Each
+// variant draws the very pixels the program as written (every branch on its values) draws.
+TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingToDoAndKeepsItsPixels)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    // A 64 x 64 shadow map of one depth (0.3 in red) over the left half of the picture, whose
+    // points lie at depth 0.5 in it: shadowed there.
+    auto* shadowMap = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, shadowMap->Create(64, 64, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(shadowMap, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4D0000u), 1.0f, 0);
+    }
+    // A picture for the diffuse map: red on blue-grey.
+    ZUN::CTexture2D* picture = MakeRedOnGreyTarget(8, 4, 40, 20);
+    ASSERT_NE(nullptr, picture);
+    auto* light = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    ZUN::ObjectRef::AddRef(light);
+    light->SetColor(ZUN::GColor::FromARGB(0xFFFFE0C0u));
+    // The whole picture in two triangles, the normals turned up and towards the light
+    // (its direction +z: the sun towards -z) by different amounts, each corner of its own
+    // colour.
+    struct Vertex {
+        float x, y, z;
+        float nx, ny, nz;
+        float u, v;
+        uint32_t colour; // bytes B, G, R, A
+    };
+    const Vertex corners[6] = {{-1, 1, 0.5f, 0.3f, 1.0f, -0.6f, 0, 0, 0xFFC08040u},
+                               {1, 1, 0.5f, -0.2f, 1.0f, -0.1f, 1, 0, 0xFF40C080u},
+                               {-1, -1, 0.5f, 0.0f, 0.4f, -1.0f, 0, 1, 0xFF8040C0u},
+                               {1, 1, 0.5f, -0.2f, 1.0f, -0.1f, 1, 0, 0xFF40C080u},
+                               {1, -1, 0.5f, 0.1f, 1.0f, -0.3f, 1, 1, 0xFFFFFFFFu},
+                               {-1, -1, 0.5f, 0.0f, 0.4f, -1.0f, 0, 1, 0xFF8040C0u}};
+    const ZUN::SVertexElement layout[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0},
+        {24, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
+        {32, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+    std::vector<uint8_t> bytes(sizeof corners);
+    std::memcpy(bytes.data(), corners, sizeof corners);
+    auto* buffer = new ZUN::IVertexBuffer(0, 6, layout, 0, &bytes);
+    ZUN::ObjectRef::AddRef(buffer);
+    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+
+    struct Case {
+        const char* what;
+        const char* technique;
+        bool wet, lit, probed, shadowed, textured;
+    };
+    const Case cases[] = {
+        {"dry, the world's light and a shadow map (the sunny stage's ground)", "VertexColour", false, true, false, true, false},
+        {"wet under the world's light, shadowed", "VertexColour", true, true, false, true, false},
+        {"dry without the world's light", "VertexColour", false, false, false, false, false},
+        {"wet without the world's light or a map", "VertexColour", true, false, false, false, true},
+        {"probed and lit, dry (the car)", "Probed", false, true, true, true, true},
+        {"probed technique without probes, wet", "Probed", true, true, false, false, false},
+    };
+    // What each case's picture was with every step in (the program as written).
+    std::vector<std::vector<Pixel>> asWritten;
+    auto draw = [&](const Case& c) {
+        ZUN::SWetSurface wet;
+        if (c.wet) wet = ZUN::SWetSurface{0.8f, 0.6f, 0.7f, 0.3f, {0.5f, 0.6f, 0.8f}};
+        Device().SetWetSurface(wet);
+        Device().SetLight(0, c.lit ? light : nullptr);
+        Device().SetGlobalAmbient(ZUN::GVector4{0.3f, 0.3f, 0.35f, 1.0f});
+        const ZUN::GVector4 probes[9] = {{1.4f, 1.2f, 1.0f, 0}, {0.2f, 0.1f, 0.0f, 0}, {0.0f, 0.1f, 0.3f, 0},
+                                         {-0.2f, 0.0f, 0.1f, 0}, {0.1f, 0.0f, 0.0f, 0}, {0.0f, 0.1f, 0.0f, 0},
+                                         {0.0f, 0.0f, 0.1f, 0}, {0.05f, 0.0f, 0.0f, 0}, {0.0f, 0.05f, 0.0f, 0}};
+        Device().SetLightProbes(probes, c.probed ? 9 : 0, 1.0f);
+        ZUN::ShadowmapShadingData shading;
+        if (c.shadowed) {
+            // Map x = 0.5 x + 0.5 over the picture's left half only (x < 0 lands inside), y
+            // likewise, depth 0.5.
+            shading.texelWidth = shading.texelHeight = 1.0f / 64.0f;
+            shading.worldToMap = ZUN::GMatrix::IDENTITY;
+            shading.worldToMap.m[0][0] = 1.0f;
+            shading.worldToMap.m[3][0] = 0.99f;
+            shading.worldToMap.m[1][1] = -0.5f;
+            shading.worldToMap.m[3][1] = 0.5f;
+            shading.worldToMap.m[2][2] = 0.0f;
+            shading.worldToMap.m[3][2] = 0.5f;
+        }
+        Device().SetShadowmapShadingData(shading);
+        Device().SetShadowMap(c.shadowed ? shadowMap : nullptr);
+        ClearTo(0xFF000000u);
+        const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, c.technique);
+        ASSERT_NE(nullptr, pass);
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = pass;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) {
+            ZUN::ITexture* texture = s.name == "ShadowMap" ? (c.shadowed ? shadowMap : nullptr)
+                                                           : (c.textured ? picture : nullptr);
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        // The material's values: its colour, the effect's sun and light shares.
+        std::vector<float> values;
+        for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
+            if (u.source == ZUN::CEffect::kFromEngine) continue;
+            const std::string name = u.name.c_str();
+            const float v[4] = {name == "Diffuse" ? 0.9f : name == "SunDirection" ? 0.35f : 0.55f,
+                                name == "Diffuse" ? 0.8f : name == "SunDirection" ? 0.8f : 0.5f,
+                                name == "Diffuse" ? 1.0f : name == "SunDirection" ? -0.5f : 0.0f, 1.0f};
+            values.insert(values.end(), v, v + u.byteSize / 4);
+        }
+        Device().RecordPassBegin(nullptr, 0, record, values.data(), uint32_t(values.size() * 4));
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 6, 0, 2));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        Device().UnbindBuffers();
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
+    };
+    Backend().SetEffectVariants(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw(c);
+        // As written, every step's values are the program's.
+        EXPECT_TRUE(Backend().LastPassProgramUses("WetSurface"));
+        EXPECT_TRUE(Backend().LastPassProgramUses("LightDirections"));
+        asWritten.push_back(Read());
+    }
+    Backend().SetEffectVariants(true);
+    const uint32_t before = Backend().CountEffectPrograms();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        draw(c);
+        EXPECT_EQ(c.wet, Backend().LastPassProgramUses("WetSurface"));
+        EXPECT_EQ(c.lit, Backend().LastPassProgramUses("LightDirections"));
+        EXPECT_EQ(c.lit, Backend().LastPassProgramUses("LightColours"));
+        EXPECT_EQ(c.lit && c.shadowed, Backend().LastPassProgramUses("ShadowMapShading"));
+        EXPECT_EQ(c.probed, Backend().LastPassProgramUses("LightProbes"));
+        EXPECT_EQ(c.textured, Backend().LastPassProgramUses("DiffuseMap"));
+        const std::vector<Pixel> p = Read();
+        size_t differing = 0;
+        for (size_t k = 0; k < p.size(); ++k)
+            differing += std::memcmp(&p[k], &asWritten[i][k], sizeof(Pixel)) != 0 ? 1 : 0;
+        EXPECT_EQ(0u, differing);
+    }
+    // One variant a case, each compiled once: drawing them all again compiles none.
+    const uint32_t compiled = Backend().CountEffectPrograms();
+    EXPECT_EQ(before + std::size(cases), compiled);
+    for (const Case& c : cases) draw(c);
+    EXPECT_EQ(compiled, Backend().CountEffectPrograms());
+    // The cases' pictures are not one another's: the wet road, the light, the probes, the
+    // shadow and the picture each show.
+    auto same = [&](size_t a, size_t b) { return std::memcmp(asWritten[a].data(), asWritten[b].data(), asWritten[a].size() * sizeof(Pixel)) == 0; };
+    EXPECT_FALSE(same(0, 1));
+    EXPECT_FALSE(same(0, 2));
+    EXPECT_FALSE(same(2, 3));
+    EXPECT_FALSE(same(0, 4));
+    // The shadowed left half is darker than the lit right in the first case.
+    const Pixel shaded = At(asWritten[0], 40, 128), open = At(asWritten[0], 215, 128);
+    EXPECT_LT(int(shaded.r) + shaded.g + shaded.b + 30, int(open.r) + open.g + open.b);
+
+    Device().SetLight(0, nullptr);
+    Device().SetShadowMap(nullptr);
+    Device().SetWetSurface(ZUN::SWetSurface());
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(buffer);
+    ZUN::ObjectRef::Release(light);
+    ZUN::ObjectRef::Release(picture);
+    ZUN::ObjectRef::Release(shadowMap);
+}
+
+// The UI's draws that come out alike one after another are one draw call: half-transparent
+// triangles laid over one another blend in their order as they did drawn one by one, a
+// change of blending between them starts another draw, and a read of the picture in the
+// middle sees the draws before it.
+TEST_F(GlBackend, TheUisAlikeDrawsOneAfterAnotherAreOneDrawCallAndBlendInTheirOrder)
+{
+    using namespace ZUN::RenderStates;
+    constexpr float kLeft[3][3] = {{-1, 1, 0.5f}, {0.5f, 1, 0.5f}, {-1, -1, 0.5f}};
+    constexpr float kRight[3][3] = {{-0.5f, 1, 0.5f}, {1, 1, 0.5f}, {1, -1, 0.5f}};
+    constexpr float kMiddle[3][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {0, -1, 0.5f}};
+    auto frame = [&](uint32_t& drawCalls, std::vector<Pixel>& midway) {
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 1);
+            states.SetRenderState(kBlend, kBlendSource, 4);
+            states.SetRenderState(kBlend, kBlendDestination, 5);
+            DrawTriangle(kLeft, 0x80FF0000u);
+            DrawTriangle(kRight, 0x8000FF00u);
+            DrawTriangle(kMiddle, 0xC00000FFu);
+            midway = Read();
+            DrawTriangle(kLeft, 0x40FFFFFFu);
+            DrawTriangle(kRight, 0x60FF00FFu);
+        }
+        // Unblended: a draw of its own.
+        DrawTriangle(kMiddle, 0x40FFFF00u);
+        const std::vector<Pixel> p = Read();
+        Device().Present();
+        drawCalls = Backend().GetDrawCalls();
+        return p;
+    };
+    uint32_t oneByOne = 0, batched = 0;
+    std::vector<Pixel> midwayOneByOne, midwayBatched;
+    Backend().SetUiBatching(false);
+    const std::vector<Pixel> expected = frame(oneByOne, midwayOneByOne);
+    Backend().SetUiBatching(true);
+    const std::vector<Pixel> got = frame(batched, midwayBatched);
+    // Six triangles one by one; batched, the first three, the two after the read and the
+    // unblended one.
+    EXPECT_EQ(6u, oneByOne);
+    EXPECT_EQ(3u, batched);
+    size_t differing = 0, differingMidway = 0;
+    for (size_t k = 0; k < got.size(); ++k) {
+        differing += std::memcmp(&got[k], &expected[k], sizeof(Pixel)) != 0 ? 1 : 0;
+        differingMidway += std::memcmp(&midwayBatched[k], &midwayOneByOne[k], sizeof(Pixel)) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(0u, differing);
+    EXPECT_EQ(0u, differingMidway);
+    // Where all three blended triangles overlap, the blue laid last shows most.
+    const Pixel overlap = At(midwayBatched, 128, 51);
+    EXPECT_GT(overlap.b, overlap.r);
+    EXPECT_GT(overlap.b, overlap.g);
+    EXPECT_GT(overlap.r, 0);
+    EXPECT_GT(overlap.g, 0);
 }

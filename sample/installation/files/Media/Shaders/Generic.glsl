@@ -1,5 +1,10 @@
 // The sample world's program (Generic.fx): matrices come as the engine keeps them, so a
 // position goes through WorldViewProjection on the left.
+// The drawing backend may say, by ENGINE_WET, ENGINE_WORLD_LIGHT, ENGINE_LIGHT_PROBES and
+// ENGINE_SHADOW_MAP (0 or 1), which way this draw's values take the branches on the
+// wetness, the world's light, the probes and the shadow map: a step they leave nothing to
+// do is then left out (the same pixels). Unset, every branch is taken by the values.
+// ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 in vec3 inPosition;
 in vec3 inNormal;
@@ -129,7 +134,7 @@ uniform sampler2D EnvMapPlanarTexture;
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
 uniform vec4 GlobalAmbient;
-#ifdef LIGHT_PROBES
+#if defined(LIGHT_PROBES) && (!defined(ENGINE_LIGHT_PROBES) || ENGINE_LIGHT_PROBES)
 // The light along the track round the object: the irradiance over pi a face turned along
 // `n` receives, in spherical harmonics of three bands (the engine's order), 1 for an upright
 // face under the open sky. It shades the ambient colour; without probes (all zero) the
@@ -154,6 +159,10 @@ uniform vec4 ShadowMapShading;
 // four texels round the point compared and weighed by its place among them, so that a
 // shadow's edge runs smooth across a texel; outside the map, 1. `facing` is the cosine
 // between the face and the light.
+#if defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP
+// No map: every point lies outside it.
+float Unshadowed(float facing) { return 1.0; }
+#else
 float Unshadowed(float facing)
 {
     if (mapPosition.x <= 0.0 || mapPosition.x >= 1.0 || mapPosition.y <= 0.0 || mapPosition.y >= 1.0) return 1.0;
@@ -169,6 +178,15 @@ float Unshadowed(float facing)
     return mix(mix(a, b, share.x), mix(d, e, share.x), share.y);
 }
 #endif
+#endif
+// Whether the world's light is set (else the effect's own sun lights).
+#if !defined(ENGINE_WORLD_LIGHT)
+#define WORLD_LIGHT_SET (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0)
+#elif ENGINE_WORLD_LIGHT
+#define WORLD_LIGHT_SET true
+#else
+#define WORLD_LIGHT_SET false
+#endif
 #ifdef SKY
 uniform vec4 SkyZenith;
 #endif
@@ -176,7 +194,11 @@ uniform sampler2D DiffuseMap;
 out vec4 fragColour;
 void main()
 {
+#ifdef ENGINE_WHITE_DiffuseMap
+    vec4 base = Diffuse * colour;
+#else
     vec4 base = Diffuse * colour * texture(DiffuseMap, uv);
+#endif
 #ifdef SKY
     // The dome's height over its radius: 0 at the horizon, 1 overhead.
     float up = clamp(normalize(-normal).y, 0.0, 1.0);
@@ -189,7 +211,7 @@ void main()
     vec3 light;
     vec3 toSun = normalize(SunDirection.xyz), sunColour = vec3(Lighting.y);
     float lit = 1.0;
-    if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0) {
+    if (WORLD_LIGHT_SET) {
         toSun = -normalize(LightDirections[0].xyz);
         sunColour = LightColours[0].rgb;
         float sun = max(dot(n, toSun), 0.0);
@@ -202,6 +224,7 @@ void main()
     vec3 shade = base.rgb * light;
     // Water lies on the faces turned up: darker, mirroring the sky by Schlick's Fresnel term
     // (little looking down on it, much along it), the sun glinting where it is not shadowed.
+#if !defined(ENGINE_WET) || ENGINE_WET
     float wet = WetSurface[0].x * smoothstep(0.6, 0.95, n.y);
     if (wet > 0.0) {
         vec3 view = normalize(worldPosition - InverseView[3].xyz);
@@ -211,6 +234,7 @@ void main()
         float glint = pow(max(dot(reflect(view, n), toSun), 0.0), 48.0) * wet * lit;
         shade = mix(shade * (1.0 - WetSurface[0].w * wet), WetSurface[1].rgb, share) + sunColour * glint;
     }
+#endif
 #ifdef WATER
     // The sky along the look reflected off the waves, mirrored by Schlick's Fresnel term, and
     // the sun's glint where the water is not shadowed.

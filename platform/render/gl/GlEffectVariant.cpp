@@ -1,0 +1,95 @@
+#include "platform/render/gl/GlEffectVariant.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace ZUN {
+
+namespace {
+
+// A vector's x, y and z as the program's dot(v, v) > 0.0 reads them: off when it is surely
+// not over 0 (all zero, or a part that is no number), on when it surely is, else unset.
+GlEffectVariant::eState EffectVariantLengthState(const float* v)
+{
+    bool zero = true, huge = false;
+    double squares = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::isnan(v[i])) return GlEffectVariant::kOff;
+        if (std::isinf(v[i])) huge = true;
+        else squares += double(v[i]) * double(v[i]);
+        zero = zero && v[i] == 0.0f;
+    }
+    if (zero) return GlEffectVariant::kOff;
+    // Well over the smallest normal float: no rounding or flushing of the program's own sum
+    // takes it to 0.
+    if (huge || squares >= 1e-30) return GlEffectVariant::kOn;
+    return GlEffectVariant::kUnset;
+}
+
+uint32_t EffectVariantSet(uint32_t key, GlEffectVariant::eSwitch which, GlEffectVariant::eState state)
+{
+    return (key & ~(3u << (2 * which))) | (uint32_t(state) << (2 * which));
+}
+
+} // namespace
+
+uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes)
+{
+    uint32_t key = 0;
+    const uint8_t* end = engine + engineBytes;
+    for (const CEffect::Uniform& u : pass.uniforms) {
+        if (u.source != CEffect::kFromEngine) continue;
+        if (engine + u.byteSize > end) break;
+        float f[16] = {};
+        std::memcpy(f, engine, u.byteSize < sizeof f ? u.byteSize : sizeof f);
+        engine += u.byteSize;
+        const std::string_view name(u.name.c_str());
+        if (name == "WetSurface" && u.type == eUniformType::kFloat4) {
+            // The program's wetness times a share of 0 .. 1 is over 0 only when it is.
+            key = EffectVariantSet(key, kWet, f[0] > 0.0f ? kOn : kOff);
+        } else if (name == "LightDirections" && u.type == eUniformType::kFloat4) {
+            // Used when its w is over 0 and it points somewhere.
+            const eState length = EffectVariantLengthState(f);
+            const eState state = !(f[3] > 0.0f) ? kOff : length;
+            key = EffectVariantSet(key, kWorldLight, state);
+        } else if (name == "LightProbes" && u.type == eUniformType::kFloat4) {
+            // All zero: the program keeps the ambient colour flat. Anything else keeps its
+            // own test.
+            const bool zero = f[0] == 0.0f && f[1] == 0.0f && f[2] == 0.0f;
+            key = EffectVariantSet(key, kLightProbes, zero ? kOff : kOn);
+        } else if (name == "ShadowMapMatrix" && u.type == eUniformType::kFloat4x4) {
+            bool zero = true;
+            for (float x : f) zero = zero && x == 0.0f;
+            key = EffectVariantSet(key, kShadowMap, zero ? kOff : kOn);
+        }
+    }
+    return key;
+}
+
+const char* GlEffectVariant::NameOf(eSwitch which)
+{
+    switch (which) {
+    case kWet: return "ENGINE_WET";
+    case kWorldLight: return "ENGINE_WORLD_LIGHT";
+    case kLightProbes: return "ENGINE_LIGHT_PROBES";
+    case kShadowMap: return "ENGINE_SHADOW_MAP";
+    case kSwitchCount: break;
+    }
+    return "";
+}
+
+std::string GlEffectVariant::DefinesOf(uint32_t key, const CEffect::Pass& pass)
+{
+    std::string lines;
+    for (uint32_t i = 0; i < kSwitchCount; ++i) {
+        const eState state = StateOf(key, eSwitch(i));
+        if (state == kUnset) continue;
+        lines += std::string("#define ") + NameOf(eSwitch(i)) + (state == kOn ? " 1\n" : " 0\n");
+    }
+    for (uint32_t i = 0; i < pass.samplers.size(); ++i)
+        if (IsWhiteSampler(key, i)) lines += std::string("#define ENGINE_WHITE_") + pass.samplers[i].name.c_str() + " 1\n";
+    return lines;
+}
+
+} // namespace ZUN

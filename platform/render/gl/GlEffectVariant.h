@@ -1,0 +1,55 @@
+// Which of an effect program's steps a draw's engine values leave nothing to do: a dry world
+// (no wetness), no world light set, no light probes, no shadow map. The software rasteriser
+// runs the code behind a branch on a uniform whether the branch is taken or not, so a step
+// that cannot change a pixel costs nothing only when it is left out of the program: the
+// backend compiles one variant of a pass's program per key, the key's switches handed to it
+// as #defines ("ENGINE_WET" 0 or 1 and so on), each at its first use. A sampler that reads
+// the backend's white texture (a material without that picture) is said by
+// "ENGINE_WHITE_" and its name: a program may take 1 for what it would have read.
+//
+// A switch is set only where the engine values decide the program's branch exactly as the
+// program itself would (a value the branch reads as "off" makes the switch 0; one it reads
+// as "on", 1); a value it cannot tell so (a light direction too short to be sure of, a pass
+// without that value) leaves the switch unset and the program as written, branches and all.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/render/Effect.h"
+
+namespace ZUN {
+
+class GlEffectVariant {
+public:
+    enum eSwitch : uint32_t {
+        kWet,        // "WetSurface": a wetness over 0
+        kWorldLight, // "LightDirections": the first light's slot used and facing somewhere
+        kLightProbes,// "LightProbes": the first band not all zero
+        kShadowMap,  // "ShadowMapMatrix": not all zero (all zero puts every point outside the map)
+        kSwitchCount
+    };
+    // Each switch takes two bits of a key: unset, 0 or 1.
+    enum eState : uint32_t { kUnset = 0, kOff = 2, kOn = 3 };
+    static constexpr uint32_t kWhiteShift = 16, kWhiteSamplers = 8;
+
+    // The key of the pass's engine values (`engine`, `engineBytes` of them, laid in the
+    // order of the pass's engine uniforms); 0 when none of them decides a switch.
+    static uint32_t KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes);
+    static eState StateOf(uint32_t key, eSwitch which) { return eState((key >> (2 * which)) & 3u); }
+    // The key with the pass's sampler `index` (below CEffect::kMaxSamplers) reading white.
+    static uint32_t WithWhiteSampler(uint32_t key, uint32_t index)
+    {
+        return index < kWhiteSamplers ? key | (1u << (kWhiteShift + index)) : key;
+    }
+    static bool IsWhiteSampler(uint32_t key, uint32_t index)
+    {
+        return index < kWhiteSamplers && (key >> (kWhiteShift + index) & 1u) != 0;
+    }
+    // The #define lines of the key's set switches ("#define ENGINE_WET 0\n" ...) and white
+    // samplers ("#define ENGINE_WHITE_DiffuseMap 1\n") of the pass.
+    static std::string DefinesOf(uint32_t key, const CEffect::Pass& pass);
+    // The name a switch is handed to the program by.
+    static const char* NameOf(eSwitch which);
+};
+
+} // namespace ZUN

@@ -1,0 +1,150 @@
+// The variant key of a pass's engine values: each switch set only where the values decide the
+// program's branch as the program would (a wetness over 0, a light slot used and pointing
+// somewhere, probes not all zero, a shadow map's matrix), unset where they cannot tell or the
+// pass has no such value; the white samplers; the #define lines a key hands the program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/render/Effect.h"
+#include "platform/render/gl/GlEffectVariant.h"
+
+namespace {
+
+using ZUN::GlEffectVariant;
+
+ZUN::CEffect::Uniform VariantTestUniform(const char* name, ZUN::eUniformType type, uint32_t count, bool engine)
+{
+    ZUN::CEffect::Uniform u;
+    u.name = name;
+    u.type = type;
+    u.count = count;
+    u.byteSize = ZUN::UniformTypeBytes(type) * count;
+    u.source = engine ? ZUN::CEffect::kFromEngine : ZUN::CEffect::kFromMaterial;
+    return u;
+}
+
+// A pass as the sample's mesh effect has it: a matrix, the material's colour between the
+// engine's values, the wetness, one light slot, the probes and the shadow map's matrix.
+ZUN::CEffect::Pass VariantTestPass()
+{
+    using T = ZUN::eUniformType;
+    ZUN::CEffect::Pass pass;
+    pass.uniforms = {VariantTestUniform("WorldViewProjection", T::kFloat4x4, 1, true),
+                     VariantTestUniform("Diffuse", T::kFloat4, 1, false),
+                     VariantTestUniform("WetSurface", T::kFloat4, 2, true),
+                     VariantTestUniform("LightDirections", T::kFloat4, 1, true),
+                     VariantTestUniform("LightProbes", T::kFloat4, 9, true),
+                     VariantTestUniform("ShadowMapMatrix", T::kFloat4x4, 1, true)};
+    return pass;
+}
+
+// The engine's bytes of that pass: WorldViewProjection at 0, WetSurface at 64, LightDirections
+// at 96, LightProbes at 112, ShadowMapMatrix at 256.
+struct VariantTestValues {
+    float wetness = 0.0f;
+    float light[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float probe[3] = {0.0f, 0.0f, 0.0f};
+    float shadowCorner = 0.0f; // one element of the shadow map's matrix
+    std::vector<uint8_t> Bytes() const
+    {
+        std::vector<uint8_t> bytes(320, 0);
+        std::memcpy(&bytes[64], &wetness, 4);
+        std::memcpy(&bytes[96], light, sizeof light);
+        std::memcpy(&bytes[112], probe, sizeof probe);
+        std::memcpy(&bytes[256 + 60], &shadowCorner, 4);
+        return bytes;
+    }
+};
+
+} // namespace
+
+TEST(GlEffectVariantKey, EachSwitchFollowsTheValueItsBranchReadsAndStaysUnsetWhereItCannotTell)
+{
+    using S = GlEffectVariant;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        VariantTestValues values;
+        S::eState wet, light, probes, shadow;
+    };
+    const Case cases[] = {
+        {"dry, no light, no probes, no map", {}, S::kOff, S::kOff, S::kOff, S::kOff},
+        {"wet", {0.5f}, S::kOn, S::kOff, S::kOff, S::kOff},
+        {"a wetness below 0 is dry", {-1.0f}, S::kOff, S::kOff, S::kOff, S::kOff},
+        {"a wetness of no number is dry", {nan}, S::kOff, S::kOff, S::kOff, S::kOff},
+        {"a light set", {0.0f, {0.0f, -1.0f, 0.0f, 1.0f}}, S::kOff, S::kOn, S::kOff, S::kOff},
+        {"a light slot unused (w 0)", {0.0f, {0.0f, -1.0f, 0.0f, 0.0f}}, S::kOff, S::kOff, S::kOff, S::kOff},
+        {"a light of no length", {0.0f, {0.0f, 0.0f, 0.0f, 1.0f}}, S::kOff, S::kOff, S::kOff, S::kOff},
+        {"a light with a part of no number", {0.0f, {nan, 1.0f, 0.0f, 1.0f}}, S::kOff, S::kOff, S::kOff, S::kOff},
+        {"a light of endless length", {0.0f, {inf, 0.0f, 0.0f, 1.0f}}, S::kOff, S::kOn, S::kOff, S::kOff},
+        {"a light too short to be sure of", {0.0f, {1e-20f, 0.0f, 0.0f, 1.0f}}, S::kOff, S::kUnset, S::kOff, S::kOff},
+        {"probes", {0.0f, {}, {0.0f, 0.0f, 0.2f}}, S::kOff, S::kOff, S::kOn, S::kOff},
+        {"a shadow map", {0.0f, {}, {}, 1.0f}, S::kOff, S::kOff, S::kOff, S::kOn},
+    };
+    const ZUN::CEffect::Pass pass = VariantTestPass();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = c.values.Bytes();
+        const uint32_t key = S::KeyOf(pass, bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(c.wet, S::StateOf(key, S::kWet));
+        EXPECT_EQ(c.light, S::StateOf(key, S::kWorldLight));
+        EXPECT_EQ(c.probes, S::StateOf(key, S::kLightProbes));
+        EXPECT_EQ(c.shadow, S::StateOf(key, S::kShadowMap));
+    }
+}
+
+TEST(GlEffectVariantKey, APassWithoutAValueOrWithItsBytesCutShortLeavesItsSwitchUnset)
+{
+    using S = GlEffectVariant;
+    ZUN::CEffect::Pass pass = VariantTestPass();
+    VariantTestValues values;
+    values.wetness = 1.0f;
+    const std::vector<uint8_t> bytes = values.Bytes();
+    // Cut after the wetness: the light, the probes and the map are not known.
+    uint32_t key = S::KeyOf(pass, bytes.data(), 96);
+    EXPECT_EQ(S::kOn, S::StateOf(key, S::kWet));
+    EXPECT_EQ(S::kUnset, S::StateOf(key, S::kWorldLight));
+    EXPECT_EQ(S::kUnset, S::StateOf(key, S::kLightProbes));
+    EXPECT_EQ(S::kUnset, S::StateOf(key, S::kShadowMap));
+    // Without the wetness among its values (a pass of another program) the switch is unset
+    // and the rest is read at their own places.
+    pass.uniforms.erase(pass.uniforms.begin() + 2);
+    std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + 64);
+    shorter.insert(shorter.end(), bytes.begin() + 96, bytes.end());
+    key = S::KeyOf(pass, shorter.data(), uint32_t(shorter.size()));
+    EXPECT_EQ(S::kUnset, S::StateOf(key, S::kWet));
+    EXPECT_EQ(S::kOff, S::StateOf(key, S::kWorldLight));
+    // A material's value of an engine value's name decides nothing.
+    ZUN::CEffect::Pass own;
+    own.uniforms = {VariantTestUniform("WetSurface", ZUN::eUniformType::kFloat4, 2, false)};
+    EXPECT_EQ(0u, S::KeyOf(own, bytes.data(), uint32_t(bytes.size())));
+}
+
+TEST(GlEffectVariantKey, AKeysDefinesNameItsSetSwitchesAndWhiteSamplers)
+{
+    using S = GlEffectVariant;
+    ZUN::CEffect::Pass pass = VariantTestPass();
+    pass.samplers.resize(2);
+    pass.samplers[0].name = "DiffuseMap";
+    pass.samplers[1].name = "ShadowMap";
+    VariantTestValues values;
+    values.light[1] = -1.0f;
+    values.light[3] = 1.0f;
+    const std::vector<uint8_t> bytes = values.Bytes();
+    const uint32_t key = S::WithWhiteSampler(S::KeyOf(pass, bytes.data(), uint32_t(bytes.size())), 0);
+    EXPECT_EQ("#define ENGINE_WET 0\n#define ENGINE_WORLD_LIGHT 1\n#define ENGINE_LIGHT_PROBES 0\n"
+              "#define ENGINE_SHADOW_MAP 0\n#define ENGINE_WHITE_DiffuseMap 1\n",
+              S::DefinesOf(key, pass));
+    EXPECT_TRUE(S::IsWhiteSampler(key, 0));
+    EXPECT_FALSE(S::IsWhiteSampler(key, 1));
+    EXPECT_EQ("", S::DefinesOf(0, pass));
+    // Keys differ with the values, so each variant is kept apart.
+    values.wetness = 1.0f;
+    const std::vector<uint8_t> wet = values.Bytes();
+    EXPECT_NE(key, S::WithWhiteSampler(S::KeyOf(pass, wet.data(), uint32_t(wet.size())), 0));
+}
