@@ -42,6 +42,8 @@ enum class eEngineValue : uint8_t {
     kShadowMapShading,    // float4: the shadow map's texel width and height, its constant and slope biases
     kWetSurface,          // float4[2]: how wet the surfaces are (SWetSurface) and the sky they reflect
     kWaterSurface,        // float4[2]: the sky a water surface mirrors (SWaterSurface)
+    kHeightMapRect,       // float4: the world rectangle the height map covers (x, z, width, depth)
+    kHeightMapStartRange, // float4: the height map's lowest height and range (0, 0 after them)
 };
 
 struct SEngineValue {
@@ -70,6 +72,8 @@ constexpr SEngineValue kEngineValues[] = {
     {eEngineValue::kShadowMapShading, "ShadowMapShading", eUniformType::kFloat4, 1},
     {eEngineValue::kWetSurface, "WetSurface", eUniformType::kFloat4, 2},
     {eEngineValue::kWaterSurface, "WaterSurface", eUniformType::kFloat4, 2},
+    {eEngineValue::kHeightMapRect, "HeightMapRect", eUniformType::kFloat4, 1},
+    {eEngineValue::kHeightMapStartRange, "HeightMapStartRange", eUniformType::kFloat4, 1},
 };
 
 // How wet the world's surfaces are under rain, as an effect reads it ("WetSurface"): the

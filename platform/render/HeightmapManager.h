@@ -1,7 +1,15 @@
 // The generator of the terrain height map: renders the heights of a set of objects around
-// the camera into a target that the terrain is displaced from. Without a GPU it writes no
-// texels: it keeps what it was set up with and what each Generate was given, and reports
-// the rectangle the map covers.
+// the camera into a target that the terrain is displaced from. Each object's meshes whose
+// effect has the heights technique (kHeightsTechnique) draw their world rectangle's texels
+// of the map with it, one quad a mesh: the program writes the height there as a share of the
+// map's start and range (engine values "HeightMapRect", "HeightMapStartRange"); texel (c, r)
+// holds the height at the rectangle's lowest x and z plus c and r texels, row r the r-th from
+// the top. Texels no mesh covers keep the start. The map is drawn again only when it would
+// change: its rectangle, heights or objects differ from the last drawing, or something else
+// wrote into it since (or the device was lost then), or a frame went by without a Generate.
+// The device keeps the draws in its log (a
+// backend draws them); the manager keeps what it was set up with and what each Generate was
+// given, and reports the rectangle the map covers.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,6 +25,8 @@ class CObject3d;
 
 class HeightmapManager {
 public:
+    static constexpr const char* kHeightsTechnique = "TerrainHeights";
+
     HeightmapManager() = default;
     ~HeightmapManager();
     HeightmapManager(const HeightmapManager&) = delete;
@@ -45,10 +55,17 @@ public:
     const GVector4& GetLastTileRect() const { return m_lastTile; }
     const std::vector<CObject3d*>& GetLastObjects() const { return m_lastObjects; }
 
+    // Meshes drawn into the map by the last Generate (0 when it kept the map as it was), and
+    // the meshes the map holds.
+    uint32_t GetLastDrawnMeshes() const { return m_lastDrawn; }
+    uint32_t GetHeldMeshes() const { return m_held; }
+
     ITexture* GetHeightMap() const { return m_pMap; }
     const GVector4& GetHeightMapRectWorldSpace() const { return m_worldRect; }
 
 private:
+    void DrawHeights(CRenderDevice* device, const std::vector<CObject3d*>& objects);
+
     bool m_bInitialized = false;
     uint32_t m_initializations = 0;
     ITexture* m_pMap = nullptr;
@@ -60,6 +77,16 @@ private:
     GVector4 m_lastTile{0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<CObject3d*> m_lastObjects;
     GVector4 m_worldRect{0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_lastDrawn = 0;
+    uint32_t m_held = 0;
+    // What the map holds: drawn for this rectangle, these heights and objects, and the map's
+    // write count after the drawing (valid false: nothing known).
+    bool m_bHeldValid = false;
+    GVector4 m_heldRect{0.0f, 0.0f, 0.0f, 0.0f};
+    GVector2 m_heldStartRange{0.0f, 0.0f};
+    std::vector<CObject3d*> m_heldObjects;
+    uint32_t m_heldWrites = 0;
+    uint32_t m_heldFrame = 0;
 };
 
 } // namespace ZUN

@@ -917,6 +917,12 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         if (count > 1) PutVector(w.zenith[0], w.zenith[1], w.zenith[2], 0.0f, out + 16);
         return;
     }
+    case eEngineValue::kHeightMapRect:
+        PutVector(m_heightMapRect.x, m_heightMapRect.y, m_heightMapRect.z, m_heightMapRect.w, out);
+        return;
+    case eEngineValue::kHeightMapStartRange:
+        PutVector(m_heightMapStartRange.x, m_heightMapStartRange.y, 0.0f, 0.0f, out);
+        return;
     case eEngineValue::kTargetSize: {
         const ITexture* target = m_boundCount && m_colour[0] ? m_colour[0] : m_pDisplay;
         const float w = float(target->GetWidth()), h = float(target->GetHeight());

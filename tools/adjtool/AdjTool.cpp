@@ -98,7 +98,8 @@ bool WriteTerrainPicture(const std::string& path, uint32_t size, const std::vect
 // MESH_I_J_h.tga, its heights coded in 16 bits over the box's heights (red the high byte,
 // green the low), texel (c, r) at the patch's lowest corner plus c and r times its size over
 // TEXELS - 1; the material's "TerrainHeightRange" is the box's lowest height, its range and
-// the texels across and along, its "TerrainTexelSize" the metres between texels. The section draws the fine grid near the camera from these
+// the texels across and along, its "TerrainTexelSize" the metres between texels and between
+// its mesh's vertices (across and along). The section draws the fine grid near the camera from these
 // heights. A height outside the box is refused, named by its patch.
 int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const CollisionLib::HeightmapBuilder::PatchLayout& p,
                      const std::vector<uint32_t>& colours, const char* source, const char* out, const std::string& mesh)
@@ -151,7 +152,8 @@ int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const Collis
                    "    <Param Name=\"Diffuse\" Value=\"1 1 1 1\"/>\n"
                    "    <Param Name=\"TerrainHeightRange\" Value=\"" + Number(low) + " " + Number(range) + " " +
                    std::to_string(n) + " " + std::to_string(n) + "\"/>\n"
-                   "    <Param Name=\"TerrainTexelSize\" Value=\"" + Number(stepX) + " " + Number(stepZ) + " 0 0\"/>\n"
+                   "    <Param Name=\"TerrainTexelSize\" Value=\"" + Number(stepX) + " " + Number(stepZ) + " " +
+                   Number(float(every) * stepX) + " " + Number(float(every) * stepZ) + "\"/>\n"
                    "    <Map Semantic=\"DiffuseMap\" Texture=\"" + name + "_c\"/>\n"
                    "    <Map Semantic=\"TerrainHeight\" Texture=\"" + name + "_h\"/>\n  </Material>\n";
             // The patch's box, for the mesh and its object alike: the section sizes its grid by it.

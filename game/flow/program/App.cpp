@@ -430,6 +430,12 @@ void CXR_App::ClearLoadingMark()
     CEnFile::EnableReadProgress(false);
 }
 
+namespace {
+constexpr float kHeightMapTexelMetres = 1.0f;
+constexpr float kHeightMapHalfMetres = 64.0f;
+constexpr float kHeightMapFullDetailMetres = 32.0f;
+} // namespace
+
 bool CXR_App::SetupRenderTargets()
 {
     if (!m_pEngine) return false;
@@ -446,6 +452,11 @@ bool CXR_App::SetupRenderTargets()
     const LauncherFunctions& launcher = GetLauncherFunctions();
     if (launcher.GetVideoMultiSampleQuality) launcher.GetVideoMultiSampleQuality(&quality);
     settings.multisampleLevel = quality == 2 ? 1 : quality == 4 ? 2 : quality == 6 ? 3 : 0;
+    // The terrain's height map: a texel a metre over 128 m round the camera (128 x 128 texels),
+    // which a height-map stage's ground is lifted from (the race world's height-map section).
+    settings.heightMapDivisor = kHeightMapTexelMetres;
+    settings.heightMapExtent = kHeightMapHalfMetres;
+    settings.heightMapFullDetailRadius = kHeightMapFullDetailMetres;
     return RenderLib::RenderTargetManager::GetInstance()->Initialize(m_pEngine, settings);
 }
 

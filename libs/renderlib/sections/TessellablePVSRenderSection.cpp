@@ -406,19 +406,28 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
             } else {
                 rt = x0 <= at.x && at.x <= x1 && z0 <= at.z && at.z <= z1 && m_pGrid;
             }
-            if ((pass == 0) != (rt || cpu)) continue;
+
+            ZUN::CEffect* effect = material->GetEffect();
+            // The compact grid holds only places in the patch: drawn with any technique but the
+            // height map's it would be no ground at all, so a patch whose effect lacks that
+            // technique keeps its own mesh.
+            // A position's cached handle is another effect's when another patch's draw took the
+            // position since: looked up again then.
+            const auto stale = [effect](const void* handle) { return !handle || !effect || !effect->FindTechnique(handle); };
+            if (rt && m_pCompactGrid && stale(m_heightMapTechniques[p]))
+                m_heightMapTechniques[p] = FindEffectTechnique(effect, kHeightMapTechnique);
+            const bool onMap = rt && m_pCompactGrid && m_heightMapTechniques[p];
+            if ((pass == 0) != (onMap || cpu)) continue;
 
             ZUN::CMesh* mesh = own;
-            ZUN::CEffect* effect = material->GetEffect();
-            if (rt && m_pCompactGrid) {
+            if (onMap) {
                 mesh = m_pCompactGrid;
-                if (!m_heightMapTechniques[p]) m_heightMapTechniques[p] = FindEffectTechnique(effect, kHeightMapTechnique);
-                if (m_heightMapTechniques[p]) material->SetTechniqueByHandle(m_heightMapTechniques[p]);
+                material->SetTechniqueByHandle(m_heightMapTechniques[p]);
             } else if (cpu) {
                 mesh = m_pGrid;
                 SetTechniqueByNameIfPresent(material, kDisplaceTechnique);
             } else {
-                if (!m_mainTechniques[p]) m_mainTechniques[p] = FindEffectTechnique(effect, kMainTechnique);
+                if (stale(m_mainTechniques[p])) m_mainTechniques[p] = FindEffectTechnique(effect, kMainTechnique);
                 if (m_mainTechniques[p]) material->SetTechniqueByHandle(m_mainTechniques[p]);
             }
             SetItemView(device, view, *item);
@@ -481,6 +490,8 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
             if (mesh == m_pGrid || mesh == m_pCompactGrid) {
                 ++m_lastTally.displacedPatches;
                 m_lastTally.displacedVertices += mesh->GetNumVertices();
+                if (mesh == m_pCompactGrid) ++m_lastTally.heightMapPatches;
+                if (stitched) ++m_lastTally.stitchedPatches;
             } else {
                 ++m_lastTally.ownMeshPatches;
             }

@@ -69,11 +69,14 @@ public:
     const TessellationRecord* FindRecord(const ZUN::CObject3d* object) const;
 
     // What the last draw of the section did: the patches drawn as the displaced grid (near
-    // the camera, or on the height map) and the grid vertices they displaced, and the patches
-    // drawn from their own meshes.
+    // the camera, or on the height map) and the grid vertices they displaced, of them those
+    // lifted by the height map (the compact grid) and those drawn through the stitched list,
+    // and the patches drawn from their own meshes.
     struct DrawTally {
         uint32_t displacedPatches = 0;
         uint64_t displacedVertices = 0;
+        uint32_t heightMapPatches = 0;
+        uint32_t stitchedPatches = 0;
         uint32_t ownMeshPatches = 0;
     };
     const DrawTally& GetLastDrawTally() const { return m_lastTally; }

@@ -11,6 +11,7 @@
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/render/Engine.h"
+#include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/RenderObject.h"
 
 using namespace RenderLib;
@@ -162,6 +163,113 @@ TEST_F(HeightmapSection, DeviceGetsTheMapItsRectangleAroundTheCameraAndTheHeight
     m_section->Render(Device(), m_camera, nullptr, 0, 0.0f, 0.0f);
     EXPECT_EQ(nullptr, Device()->GetHeightMap());
     EXPECT_EQ(1u, g.GetGenerateCount());
+}
+
+// The map's texels are written by the objects' meshes whose effect has the heights technique:
+// the map bound alone and cleared to the lowest height, then one quad a mesh over its
+// object's world rectangle, in the map's clip space (texel j's centre j texels past the map's
+// lowest x, row r from the top r texels past its lowest z), s and t across the rectangle; the
+// device knows where the map lies and its heights while they draw. A mesh whose effect lacks
+// the technique writes nothing, and every material keeps the technique it had.
+TEST_F(HeightmapSection, EachPatchWithTheHeightsTechniqueWritesItsRectangleOfTheMap)
+{
+    Attach(true);
+    ZUN::CEffect* heights = Hold(new ZUN::CEffect("Terrain"));
+    for (const char* t : {"MainTechnique", ZUN::HeightmapManager::kHeightsTechnique}) heights->AddTechnique(t);
+    ZUN::CEffect* other = Hold(new ZUN::CEffect("Other"));
+    other->AddTechnique("MainTechnique");
+    const struct {
+        ZUN::GVector3 at;
+        ZUN::CEffect* effect;
+    } patches[] = {{{0, 0, 0}, heights}, {{20, 0, 0}, other}, {{-20, 0, 20}, heights}};
+    std::vector<ZUN::Material*> materials;
+    for (const auto& p : patches) {
+        ZUN::CObject3d* o = Terrain({{-10, 0, -10}, {10, 4, 10}}, p.at);
+        auto* material = Hold(new ZUN::Material());
+        material->SetEffect(p.effect);
+        material->SetTechniqueByName("MainTechnique");
+        (*o->GetMeshArray())[0]->SetMaterial(material);
+        materials.push_back(material);
+        m_section->TryAddObject(o);
+    }
+    ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+    m.SetTranslation({10.3f, 0.0f, -3.2f});
+    m_camera->SetLocalMatrix(m);
+    Device()->BeginFrame();
+    ASSERT_EQ(1, m_section->Render(Device(), m_camera, nullptr, 0, 0.0f, 0.0f));
+    ZUN::ITexture* map = m_targets->GetTarget(kTargetHeightMap);
+    // The map: 256 texels of 0.5 from (-54, -67.5).
+    const float w = 128.0f;
+    const auto clipX = [&](float x) { return -1.0f + 2.0f * (x + 54.0f) / w; };
+    const auto clipY = [&](float z) { return 1.0f - 2.0f * (z + 67.5f) / w; };
+    std::vector<const ZUN::SUserQuad*> quads;
+    bool cleared = false;
+    for (const ZUN::RenderEvent& e : Device()->GetEvents()) {
+        if (e.kind == ZUN::RenderEventKind::kClear && e.targets[0] == map->GetSerial()) cleared = quads.empty();
+        if (e.kind != ZUN::RenderEventKind::kDraw || !e.HasQuad()) continue;
+        EXPECT_EQ(map->GetSerial(), e.targets[0]);
+        EXPECT_EQ(1u, e.count);
+        quads.push_back(&e.GetQuad());
+    }
+    EXPECT_TRUE(cleared) << "the map cleared before its texels are drawn";
+    ASSERT_EQ(2u, quads.size());
+    const float x0[2] = {-10.0f, -30.0f}, z0[2] = {-10.0f, 10.0f};
+    for (size_t i = 0; i < 2; ++i) {
+        const ZUN::SUserQuad& q = *quads[i];
+        const float xs[4] = {x0[i], x0[i] + 20.0f, x0[i], x0[i] + 20.0f}, zs[4] = {z0[i], z0[i], z0[i] + 20.0f, z0[i] + 20.0f};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(clipX(xs[k]), q.x[k]) << i << " corner " << k;
+            EXPECT_FLOAT_EQ(clipY(zs[k]), q.y[k]) << i << " corner " << k;
+            EXPECT_FLOAT_EQ((k & 1) ? 1.0f : 0.0f, q.s[k]) << i << " corner " << k;
+            EXPECT_FLOAT_EQ((k & 2) ? 1.0f : 0.0f, q.t[k]) << i << " corner " << k;
+        }
+        EXPECT_GE(q.passEvent, 0) << "drawn inside the heights technique's pass";
+    }
+    EXPECT_EQ(2u, m_section->GetHeightmapManager().GetLastDrawnMeshes());
+    for (ZUN::Material* material : materials) {
+        const ZUN::CEffect::Technique* t = material->GetEffect()->FindTechnique(material->GetActiveTechniqueHandle());
+        ASSERT_NE(nullptr, t);
+        EXPECT_EQ(std::string("MainTechnique"), t->name.c_str());
+    }
+    // Start and range of three patches from 0 to 4 high: -1 and 6.
+    EXPECT_FLOAT_EQ(-1.0f, Device()->GetHeightMapStartAndRange().x);
+    EXPECT_FLOAT_EQ(6.0f, Device()->GetHeightMapStartAndRange().y);
+    EXPECT_FLOAT_EQ(-54.0f, Device()->GetHeightMapRectWorldSpace().x);
+
+    // The next frames: the map is drawn again only when it would change (the camera moved a
+    // texel's worth, something else wrote into it, or a frame went by without it); else it
+    // keeps what it holds and the device still gets it.
+    const ZUN::HeightmapManager& g = m_section->GetHeightmapManager();
+    const auto quadsDrawn = [&] {
+        size_t n = 0;
+        for (const ZUN::RenderEvent& e : Device()->GetEvents()) n += e.kind == ZUN::RenderEventKind::kDraw && e.HasQuad();
+        return n;
+    };
+    const auto nextFrame = [&](float cameraX) {
+        m.SetTranslation({cameraX, 0.0f, -3.2f});
+        m_camera->SetLocalMatrix(m);
+        Device()->BeginFrame();
+        m_section->Render(Device(), m_camera, nullptr, 0, 0.0f, 0.0f);
+    };
+    nextFrame(10.4f); // within the same texel
+    EXPECT_EQ(0u, quadsDrawn());
+    EXPECT_EQ(0u, g.GetLastDrawnMeshes());
+    EXPECT_EQ(2u, g.GetHeldMeshes());
+    EXPECT_EQ(map, Device()->GetHeightMap());
+    nextFrame(10.6f); // the next texel
+    EXPECT_EQ(2u, quadsDrawn());
+    {
+        ZUN::CRenderDeviceTargetContext other(Device());
+        other.SetRenderTarget(map, nullptr);
+        Device()->ClearRenderTarget(ZUN::kClearColor, ZUN::GColor{0, 0, 0, 0}, 1.0f, 0);
+    }
+    nextFrame(10.6f);
+    EXPECT_EQ(2u, quadsDrawn()) << "another write into the map";
+    nextFrame(10.6f);
+    EXPECT_EQ(0u, quadsDrawn());
+    Device()->BeginFrame();
+    nextFrame(10.6f);
+    EXPECT_EQ(2u, quadsDrawn()) << "a frame without the map";
 }
 
 TEST_F(HeightmapSection, WithoutATileOrATargetTheDeviceHasNoHeightMap)

@@ -296,6 +296,54 @@ TEST_F(TessellableSection, WithoutAHeightMapOnlyPatchesNearTheCameraAreDisplaced
     EXPECT_EQ(1u, s->GetLastDrawTally().ownMeshPatches);
 }
 
+// On a height map, a patch whose middle lies on the map (shrunk by half a patch and 0.1) is
+// drawn as the compact grid with the map's technique, one off it from its own mesh; a patch
+// whose effect has no map technique keeps its own mesh too (the compact grid holds only
+// places in the patch, no ground to draw with another technique). The tally tells the map's
+// patches apart.
+TEST_F(TessellableSection, OnAHeightMapThePatchesOnItAreDrawnAsTheCompactGrid)
+{
+    TessellablePVSRenderSection* s = NewSection();
+    m_device.SetHeightMap(m_targets->GetTarget(kTargetSceneDepth));
+    m_device.SetHeightMapRectWorldSpace({-50.0f, -50.0f, 100.0f, 100.0f});
+    ZUN::CEffect* plain = Hold(new ZUN::CEffect("TerrainWithoutMap"));
+    for (const char* t : {"MainTechnique", "DisplaceTechnique"}) plain->AddTechnique(t);
+    const struct {
+        float x;
+        bool withMapTechnique;
+        bool onGrid;
+    } cases[] = {{0.0f, true, true}, {45.8f, true, true}, {46.0f, true, false}, {0.0f, false, false}};
+    std::vector<ZUN::CObject3d*> patches;
+    for (const auto& c : cases) {
+        patches.push_back(Patch(8.0f, c.x, 0.0f));
+        if (!c.withMapTechnique) (*patches.back()->GetMeshArray())[0]->GetMaterial()->SetEffect(plain);
+    }
+    for (ZUN::CObject3d* p : patches) s->TryAddObject(p);
+    ASSERT_NE(nullptr, s->GetCompactGridMesh());
+    const uint32_t grid = s->GetCompactGridMesh()->GetNumPrimitives();
+    for (size_t i = 0; i < patches.size(); ++i) {
+        SectionDrawItem item;
+        item.object = patches[i];
+        item.mesh = (*patches[i]->GetMeshArray())[0].Get();
+        item.worldMatrix = &patches[i]->GetWorldMatrix();
+        SectionDrawList list{&item};
+        m_device.BeginFrame();
+        s->DrawTessellated(list, &m_device, m_camera);
+        EXPECT_EQ((std::vector<uint32_t>{cases[i].onGrid ? grid : 1u}), DrawnPrimitives()) << i;
+        const ZUN::Material* material = item.mesh->GetMaterial();
+        const ZUN::CEffect::Technique* technique = material->GetEffect()->FindTechnique(material->GetActiveTechniqueHandle());
+        ASSERT_NE(nullptr, technique) << i;
+        EXPECT_EQ(cases[i].onGrid ? "DisplaceRTTechniqueOpt" : "MainTechnique", std::string(technique->name.c_str())) << i;
+        const auto& tally = s->GetLastDrawTally();
+        EXPECT_EQ(cases[i].onGrid ? 1u : 0u, tally.heightMapPatches) << i;
+        EXPECT_EQ(cases[i].onGrid ? 1u : 0u, tally.displacedPatches) << i;
+        EXPECT_EQ(cases[i].onGrid ? uint64_t(s->GetCompactGridMesh()->GetNumVertices()) : 0u, tally.displacedVertices) << i;
+        EXPECT_EQ(cases[i].onGrid ? 0u : 1u, tally.ownMeshPatches) << i;
+        EXPECT_EQ(0u, tally.stitchedPatches) << i;
+    }
+    m_device.SetHeightMap(nullptr);
+}
+
 TEST_F(TessellableSection, ACentredPatchOutsideTheFullDetailRegionDrawsTheStitchedList)
 {
     TessellablePVSRenderSection* s = NewSection();
@@ -325,6 +373,8 @@ TEST_F(TessellableSection, ACentredPatchOutsideTheFullDetailRegionDrawsTheStitch
         m_device.BeginFrame();
         s->DrawTessellated(list, &m_device, m_camera);
         EXPECT_EQ((std::vector<uint32_t>{cases[i].stitched ? stitched : full}), DrawnPrimitives()) << cases[i].x;
+        EXPECT_EQ(cases[i].stitched ? 1u : 0u, s->GetLastDrawTally().stitchedPatches) << cases[i].x;
+        EXPECT_EQ(1u, s->GetLastDrawTally().heightMapPatches) << cases[i].x;
     }
     m_device.SetHeightMap(nullptr);
 }

@@ -432,7 +432,9 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 }
 
 // The sample's race world: first the cars' shadow map (a shadow-map section of the cars' own
-// objects, drawn into its own targets), then the stage, a height-map stage's ground patches, the cars (those the race hands on in
+// objects, drawn into its own targets), a height-map stage's heights into the world's height
+// map (a height-map section of the ground patches, binding no scene target), then the stage,
+// a height-map stage's ground patches, the cars (those the race hands on in
 // the priority section after the cars' own) and the stage's water, the
 // daylight sky's model at the far plane where none of them drew, what the race puts on the
 // stage outside any section and the race's particles go into the scene buffer, the haze lays over it by the scene's depth, then the motion
@@ -452,7 +454,7 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     Frame();
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
-    const char* const order[] = {"Shadows",   "Static",    "Terrain", "Cars",   "OpaqueDynamicSection", "InteractiveWaterSection", "SkyGradient",
+    const char* const order[] = {"Shadows",   "TerrainHeights", "Static",    "Terrain", "Cars",   "OpaqueDynamicSection", "InteractiveWaterSection", "SkyGradient",
                                  "RenderSectionNoFlag", "Particles", "Haze", "Heat", "MotionBlur", "Bloom", "Dof",
                                  "Flare",     "Mixer",     "Flare",  "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
@@ -468,6 +470,9 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     ASSERT_NE(Section("OpaqueDynamicSection"), nullptr);
     EXPECT_EQ(Section("OpaqueDynamicSection")->GetClassId(), kSectionPriority);
     EXPECT_EQ(scene->GetEntry(0)->targets.OutputRenderTarget, 1u) << "the shadow map binds its own targets";
+    ASSERT_NE(Section("TerrainHeights"), nullptr);
+    EXPECT_EQ(Section("TerrainHeights")->GetClassId(), kSectionHeightmap);
+    EXPECT_EQ(scene->GetEntry(at("TerrainHeights"))->targets.OutputRenderTarget, 1u) << "the height map binds its own target";
     // A height-map stage's ground patches go to the terrain section, culled object by object.
     ASSERT_NE(Section("Terrain"), nullptr);
     EXPECT_EQ(Section("Terrain")->GetClassId(), kSectionTessellablePVS);

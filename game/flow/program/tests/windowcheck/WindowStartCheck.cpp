@@ -2600,63 +2600,140 @@ TEST_F(WindowRender, TheFordAcrossTheRoadMirrorsTheSky)
     EXPECT_LE(brightness(far), brightness(sky) + 5.0) << "no brighter than the sky it mirrors";
 }
 
+// An installation of the sample in the test's folder (its folder in `installation`) whose
+// Media/Shaders/Terrain.fx has each technique `renamed` names renamed ("NotTerrain" and its
+// place in the list after), and whose race world lacks its height-map section when
+// `withoutHeightMap`.
+int MeadowShell(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return status == -1 ? -1 : (status >> 8) & 0xFF;
+}
+
+void MeadowInstallation(const std::filesystem::path& under, const std::vector<std::string>& renamed,
+                        bool withoutHeightMap, std::string& installation)
+{
+    const std::filesystem::path files = under / "files", made = under / "installation";
+    ASSERT_EQ(0, MeadowShell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() +
+                                     " >/dev/null"));
+    const std::filesystem::path effect = files / "Media" / "Shaders" / "Terrain.fx";
+    std::ifstream in(effect);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (size_t i = 0; i < renamed.size(); ++i) {
+        const std::string from = "technique " + renamed[i] + "\n";
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << "the terrain's technique " << renamed[i] << " is in " << effect;
+        text.replace(at, from.size(), "technique NotTerrain" + std::to_string(i) + "\n");
+    }
+    std::ofstream(effect, std::ios::binary) << text;
+    if (withoutHeightMap) {
+        std::ifstream source(QEL2_FILES "/Data/Tracks/RaceWorld.xml");
+        std::string world((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        size_t removed = 0;
+        for (const char* start : {"<WorldRenderSection ClassId=\"Heightmap\"", "<RenderSectionName Name=\"TerrainHeights\""}) {
+            const size_t at = world.find(start);
+            if (at == std::string::npos) continue;
+            world.erase(at, world.find("/>", at) + 2 - at);
+            ++removed;
+        }
+        ASSERT_EQ(2u, removed) << "the race world's height-map section and its place in the race's scene";
+        const std::filesystem::path changed = under / "RaceWorld.xml";
+        std::ofstream(changed) << world;
+        ASSERT_EQ(0, MeadowShell(std::string(BMLTOOL " to-bml ") + changed.string() + " " +
+                                         (files / "Data" / "Tracks" / "RaceWorld.bml").string()));
+    }
+    std::filesystem::create_directories(made);
+    ASSERT_EQ(0, MeadowShell(std::string(MIXTOOL " create ") + (made / "data.mix").string() + " " +
+                                     files.string() + " >/dev/null"));
+    std::ofstream(made / "mixfiles.lst") << "data.mix\n";
+    installation = made.string();
+}
+
+// The knoll's green against the sky right of the start lights, above the interface's
+// "Rewinds" panel (which begins at row 260): its share of that region and the skyline there,
+// the first green row from the top in each tenth column.
+bool MeadowGreen(const uint8_t* p) { return p[1] >= p[2] + 10; }
+double MeadowKnollShare(const Picture& picture) { return Share(picture, 1050, 200, 1270, 255, MeadowGreen); }
+double MeadowKnollSkyline(const Picture& picture)
+{
+    double sum = 0.0;
+    int columns = 0;
+    for (uint32_t x = 1050; x < 1270; x += 10, ++columns) {
+        uint32_t y = 120;
+        while (y < 330 && !MeadowGreen(picture.At(x, y))) ++y;
+        sum += y;
+    }
+    return sum / columns;
+}
+
 // The meadow stage's knoll out of the ford right of the road, seen before the start (the
-// meadow standing in for the test stage): its patch lies near the camera, so the race
-// world's terrain section draws it as its fine grid lifted by the patch's heights picture
-// (Terrain.fx's "DisplaceTechnique"), and the knoll's green ridge stands against the sky at
-// the picture's right. The same frame from an installation whose Terrain.fx has no such
-// technique draws the grid flat (the patch's own technique, no heights): the ridge is gone
-// and the sky shows down to the far hills.
+// meadow standing in for the test stage), from a race world without its height map: its
+// patch lies near the camera, so the race world's terrain section draws it as its fine grid
+// lifted by the patch's heights picture (Terrain.fx's "DisplaceTechnique"), and the knoll's
+// green ridge stands against the sky at the picture's right. The same frame from an
+// installation whose Terrain.fx has no such technique draws the grid flat (the patch's own
+// technique, no heights): the ridge is gone and the sky shows down to the far hills.
 TEST_F(WindowRender, TheMeadowsKnollRisesFromTheDisplacedGridAgainstTheSky)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::string meadow = "--stage-stand-in=MeadowStage";
     Picture lifted, flat;
+    ASSERT_NO_FATAL_FAILURE(MeadowInstallation(m_folder / "nearfiles", {}, true, m_installation));
     ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", lifted, {.extra = meadow}));
     EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
-    {
-        const std::filesystem::path files = m_folder / "flatfiles", installation = m_folder / "flat";
-        ASSERT_EQ(0, WindowRender::Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() +
-                                         " >/dev/null"));
-        const std::filesystem::path effect = files / "Media" / "Shaders" / "Terrain.fx";
-        std::ifstream in(effect);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string from = "technique DisplaceTechnique\n";
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << "the terrain's displacing technique is in " << effect;
-        text.replace(at, from.size(), "technique NotDisplacing\n");
-        std::ofstream(effect, std::ios::binary) << text;
-        std::filesystem::create_directories(installation);
-        ASSERT_EQ(0, WindowRender::Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " +
-                                         files.string() + " >/dev/null"));
-        std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
-        m_installation = installation.string();
-        ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", flat, {.extra = meadow}));
-        m_installation = QEL2_SAMPLE;
-    }
-    // The knoll's green and the sky's blue: the sky over it right of the start lights and
-    // above the interface's "Rewinds" panel (which begins at row 260).
-    const auto green = [](const uint8_t* p) { return p[1] >= p[2] + 10; };
-    const double liftedGreen = Share(lifted, 1050, 200, 1270, 255, green);
-    const double flatGreen = Share(flat, 1050, 200, 1270, 255, green);
-    // The skyline: the first green row from the top in each column there.
-    const auto skyline = [&](const Picture& picture) {
-        double sum = 0.0;
-        int columns = 0;
-        for (uint32_t x = 1050; x < 1270; x += 10, ++columns) {
-            uint32_t y = 120;
-            while (y < 330 && !green(picture.At(x, y))) ++y;
-            sum += y;
-        }
-        return sum / columns;
-    };
-    const double liftedLine = skyline(lifted), flatLine = skyline(flat);
+    ASSERT_NO_FATAL_FAILURE(MeadowInstallation(m_folder / "flatfiles", {"DisplaceTechnique"}, true, m_installation));
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", flat, {.extra = meadow}));
+    m_installation = QEL2_SAMPLE;
+    const double liftedGreen = MeadowKnollShare(lifted), flatGreen = MeadowKnollShare(flat);
+    const double liftedLine = MeadowKnollSkyline(lifted), flatLine = MeadowKnollSkyline(flat);
     std::printf("knoll: %.1f %% green, skyline at row %.0f displaced; %.1f %%, row %.0f flat\n", liftedGreen, liftedLine,
                 flatGreen, flatLine);
     EXPECT_GE(liftedGreen, 30.0) << "the knoll's ridge stands against the sky";
     EXPECT_LE(flatGreen, 5.0) << "without the displacement, sky where the knoll stood";
     EXPECT_LE(liftedLine + 25.0, flatLine) << "the ridge's silhouette stands well over the far hills'";
+}
+
+// The same frame from the sample as it ships: the race world's height-map section writes the
+// meadow's heights round the camera into the world's height map (Terrain.fx's
+// "TerrainHeights", each patch from its heights picture), and the terrain section draws every
+// patch on that map as its compact grid lifted by it ("DisplaceRTTechniqueOpt"): the knoll's
+// ridge stands where the near grid put it, within a few rows, and no sky shows through the
+// ground between the patches (a crack would be the sky's blue under the skyline). From an
+// installation whose Terrain.fx cannot write the map, the map holds the lowest height
+// everywhere: the same patches lie flat and the ridge is gone.
+TEST_F(WindowRender, TheMeadowsGroundStandsOnTheHeightMapTheWorldRendered)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string meadow = "--stage-stand-in=MeadowStage";
+    Picture mapped, near, unwritten;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", mapped, {.extra = meadow}));
+    EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+    ASSERT_NO_FATAL_FAILURE(MeadowInstallation(m_folder / "nearfiles", {}, true, m_installation));
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", near, {.extra = meadow}));
+    ASSERT_NO_FATAL_FAILURE(MeadowInstallation(m_folder / "unwrittenfiles", {"TerrainHeights"}, false, m_installation));
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", unwritten, {.extra = meadow}));
+    m_installation = QEL2_SAMPLE;
+    const double mappedGreen = MeadowKnollShare(mapped), unwrittenGreen = MeadowKnollShare(unwritten);
+    const double mappedLine = MeadowKnollSkyline(mapped), nearLine = MeadowKnollSkyline(near),
+                 unwrittenLine = MeadowKnollSkyline(unwritten);
+    // The sky under the skyline, pale near the horizon: bright in every channel, no redder than blue,
+    // in the ground's rows between the far hills and the ford, left and right of the tree.
+    const auto sky = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 170 && p[2] >= p[0]; };
+    const auto cracks = [&](const Picture& picture) {
+        return std::max(Share(picture, 70, 300, 450, 333, sky), Share(picture, 560, 300, 970, 333, sky));
+    };
+    const double mappedCracks = cracks(mapped), nearCracks = cracks(near), unwrittenCracks = cracks(unwritten);
+    std::printf("height map: knoll %.1f %% green, skyline at row %.0f (%.0f from the near grid, %.0f unwritten, "
+                "%.1f %% green); pale under the skyline %.2f %% (%.2f %% from the near grid, %.1f %% unwritten)\n",
+                mappedGreen, mappedLine, nearLine, unwrittenLine, unwrittenGreen, mappedCracks, nearCracks, unwrittenCracks);
+    EXPECT_GE(mappedGreen, 30.0) << "the knoll's ridge stands against the sky on the height map";
+    EXPECT_NEAR(mappedLine, nearLine, 6.0) << "the ridge stands where its patch's heights put it";
+    EXPECT_LE(unwrittenGreen, 5.0) << "without the heights written, sky where the knoll stood";
+    EXPECT_LE(mappedLine + 25.0, unwrittenLine) << "the ridge's silhouette comes from the map";
+    // Whatever stands pale there in the near grid's frame stands there on the map as well.
+    EXPECT_LE(mappedCracks, nearCracks + 0.05) << "no sky through the ground between the patches";
+    EXPECT_GE(unwrittenCracks, 5.0) << "a map that disagrees with the far patches' meshes opens the ground to the sky";
 }
 
 // The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314),

@@ -6,7 +6,12 @@
 // do is then left out (the same pixels). Unset, every branch is taken by the values.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
+#ifdef DISPLACE_MAP
+// The terrain section's compact grid: x and z in the patch, and where across it (0 to 1).
+in vec4 inPosition;
+#else
 in vec3 inPosition;
+#endif
 in vec3 inNormal;
 in vec2 inTexCoord0;
 #ifdef VERTEX_COLOUR
@@ -64,6 +69,33 @@ float TerrainHeightAt(vec2 texel)
     return mix(low, high, f.y);
 }
 #endif
+#ifdef DISPLACE_MAP
+// The height map the world rendered round the camera (Terrain.fx's "TerrainHeights"): each
+// texel a share of its lowest height and range, texel (c, r) c and r texels past the
+// rectangle's lowest x and z; the patch's heights picture for its colours' texels.
+uniform sampler2D HeightMap;
+uniform vec4 HeightMapRect;
+uniform vec4 HeightMapStartRange;
+uniform vec4 TerrainHeightRange;
+// The metres between the patch's texels, then between its own mesh's vertices (across, along).
+uniform vec4 TerrainTexelSize;
+float MapHeightAt(vec2 place)
+{
+    vec2 size = vec2(textureSize(HeightMap, 0));
+    vec2 at = (place - HeightMapRect.xy) / HeightMapRect.zw + 0.5 / size;
+    return HeightMapStartRange.x + textureLod(HeightMap, at, 0.0).r * HeightMapStartRange.y;
+}
+// A point on the patch's border (`along` metres from `corner` in the direction `axis`, a
+// border `extent` long) lies on the straight edges between its own mesh's vertices, `spacing`
+// apart, as the neighbour off the map draws that mesh: no crack opens between them.
+float MapBorderHeightAt(vec2 corner, vec2 axis, float along, float extent, float spacing)
+{
+    float a = clamp(floor(along / spacing + 1e-3) * spacing, 0.0, extent);
+    float b = min(a + spacing, extent);
+    float share = b > a ? clamp((along - a) / (b - a), 0.0, 1.0) : 0.0;
+    return mix(MapHeightAt(corner + axis * a), MapHeightAt(corner + axis * b), share);
+}
+#endif
 void main()
 {
 #ifdef INSTANCED
@@ -76,6 +108,26 @@ void main()
     vec3 position = vec3(inPosition.x, inPosition.y + TerrainHeightAt(texel), inPosition.z);
     float slopeX = (TerrainHeightAt(texel + vec2(1.0, 0.0)) - TerrainHeightAt(texel - vec2(1.0, 0.0))) / (2.0 * TerrainTexelSize.x);
     float slopeZ = (TerrainHeightAt(texel + vec2(0.0, 1.0)) - TerrainHeightAt(texel - vec2(0.0, 1.0))) / (2.0 * TerrainTexelSize.y);
+    vec3 facing = normalize(vec3(-slopeX, 1.0, -slopeZ));
+#elif defined(DISPLACE_MAP)
+    // Lifted to the map's height at its place in the world, facing up the slope the map's
+    // neighbouring texels make.
+    vec2 place = (World * vec4(inPosition.x, 0.0, inPosition.y, 1.0)).xz;
+    float lift = MapHeightAt(place);
+    vec2 patchSize = TerrainTexelSize.xy * (TerrainHeightRange.zw - 1.0);
+    vec2 corner = place - inPosition.zw * patchSize;
+    if (TerrainTexelSize.z > 0.0 && TerrainTexelSize.w > 0.0) {
+        bool acrossEdge = inPosition.w < 1e-4 || inPosition.w > 1.0 - 1e-4;
+        bool alongEdge = inPosition.z < 1e-4 || inPosition.z > 1.0 - 1e-4;
+        if (acrossEdge && !alongEdge)
+            lift = MapBorderHeightAt(vec2(corner.x, place.y), vec2(1.0, 0.0), place.x - corner.x, patchSize.x, TerrainTexelSize.z);
+        else if (alongEdge && !acrossEdge)
+            lift = MapBorderHeightAt(vec2(place.x, corner.y), vec2(0.0, 1.0), place.y - corner.y, patchSize.y, TerrainTexelSize.w);
+    }
+    vec3 position = vec3(inPosition.x, lift - World[3].y, inPosition.y);
+    vec2 step = HeightMapRect.zw / vec2(textureSize(HeightMap, 0));
+    float slopeX = (MapHeightAt(place + vec2(step.x, 0.0)) - MapHeightAt(place - vec2(step.x, 0.0))) / (2.0 * step.x);
+    float slopeZ = (MapHeightAt(place + vec2(0.0, step.y)) - MapHeightAt(place - vec2(0.0, step.y))) / (2.0 * step.y);
     vec3 facing = normalize(vec3(-slopeX, 1.0, -slopeZ));
 #else
     vec3 position = inPosition;
@@ -94,6 +146,8 @@ void main()
 #ifdef DISPLACE
     // The colours picture's texel centres span the patch edge to edge.
     uv = (inTexCoord0 * (TerrainHeightRange.zw - 1.0) + 0.5) / TerrainHeightRange.zw;
+#elif defined(DISPLACE_MAP)
+    uv = (inPosition.zw * (TerrainHeightRange.zw - 1.0) + 0.5) / TerrainHeightRange.zw;
 #else
     uv = inTexCoord0;
 #endif

@@ -5,7 +5,10 @@ effect 1
 # fine grid, lifted vertex by vertex by the patch's heights picture ("DisplaceTechnique":
 # "TerrainHeight", 16 bits a texel over "TerrainHeightRange", the lowest height and the
 # range, texels across and along; "TerrainTexelSize", the metres between texels across and
-# along) and shaded by the slope those heights give.
+# along) and shaded by the slope those heights give. With the world's height map (its
+# height-map section), every patch on the map is drawn as the section's compact grid lifted
+# by the map ("DisplaceRTTechniqueOpt", the map's heights written from each patch's heights
+# picture by "TerrainHeights").
 param SunDirection float4 0.35 0.8 -0.5 0
 param Lighting float4 0.55 0.5 0 0
 param TerrainHeightRange float4 0 1 2 2
@@ -60,3 +63,43 @@ pass
   uniform ShadowMapShading float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+
+technique DisplaceRTTechniqueOpt
+pass
+  program Generic.glsl
+  define DISPLACE_MAP
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear clamp
+  sampler 3 HeightMap linear clamp
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform TerrainHeightRange float4
+  uniform TerrainTexelSize float4
+  uniform HeightMapRect float4
+  uniform HeightMapStartRange float4
+  uniform LightDirections float4[1]
+  uniform LightColours float4[1]
+  uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  uniform ShadowMapMatrix float4x4
+  uniform ShadowMapShading float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
+
+technique TerrainHeights
+pass
+  program TerrainHeights.glsl
+  state DepthTest 0
+  state DepthWrite 0
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 TerrainHeight point clamp
+  uniform TerrainHeightRange float4
+  uniform HeightMapStartRange float4
