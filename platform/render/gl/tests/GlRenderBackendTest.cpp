@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/render/AfterFX.h"
 #include "platform/render/Effect.h"
 #include "platform/render/EffectWrapper.h"
 #include "platform/render/GpuDeathQueue.h"
@@ -1995,4 +1996,33 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
     ZUN::ObjectRef::Release(inverted);
     ZUN::ObjectRef::Release(depth);
     ZUN::ObjectRef::Release(scene);
+}
+
+// The upscaler's render stretches its input (its first "Initialize" picture) over the bound
+// target, filtered: a 64 x 32 picture, red on its left half, over the 256 x 256 display: each
+// half's middle in its own colour, and the display's pixels on either side of the halves'
+// border mixed from both (a stretch texel by texel would show one or the other).
+TEST_F(GlBackend, TheUpscalerStretchesItsInputOverTheTargetFiltered)
+{
+    ZUN::CTexture2D* small = MakeRedOnGreyTarget(0, 0, 32, 32);
+    ASSERT_NE(nullptr, small);
+    ZUN::AfterFXBase* upscaler = ZUN::AfterFXManager::Create(0x3EBD5587u);
+    ZUN::ObjectRef::AddRef(upscaler);
+    upscaler->SetTexture("Initialize", small, 0);
+    ClearTo(0xFF000000u);
+    EXPECT_EQ(1, upscaler->Render(&Device(), nullptr, 0));
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 60, 128), 255, 0, 0, 1);
+    ExpectColour(At(p, 200, 128), 0x40, 0x80, 0xC0, 1);
+    // Pixel 127 lies 0.375 of a texel into the grey (texel 31's centre at 126, 32's at 130).
+    for (const uint32_t x : {127u, 128u}) {
+        const Pixel mixed = At(p, x, 128);
+        EXPECT_GT(mixed.r, 0x40 + 40) << x;
+        EXPECT_LT(mixed.r, 255 - 40) << x;
+        EXPECT_GT(mixed.b, 40) << x;
+        EXPECT_LT(mixed.b, 0xC0 - 40) << x;
+    }
+    EXPECT_LT(At(p, 127, 128).b, At(p, 128, 128).b) << "greyer to the right";
+    ZUN::ObjectRef::Release(upscaler);
+    ZUN::ObjectRef::Release(small);
 }
