@@ -1782,8 +1782,16 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
     glDisable(GL_BLEND);
     glUseProgram(term->id);
     glUniform4f(term->Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniformMatrix4fv(term->Uniform("Projection"), 1, GL_FALSE, &o.projection.m[0][0]);
+    // A point (a row) times the matrix: component i from column i.
+    const auto column = [&](const char* name, const GMatrix& m, int i) {
+        glUniform4f(term->Uniform(name), m.m[0][i], m.m[1][i], m.m[2][i], m.m[3][i]);
+    };
+    column("ProjectionX", o.projection, 0);
+    column("ProjectionY", o.projection, 1);
+    column("ProjectionW", o.projection, 3);
     glUniformMatrix4fv(term->Uniform("ToView"), 1, GL_FALSE, &o.toView.m[0][0]);
+    column("ToViewZ", o.toView, 2);
+    column("ToViewW", o.toView, 3);
     glUniform3f(term->Uniform("Sphere"), o.sphere.x, o.sphere.y, o.sphere.z);
     glUniform4f(term->Uniform("Scaling"), o.farScale - 1.0f, o.farDistance > 0.0f ? 1.0f / o.farDistance : 1e6f, o.bias,
                 o.depthSoftness);

@@ -17,8 +17,12 @@ void main()
 // exactly one of each pair. The depth is read texel for texel (no filtering across edges).
 const char kAmbientOcclusionFragment[] = R"(in vec2 uv;
 uniform sampler2D InvertedDepth;
-uniform mat4 Projection;
+uniform vec4 ProjectionX;
+uniform vec4 ProjectionY;
+uniform vec4 ProjectionW;
 uniform mat4 ToView;
+uniform vec4 ToViewZ;
+uniform vec4 ToViewW;
 uniform vec3 Sphere;
 uniform vec4 Scaling;
 uniform vec4 Term;
@@ -40,13 +44,15 @@ vec3 ViewPoint(vec2 at, float inverted)
     vec4 p = ToView * vec4(2.0 * at.x - 1.0, 1.0 - 2.0 * at.y, 1.0 - inverted, 1.0);
     return p.xyz / p.w;
 }
-// How far the point p + offset is hidden by the scene's surface where it shows.
+// How far the point p + offset is hidden by the scene's surface where it shows (the
+// projection's x, y and w and the view's z and w alone: ProjectionX .. ToViewW).
 float HiddenAt(vec3 p, vec3 offset, float reach)
 {
-    vec3 s = p + offset;
-    vec4 c = Projection * vec4(s, 1.0);
-    vec2 at = vec2(0.5 + 0.5 * c.x / c.w, 0.5 - 0.5 * c.y / c.w);
-    float nearer = s.z - ViewPoint(at, InvertedAt(at)).z;
+    vec4 s = vec4(p + offset, 1.0);
+    float w = dot(ProjectionW, s);
+    vec2 at = vec2(0.5 + 0.5 * dot(ProjectionX, s) / w, 0.5 - 0.5 * dot(ProjectionY, s) / w);
+    vec4 q = vec4(2.0 * at.x - 1.0, 1.0 - 2.0 * at.y, 1.0 - InvertedAt(at), 1.0);
+    float nearer = s.z - dot(ToViewZ, q) / dot(ToViewW, q);
     return clamp((nearer - Scaling.z) * Scaling.w, 0.0, 1.0) * clamp(2.0 - nearer / (4.0 * reach), 0.0, 1.0);
 }
 void main()

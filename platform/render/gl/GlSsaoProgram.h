@@ -10,7 +10,8 @@ namespace ZUN {
 extern const char kDepthInversionFragment[];
 
 // The occlusion term (SAmbientOcclusion) at a pixel, in every channel. Uniforms: InvertedDepth,
-// Projection, ToView, Sphere (metres across, up, along the view), Scaling (far scale - 1,
+// ProjectionX, ProjectionY, ProjectionW (the projection's columns that give a point's clip x,
+// y and w), ToView, ToViewZ, ToViewW (its inverse's columns for the view's z and w), Sphere (metres across, up, along the view), Scaling (far scale - 1,
 // 1 / far distance, bias, depth softness), Term (multiplier, adder, 1 - max aperture, distance
 // fade), Inner (the second ring's share of the sphere); RandomNormals with RANDOM_NORMALS. Its
 // steps by their defines: RANDOM_NORMALS turns each pixel's points by its random normal,

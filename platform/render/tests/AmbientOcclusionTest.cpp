@@ -23,7 +23,7 @@ ZUN::ITexture* OcclusionTestTexture(uint32_t format)
     return t;
 }
 
-std::vector<const ZUN::RenderEvent*> EventsOf(const ZUN::CRenderDevice& device, ZUN::RenderEventKind kind)
+std::vector<const ZUN::RenderEvent*> OcclusionTestEvents(const ZUN::CRenderDevice& device, ZUN::RenderEventKind kind)
 {
     std::vector<const ZUN::RenderEvent*> found;
     for (const ZUN::RenderEvent& e : device.GetEvents())
@@ -114,7 +114,7 @@ TEST(AmbientOcclusion, TheEffectRecordsItsValuesThroughTheCameraWhileEnabledWith
             targets.SetRenderTarget(output, nullptr);
             fx->Render(&device, c.withCamera ? &camera : nullptr, 0);
         }
-        const auto occlusions = EventsOf(device, ZUN::RenderEventKind::kAmbientOcclusion);
+        const auto occlusions = OcclusionTestEvents(device, ZUN::RenderEventKind::kAmbientOcclusion);
         EXPECT_EQ(fx->GetLastDrawn().occluded, c.occludes);
         ASSERT_EQ(occlusions.size(), c.occludes ? 1u : 0u);
         if (!c.occludes) continue;
@@ -164,7 +164,7 @@ TEST(AmbientOcclusion, TheEffectRecordsItsValuesThroughTheCameraWhileEnabledWith
         targets.SetRenderTarget(output, nullptr);
         plain->Render(&device, &camera, 0);
     }
-    const auto occlusions = EventsOf(device, ZUN::RenderEventKind::kAmbientOcclusion);
+    const auto occlusions = OcclusionTestEvents(device, ZUN::RenderEventKind::kAmbientOcclusion);
     ASSERT_EQ(occlusions.size(), 1u);
     const ZUN::SAmbientOcclusion& o = occlusions[0]->GetAmbientOcclusion();
     const ZUN::SAmbientOcclusion own;
@@ -200,7 +200,7 @@ TEST(AmbientOcclusion, TheDepthInverterRecordsItsDepthsInversionIntoTheBoundTarg
             targets.SetRenderTarget(inverted, nullptr);
             fx->Render(&device, &camera, 1);
         }
-        const auto inversions = EventsOf(device, ZUN::RenderEventKind::kDepthInversion);
+        const auto inversions = OcclusionTestEvents(device, ZUN::RenderEventKind::kDepthInversion);
         EXPECT_EQ(fx->GetLastDrawn().depthInverted, enabled);
         ASSERT_EQ(inversions.size(), enabled ? 1u : 0u);
         if (!enabled) continue;

@@ -1842,7 +1842,7 @@ TEST_F(GlBackend, ASkinWindowClosedBesideTheGameWindowLeavesSdlToIt)
 namespace {
 
 // A point of the view through the projection, as the clip position of a draw with w 1.
-void ProjectedCorner(const ZUN::GMatrix& projection, float x, float y, float z, float (&out)[3])
+void OcclusionTestCorner(const ZUN::GMatrix& projection, float x, float y, float z, float (&out)[3])
 {
     float p[4] = {};
     const float v[4] = {x, y, z, 1.0f};
@@ -1894,10 +1894,10 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
     base.iterationScale = 0.6f;
     // Where the crease shows: the wall's foot 6 m ahead, 1 m down, a little above and below it.
     float foot[3];
-    ProjectedCorner(projection, 0.0f, -1.0f, 6.0f, foot);
+    OcclusionTestCorner(projection, 0.0f, -1.0f, 6.0f, foot);
     const uint32_t creaseX = kSize / 2, footY = uint32_t((0.5f - 0.5f * foot[1]) * kSize);
     float nearFloor[3];
-    ProjectedCorner(projection, 0.0f, -1.0f, 1.2f, nearFloor);
+    OcclusionTestCorner(projection, 0.0f, -1.0f, 1.2f, nearFloor);
     const uint32_t nearY = std::min(kSize - 2, uint32_t((0.5f - 0.5f * nearFloor[1]) * kSize));
     struct Case {
         const char* name;
@@ -1928,16 +1928,16 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
             const uint32_t colour = c.showAlone ? 0xFFFF0000u : 0xFFFFFFFFu;
             // The floor, from 0.6 m to 60 m ahead, 40 m wide; the wall 4 m wide and 4 m high.
             float a[3], b[3], d[3], e[3];
-            ProjectedCorner(projection, -20.0f, -1.0f, 60.0f, a);
-            ProjectedCorner(projection, 20.0f, -1.0f, 60.0f, b);
-            ProjectedCorner(projection, -0.6f, -1.0f, 0.6f, d);
-            ProjectedCorner(projection, 0.6f, -1.0f, 0.6f, e);
+            OcclusionTestCorner(projection, -20.0f, -1.0f, 60.0f, a);
+            OcclusionTestCorner(projection, 20.0f, -1.0f, 60.0f, b);
+            OcclusionTestCorner(projection, -0.6f, -1.0f, 0.6f, d);
+            OcclusionTestCorner(projection, 0.6f, -1.0f, 0.6f, e);
             DrawTriangle({{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {d[0], d[1], d[2]}}, colour);
             DrawTriangle({{b[0], b[1], b[2]}, {e[0], e[1], e[2]}, {d[0], d[1], d[2]}}, colour);
-            ProjectedCorner(projection, -2.0f, 3.0f, 6.0f, a);
-            ProjectedCorner(projection, 2.0f, 3.0f, 6.0f, b);
-            ProjectedCorner(projection, -2.0f, -1.0f, 6.0f, d);
-            ProjectedCorner(projection, 2.0f, -1.0f, 6.0f, e);
+            OcclusionTestCorner(projection, -2.0f, 3.0f, 6.0f, a);
+            OcclusionTestCorner(projection, 2.0f, 3.0f, 6.0f, b);
+            OcclusionTestCorner(projection, -2.0f, -1.0f, 6.0f, d);
+            OcclusionTestCorner(projection, 2.0f, -1.0f, 6.0f, e);
             DrawTriangle({{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {d[0], d[1], d[2]}}, colour);
             DrawTriangle({{b[0], b[1], b[2]}, {e[0], e[1], e[2]}, {d[0], d[1], d[2]}}, colour);
         }
