@@ -215,6 +215,19 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
             drawn.bloomStrength = bloom.strength;
         }
     }
+    if (m_effectId == kDepthInverterEffect && m_bEnabled && device) {
+        ITexture* depth = Texture("SetInputDepthTexture");
+        // (Never its own input.)
+        if (device->GetBoundColor(0) != depth && device->RecordDepthInversion(depth)) drawn.depthInverted = true;
+    }
+    if (m_effectId == kAmbientOcclusionEffect && m_bEnabled && device && camera) {
+        const SAmbientOcclusion occlusion = AmbientOcclusion(camera);
+        ITexture* depth = Texture("SetInputDepthTexture");
+        if (depth && device->GetBoundColor(0) != depth && device->RecordAmbientOcclusion(depth, occlusion)) {
+            drawn.occluded = true;
+            drawn.occlusionAlone = occlusion.showAlone;
+        }
+    }
     // A vignette that darkens no pixel is not drawn.
     if (m_effectId == kVignettingEffect && device) {
         const SVignette vignette = Vignette();
@@ -425,6 +438,38 @@ SBloom AfterFXBase::Bloom() const
     b.strength = strength > 0.0f ? (strength > 16.0f ? 16.0f : strength) : 0.0f;
     b.composite = (uint32_t(Or(Value("SetBloomMode"), 0.0f)) & kBloomComposites) != 0;
     return b;
+}
+
+SAmbientOcclusion AfterFXBase::AmbientOcclusion(const CCamera* camera) const
+{
+    // Values out of range are held to what draws; a value never set keeps the record's own.
+    SAmbientOcclusion o;
+    const auto within = [](float x, float low, float high, float fallback) {
+        return x >= low && x <= high ? x : fallback;
+    };
+    if (Count("SetSamplingSphereSize") >= 3)
+        o.sphere = GVector3{within(Value("SetSamplingSphereSize", 0), 0.0f, 100.0f, o.sphere.x),
+                            within(Value("SetSamplingSphereSize", 1), 0.0f, 100.0f, o.sphere.y),
+                            within(Value("SetSamplingSphereSize", 2), 0.0f, 100.0f, o.sphere.z)};
+    o.farScale = within(Value("SetDistanceScaling", 0), 0.0f, 1000.0f, o.farScale);
+    o.farDistance = within(Value("SetDistanceScaling", 1), 0.0f, 1e6f, o.farDistance);
+    o.maxAperture = within(Value("SetMaxAperture"), 0.0f, 1.0f, o.maxAperture);
+    o.iterationScale = within(Value("SetSphereScaleForIteration"), 0.0f, 100.0f, o.iterationScale);
+    o.multiplier = within(Value("SetApertureMultiplier"), -100.0f, 100.0f, o.multiplier);
+    o.adder = within(Value("SetApertureAdder"), -100.0f, 100.0f, o.adder);
+    o.depthSoftness = within(Value("SetDepthSoftness"), 0.001f, 1e6f, o.depthSoftness);
+    o.bias = within(Value("SetApertureFactorForOcclusion"), 0.0f, 100.0f, o.bias);
+    o.distanceFade = within(Value("SetApertureFactorForDistance"), 0.0f, 100.0f, o.distanceFade);
+    const auto on = [this](const char* setter) { return Or(Value(setter), 0.0f) != 0.0f; };
+    o.randomNormals = on("SetRandomTextureUsage") ? Texture("SetRandomTexture") : nullptr;
+    o.highQuality = on("SetHighQuality");
+    o.showAlone = on("SetShowOnlycontribution");
+    o.blurring = on("SetBlurring");
+    if (camera) {
+        o.projection = camera->GetProjectionMatrix();
+        if (!D3DXMatrixInverse(&o.toView, nullptr, &o.projection)) o.toView = GMatrix::IDENTITY;
+    }
+    return o;
 }
 
 SVignette AfterFXBase::Vignette() const

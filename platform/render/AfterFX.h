@@ -21,6 +21,7 @@ class CRenderDevice;
 class ITexture;
 struct SColourGrade;
 struct SBloom;
+struct SAmbientOcclusion;
 struct SHaze;
 struct SMotionBlur;
 struct SRain;
@@ -117,6 +118,9 @@ public:
     // "SetSmoothing" (on, s) eases the camera's motion from frame to frame, keeping s of the
     // last render's reprojection.
     static constexpr uint32_t kMotionBlurEffect = 0xEF1A881Bu;
+    // The ids the render library makes its ambient occlusion and its depth inverter with.
+    static constexpr uint32_t kAmbientOcclusionEffect = 0xF606413Au;
+    static constexpr uint32_t kDepthInverterEffect = 0x1E3DDF92u;
     // Draws the mask through its callback, when one is set, and counts the render. The mixer
     // (while enabled) and the upscaler copy their input picture into the bound target, the
     // mixer's graded while its mode has the look-up; the motion blur smears its copy (above);
@@ -130,7 +134,15 @@ public:
     // picture by "SetBloomStartThreshold", "SetBloomGammaCorrection", "SetBloomDesaturation",
     // "SetBloomPreMultiplier" and "SetBloomStrength" (SBloom; none at no strength), and the
     // mixer adds "SetBloomTexture" times its own "SetBloomStrength" to its copy while its mode
-    // has kMixerBloom; the other effects draw nothing.
+    // has kMixerBloom; the depth inverter (while enabled) writes the inverted depth of its
+    // "SetInputDepthTexture" into the bound target; the ambient occlusion (while enabled, with
+    // a camera) darkens the bound target's creases from the inverted depth of its
+    // "SetInputDepthTexture" (SAmbientOcclusion): "SetSamplingSphereSize", "SetDistanceScaling"
+    // (scale, distance), "SetMaxAperture", "SetSphereScaleForIteration",
+    // "SetApertureMultiplier", "SetApertureAdder", "SetDepthSoftness",
+    // "SetApertureFactorForOcclusion" (the bias), "SetApertureFactorForDistance" (the fade),
+    // "SetRandomTextureUsage" (with "SetRandomTexture"), "SetHighQuality",
+    // "SetShowOnlycontribution" and "SetBlurring"; the other effects draw nothing.
     virtual int Render(CRenderDevice* device, CCamera* camera, int flag);
     // What the last render drew: the grade of its copy (graded: whether the copy was graded;
     // the serials of its colour tables, 0: none; the tone as it was asked, the look-up's own
@@ -159,6 +171,9 @@ public:
         float radialGlowStrength = 0.0f; // the mixer added the flare's radial glow so strong (0: not)
         bool focused = false; // the mixer blurred its copy by depth of field (its widest disc)
         float focusRadius = 0.0f;
+        bool occluded = false; // the ambient occlusion darkened the target's creases
+        bool occlusionAlone = false; // (showing its term alone)
+        bool depthInverted = false; // the depth inverter wrote its inverted depth
     };
     // Any thread may ask while another renders.
     DrawnLook GetLastDrawn() const;
@@ -201,6 +216,8 @@ private:
     SRain Rain() const;
     // The bloom its values describe, into its "Initialize" pictures (glow, work).
     SBloom Bloom() const;
+    // The ambient occlusion its values describe, seen through the render's camera.
+    SAmbientOcclusion AmbientOcclusion(const CCamera* camera) const;
     struct Entry {
         std::string name;
         float values[kMaxValues] = {};

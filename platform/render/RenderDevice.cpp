@@ -71,6 +71,7 @@ void CRenderDevice::BeginFrame()
     m_motionBlurs.clear();
     m_hazes.clear();
     m_blooms.clear();
+    m_occlusions.clear();
     m_particleSets.clear();
     m_particles.clear();
     m_passValues.clear();
@@ -159,6 +160,26 @@ const SBloom& RenderEvent::GetBloom() const
 {
     static const SBloom kNone;
     return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kBloom ? m_pOwner->m_blooms[m_iBufferDraw - 1] : kNone;
+}
+
+const SAmbientOcclusion& RenderEvent::GetAmbientOcclusion() const
+{
+    static const SAmbientOcclusion kNone;
+    return m_iBufferDraw && m_pOwner && kind == RenderEventKind::kAmbientOcclusion
+               ? m_pOwner->m_occlusions[m_iBufferDraw - 1]
+               : kNone;
+}
+
+float SAmbientOcclusion::ScaleAt(float distance) const
+{
+    const float along = farDistance > 0.0f ? std::fmin(std::fmax(distance / farDistance, 0.0f), 1.0f) : 1.0f;
+    return 1.0f + (farScale - 1.0f) * along;
+}
+
+float SAmbientOcclusion::TermAt(float hidden, float distance) const
+{
+    const float lit = std::fmin(std::fmax(multiplier * (1.0f - hidden) + adder, 1.0f - maxAperture), 1.0f);
+    return 1.0f - (1.0f - lit) / (1.0f + distanceFade * std::fmax(distance, 0.0f));
 }
 
 namespace {
@@ -648,6 +669,34 @@ int CRenderDevice::RecordHaze(ITexture* depth, const SHaze& haze)
     m_hazes.push_back(haze);
     e.m_pOwner = this;
     e.m_iBufferDraw = uint32_t(m_hazes.size());
+    NoteBoundWritten();
+    Emit(e, depth);
+    return 1;
+}
+
+int CRenderDevice::RecordAmbientOcclusion(ITexture* invertedDepth, const SAmbientOcclusion& occlusion)
+{
+    if (!invertedDepth) return 0;
+    RenderEvent& e = Record(RenderEventKind::kAmbientOcclusion);
+    FillBound(e);
+    e.value = invertedDepth->GetSerial();
+    e.source = occlusion.randomNormals ? occlusion.randomNormals->GetSerial() : 0u;
+    invertedDepth->NoteRead(m_frame, LastEventIndex());
+    if (occlusion.randomNormals) occlusion.randomNormals->NoteRead(m_frame, LastEventIndex());
+    m_occlusions.push_back(occlusion);
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_occlusions.size());
+    NoteBoundWritten();
+    Emit(e, invertedDepth);
+    return 1;
+}
+
+int CRenderDevice::RecordDepthInversion(ITexture* depth)
+{
+    RenderEvent& e = Record(RenderEventKind::kDepthInversion);
+    FillBound(e);
+    e.value = depth ? depth->GetSerial() : 0u;
+    if (depth) depth->NoteRead(m_frame, LastEventIndex());
     NoteBoundWritten();
     Emit(e, depth);
     return 1;

@@ -106,6 +106,13 @@ enum class RenderEventKind : uint8_t {
     // The lens flare's sprites laid over the bound target (RecordFlare): value = the sprites;
     // the flare (GetFlare, GetFlareSprite).
     kFlare,
+    // The bound target darkened in its creases (RecordAmbientOcclusion): value = the inverted
+    // depth read (0: none), source = the random normals (0: none); the occlusion
+    // (GetAmbientOcclusion).
+    kAmbientOcclusion,
+    // The scene's depth inverted into the bound target (RecordDepthInversion): value = the
+    // depth read (0: none).
+    kDepthInversion,
 };
 
 enum eParameterSet : uint32_t {
@@ -316,6 +323,48 @@ struct SBloom {
     float ShareOf(float r, float g, float b) const;
 };
 
+// How the bound target is darkened in its creases (RecordAmbientOcclusion). A pixel at (u, v)
+// (from the top left, 0 .. 1) reads the inverted depth i its depth input holds there (1 - the
+// device's clip depth: 1 at the near plane, 0 at the far plane, where nothing is occluded);
+// `toView` (the camera's projection inverted) takes it to its point p of the camera's view.
+// Round p a sphere of `sphere` metres (across, up, along the view), scaled by `ScaleAt` its
+// distance, holds 8 sample points (16 with `highQuality`, the second 8 at `iterationScale` of
+// the sphere), in opposite pairs, so that a flat surface hides half of them; with
+// `randomNormals` each pixel turns them by the normal its 4 x 4 tile of that texture holds
+// there (rgb 0 .. 1 for -1 .. 1). A point is hidden when the scene's surface where
+// `projection` puts it stands nearer than it by more than `bias` metres, fully from a further
+// 1 / `depthSoftness`, and not at all when it stands nearer by twice the sphere (what stands
+// far in front, as a car over the road further off, casts nothing). The hidden share o gives
+// the light left, `TermAt`; the term is worked out at half the target's size and laid over the
+// target as a multiplier (blurred over a texel round it with `blurring`), or alone in grey with
+// `showAlone`.
+struct SAmbientOcclusion {
+    GMatrix projection = GMatrix::IDENTITY;
+    GMatrix toView = GMatrix::IDENTITY;
+    GVector3 sphere{0.1f, 0.1f, 0.1f};
+    // The sphere grows from itself at the eye to `farScale` times at `farDistance` metres and
+    // beyond, straight between.
+    float farScale = 10.0f;
+    float farDistance = 20.0f;
+    float maxAperture = 0.4f;
+    float iterationScale = 0.2f;
+    float multiplier = 1.0f;
+    float adder = 0.5f;
+    float depthSoftness = 64.0f;
+    float bias = 0.03f;
+    float distanceFade = 0.03f;
+    ITexture* randomNormals = nullptr;
+    bool highQuality = false;
+    bool showAlone = false;
+    bool blurring = false;
+    // The sphere's scale at a point that far along the view.
+    float ScaleAt(float distance) const;
+    // The light left (1 - `maxAperture` .. 1) at a point with that hidden share (0 .. 1) and
+    // that far along the view: multiplier x (1 - o) + adder, no darker than 1 - maxAperture,
+    // its darkening divided by 1 + distanceFade x the distance.
+    float TermAt(float hidden, float distance) const;
+};
+
 // What a pass of a material's effect binds (kPassBegin): its program, the render states it
 // set (undone at kPassEnd), the texture of each sampler and the values of its uniforms, in
 // the order the pass declares them, copied at the pass's begin: first those the material
@@ -380,6 +429,8 @@ struct RenderEvent {
     const SFlareSprite* GetFlareSprite(uint32_t i) const;
     // The bloom of a kBloom; other events read a default record.
     const SBloom& GetBloom() const;
+    // The occlusion of a kAmbientOcclusion; other events read a default record.
+    const SAmbientOcclusion& GetAmbientOcclusion() const;
     bool HasGrade() const { return m_iBufferDraw != 0 && kind == RenderEventKind::kBlit; }
     // Whether the event keeps a quad of DrawUserQuad (GetQuad) or a draw from buffers
     // (GetBufferDraw).
@@ -619,6 +670,12 @@ public:
     // The bright parts of `source` glowed into the bloom's picture as `bloom` says (and added
     // to the bound targets when it composites).
     int RecordBloom(ITexture* source, const SBloom& bloom);
+    // The bound target darkened in its creases as `occlusion` says, reading the inverted depth
+    // of `invertedDepth` (none: nothing recorded).
+    int RecordAmbientOcclusion(ITexture* invertedDepth, const SAmbientOcclusion& occlusion);
+    // The depth of `depth` inverted into the bound target (1 - the clip depth; null: the far
+    // plane everywhere, 0).
+    int RecordDepthInversion(ITexture* depth);
     // Draws `count` particles into the bound targets through the view and projection in
     // force (a kParticles; none: nothing recorded). Sprites of no size, no cover or a place
     // that is no number are left out.
@@ -801,6 +858,7 @@ private:
     bool m_bFlareOpennessReported = false;
     std::vector<SFlareSprite> m_flareSprites; // and each of their sprites
     std::vector<SBloom> m_blooms;           // the frame's blooms (RenderEvent::GetBloom)
+    std::vector<SAmbientOcclusion> m_occlusions; // the frame's occlusions (RenderEvent::GetAmbientOcclusion)
     std::vector<SParticles> m_particleSets;      // the frame's particles (RenderEvent::GetParticles)
     std::vector<SParticleSprite> m_particles;    // and each of their sprites
     std::vector<uint8_t> m_passValues;      // their uniform values

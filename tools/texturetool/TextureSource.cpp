@@ -1,6 +1,7 @@
 #include "tools/texturetool/TextureSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <sstream>
 
@@ -177,6 +178,10 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
             if (!count(2) || !integer(1, 0, UINT32_MAX, a) || !integer(2, 0, 255, b)) return false;
             layer.seed = uint32_t(a);
             layer.amplitude = uint32_t(b);
+        } else if (key == "normals") {
+            layer.kind = Kind::kNormals;
+            if (!count(1) || !integer(1, 0, UINT32_MAX, a)) return false;
+            layer.seed = uint32_t(a);
         } else if (key == "colourtable") {
             layer.kind = Kind::kColourTable;
             if (!count(2) || !integer(1, 0, 200, a) || !colour(2, layer.first)) return false;
@@ -277,6 +282,23 @@ TextureSource::Level TextureSource::Paint() const
                 const int offset = int(ToolRandom::Next(state) % span) - int(layer.amplitude);
                 for (int ch = 0; ch < 3; ++ch)
                     level.rgba[i + ch] = uint8_t(std::clamp(int(level.rgba[i + ch]) + offset, 0, 255));
+            }
+            break;
+        }
+        case Kind::kNormals: {
+            // A point drawn in the cube until it falls inside the unit ball (not at its very
+            // middle), then taken out to its surface.
+            uint64_t state = layer.seed;
+            const auto unit = [&state] { return double(ToolRandom::Next(state) >> 11) / double(1ull << 53) * 2.0 - 1.0; };
+            for (size_t i = 0; i < level.rgba.size(); i += 4) {
+                double v[3], length2 = 0.0;
+                do {
+                    for (double& c : v) c = unit();
+                    length2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+                } while (length2 > 1.0 || length2 < 1e-4);
+                const double length = std::sqrt(length2);
+                for (int ch = 0; ch < 3; ++ch) level.rgba[i + ch] = uint8_t(std::lround((v[ch] / length + 1.0) * 127.5));
+                level.rgba[i + 3] = 255;
             }
             break;
         }

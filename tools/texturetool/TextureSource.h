@@ -14,6 +14,10 @@
 //   disc X Y RADIUS C            the texels whose centre lies within RADIUS of (X, Y)
 //   noise SEED AMPLITUDE         adds one value in -AMPLITUDE..AMPLITUDE to red, green and
 //                                blue of each texel, the same for a seed on every machine
+//   normals SEED                 each texel a direction of its own, as random as the seed makes
+//                                it (the same on every machine), every way equally likely: red,
+//                                green and blue 0 .. 255 for x, y and z -1 .. 1, alpha 255 (an
+//                                ambient occlusion's "random_normals")
 //   colourtable SATURATION TINT  a colour look-up table for the after-effects: the colour cube
 //                                of N steps a side laid out as N slices of N x N side by side
 //                                (the picture N x N wide and N high; red across a slice, green
@@ -61,13 +65,13 @@ public:
     std::vector<Level> Levels() const;
 
 private:
-    enum class Kind { kFill, kGradient, kChecker, kStripes, kRectangle, kDisc, kNoise, kColourTable };
+    enum class Kind { kFill, kGradient, kChecker, kStripes, kRectangle, kDisc, kNoise, kColourTable, kNormals };
     struct Layer {
         Kind kind;
         bool alongY = false;
         int32_t x = 0, y = 0, w = 0, h = 0; // rectangle; disc centre (x, y) and radius (w)
         uint32_t cell = 0;                  // checker cell, stripe width
-        uint32_t seed = 0, amplitude = 0;   // noise; a colour table's saturation (amplitude)
+        uint32_t seed = 0, amplitude = 0;   // noise, normals; a colour table's saturation (amplitude)
         Colour first, second;
     };
 

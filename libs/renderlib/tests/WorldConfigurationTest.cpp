@@ -437,7 +437,8 @@ TEST_F(ConfiguredWorld, TheNoFlagSectionIsDrawnBeforeTheFirstEntryThatReadsTheSc
 // a height-map stage's ground patches, the cars (those the race hands on in
 // the priority section after the cars' own) and the stage's water, the
 // daylight sky's model at the far plane where none of them drew, what the race puts on the
-// stage outside any section and the race's particles go into the scene buffer, the haze lays over it by the scene's depth, then the motion
+// stage outside any section go into the scene buffer, the ambient occlusion darkens its
+// creases from the depth inverter's picture, the race's particles go into it, the haze lays over it by the scene's depth, then the motion
 // blur smears it by the camera's motion, from the scene's picture and depth into the other
 // scene buffer, whose bright parts the bloom glows into its own picture (lit by the stage's
 // sun, binding no scene target), which the effect mixer grades (reading the depth too, for
@@ -455,7 +456,7 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     CWorldScene* scene = m_world->FindScene(ZUN::Hash64("Race"));
     ASSERT_NE(scene, nullptr);
     const char* const order[] = {"Shadows",   "TerrainHeights", "Static",    "Terrain", "Cars",   "OpaqueDynamicSection", "InteractiveWaterSection", "SkyGradient",
-                                 "RenderSectionNoFlag", "Particles", "Haze", "Heat", "MotionBlur", "Bloom", "Dof",
+                                 "RenderSectionNoFlag", "DepthInverter", "Ssao", "Particles", "Haze", "Heat", "MotionBlur", "Bloom", "Dof",
                                  "Flare",     "Mixer",     "Flare",  "Rain",   "LensDrops", "Vignetting", "PhotoMode"};
     ASSERT_EQ(scene->GetEntryCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
@@ -483,6 +484,21 @@ TEST_F(ConfiguredWorld, TheSampleRaceWorldDrawsItsGeometryThenTheHazeTheMotionBl
     ASSERT_NE(Section("Sky"), nullptr);
     ASSERT_NE(Section("MotionBlur"), nullptr);
     EXPECT_EQ(Section("MotionBlur")->GetClassId(), kSectionAfxMotionBlur);
+    // After the opaque scene (what the race puts on the stage too), the depth inverter writes
+    // the scene's depth inverted into the occlusion's picture, from which the occlusion darkens
+    // the scene's picture in place.
+    ASSERT_NE(Section("DepthInverter"), nullptr);
+    EXPECT_EQ(Section("DepthInverter")->GetClassId(), kSectionDepthInverter);
+    ASSERT_NE(Section("Ssao"), nullptr);
+    EXPECT_EQ(Section("Ssao")->GetClassId(), kSectionSsao);
+    const SceneEntryTargets& inverter = scene->GetEntry(at("DepthInverter"))->targets;
+    EXPECT_EQ(inverter.InputDepthTarget, 2u);
+    EXPECT_EQ(inverter.OutputRenderTarget, 15u);
+    EXPECT_EQ(inverter.OutputDepthTarget, 1u);
+    const SceneEntryTargets& occlusion = scene->GetEntry(at("Ssao"))->targets;
+    EXPECT_EQ(occlusion.OutputRenderTarget, 2u);
+    EXPECT_EQ(occlusion.OutputDepthTarget, 1u);
+    EXPECT_LT(at("RenderSectionNoFlag"), at("DepthInverter"));
     ASSERT_NE(Section("Haze"), nullptr);
     EXPECT_EQ(Section("Haze")->GetClassId(), kSectionAfxFog);
     // The haze reads the scene's depth and draws over the scene's picture in place.

@@ -28,6 +28,7 @@
 #include "platform/render/gl/GlLensDropsProgram.h"
 #include "platform/render/gl/GlParticlesProgram.h"
 #include "platform/render/gl/GlRainProgram.h"
+#include "platform/render/gl/GlSsaoProgram.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
@@ -548,6 +549,20 @@ struct GlRenderBackend::Impl {
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare, flareGlow, flareMeasure;
     GlFlareOcclusion flareOcclusion;
+    // The depth inverter's program; the ambient occlusion's term programs by the steps they
+    // take (random normals 1, high quality 2) and its composites (blurred or not), each made at
+    // its first use; the term's half-size picture and its framebuffer.
+    Program depthInversion;
+    std::array<Program, 4> occlusionTerms;
+    std::array<bool, 4> occlusionTermTried{};
+    std::array<Program, 2> occlusionComposites;
+    std::array<bool, 2> occlusionCompositeTried{};
+    GLuint occlusionTexture = 0, occlusionFbo = 0;
+    uint32_t occlusionWidth = 0, occlusionHeight = 0;
+    Program* OcclusionTerm(uint32_t steps);
+    Program* OcclusionComposite(bool blurred);
+    void DrawDepthInversion(CRenderDevice& device, ITexture* depth);
+    void DrawAmbientOcclusion(CRenderDevice& device, ITexture* invertedDepth, const SAmbientOcclusion& occlusion);
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
     // first.
@@ -813,6 +828,13 @@ GlRenderBackend::~GlRenderBackend()
         if (p->id) glDeleteProgram(p->id);
     for (Program& p : g.gradedCopies)
         if (p.id) glDeleteProgram(p.id);
+    for (Program& p : g.occlusionTerms)
+        if (p.id) glDeleteProgram(p.id);
+    for (Program& p : g.occlusionComposites)
+        if (p.id) glDeleteProgram(p.id);
+    if (g.depthInversion.id) glDeleteProgram(g.depthInversion.id);
+    if (g.occlusionTexture) glDeleteTextures(1, &g.occlusionTexture);
+    if (g.occlusionFbo) glDeleteFramebuffers(1, &g.occlusionFbo);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
@@ -920,6 +942,8 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
+    if (!g.Compile(g.depthInversion, flat + kSpriteVertex, version + kDepthInversionFragment, "depth inversion", error))
+        return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
     if (!g.Compile(g.flare, flat + kFlareVertex, version + kFlareFragment, "flare", error)) return false;
     if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
@@ -1729,6 +1753,135 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::Impl::DrawDepthInversion(CRenderDevice& device, ITexture* source)
+{
+    const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
+    BindTargets(device);
+    // Every pixel of the target, unblended.
+    BeginWholeTarget();
+    glDisable(GL_BLEND);
+    glUseProgram(depthInversion.id);
+    glUniform4f(depthInversion.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform1f(depthInversion.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1i(depthInversion.Uniform("Depth"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindSampler(1, 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    DrawStrip();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+Program* GlRenderBackend::Impl::OcclusionTerm(uint32_t steps)
+{
+    steps &= 3u;
+    Program& program = occlusionTerms[steps];
+    if (program.id || occlusionTermTried[steps]) return program.id ? &program : nullptr;
+    occlusionTermTried[steps] = true;
+    std::string fragment = "#version 330 core\n";
+    if (steps & 1u) fragment += "#define RANDOM_NORMALS\n";
+    if (steps & 2u) fragment += "#define HIGH_QUALITY\n";
+    std::string error;
+    return Compile(program, gradedVertex, fragment + kAmbientOcclusionFragment, "ambient occlusion", &error) ? &program
+                                                                                                           : nullptr;
+}
+
+Program* GlRenderBackend::Impl::OcclusionComposite(bool blurred)
+{
+    Program& program = occlusionComposites[blurred ? 1 : 0];
+    if (program.id || occlusionCompositeTried[blurred ? 1 : 0]) return program.id ? &program : nullptr;
+    occlusionCompositeTried[blurred ? 1 : 0] = true;
+    const std::string fragment = std::string("#version 330 core\n") + (blurred ? "#define BLURRED\n" : "") +
+                                 kOcclusionCompositeFragment;
+    std::string error;
+    return Compile(program, gradedVertex, fragment, "occlusion composite", &error) ? &program : nullptr;
+}
+
+void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture* source, const SAmbientOcclusion& o)
+{
+    Program* term = OcclusionTerm((o.randomNormals ? 1u : 0u) | (o.highQuality ? 2u : 0u));
+    Program* composite = OcclusionComposite(o.blurring);
+    if (!source || !term || !composite) return;
+    const GLuint inverted = TextureOf(source);
+    const GLuint random = o.randomNormals ? TextureOf(o.randomNormals) : 0u;
+    BindTargets(device);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    // The term at half the target's size, in a picture of the backend's own.
+    const uint32_t w = (targetWidth + 1) / 2, h = (targetHeight + 1) / 2;
+    if (!occlusionTexture || occlusionWidth != w || occlusionHeight != h) {
+        if (!occlusionTexture) glGenTextures(1, &occlusionTexture);
+        glBindTexture(GL_TEXTURE_2D, occlusionTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!occlusionFbo) glGenFramebuffers(1, &occlusionFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, occlusionFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, occlusionTexture, 0);
+        occlusionWidth = w;
+        occlusionHeight = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, occlusionFbo);
+    BeginWholeTarget();
+    glViewport(0, 0, GLsizei(w), GLsizei(h));
+    glDisable(GL_BLEND);
+    glUseProgram(term->id);
+    glUniform4f(term->Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    // A point (a row) times the matrix: component i from column i.
+    const auto column = [&](const char* name, const GMatrix& m, int i) {
+        glUniform4f(term->Uniform(name), m.m[0][i], m.m[1][i], m.m[2][i], m.m[3][i]);
+    };
+    column("ProjectionX", o.projection, 0);
+    column("ProjectionY", o.projection, 1);
+    column("ProjectionW", o.projection, 3);
+    glUniformMatrix4fv(term->Uniform("ToView"), 1, GL_FALSE, &o.toView.m[0][0]);
+    column("ToViewZ", o.toView, 2);
+    column("ToViewW", o.toView, 3);
+    glUniform3f(term->Uniform("Sphere"), o.sphere.x, o.sphere.y, o.sphere.z);
+    glUniform4f(term->Uniform("Scaling"), o.farScale - 1.0f, o.farDistance > 0.0f ? 1.0f / o.farDistance : 1e6f, o.bias,
+                o.depthSoftness);
+    glUniform4f(term->Uniform("Term"), o.multiplier, o.adder, 1.0f - o.maxAperture, o.distanceFade);
+    glUniform1f(term->Uniform("Inner"), o.iterationScale);
+    glUniform1i(term->Uniform("InvertedDepth"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, inverted);
+    if (random) {
+        glUniform1i(term->Uniform("RandomNormals"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindSampler(1, 0);
+        glBindTexture(GL_TEXTURE_2D, random);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    DrawStrip();
+    // Laid over the target as a multiplier (its alpha kept), or alone.
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    BeginWholeTarget();
+    if (o.showAlone) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+    }
+    glUseProgram(composite->id);
+    glUniform4f(composite->Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform2f(composite->Uniform("TexelStep"), 0.75f / float(w), 0.75f / float(h));
+    glUniform1i(composite->Uniform("Term"), 0);
+    glBindTexture(GL_TEXTURE_2D, occlusionTexture);
+    DrawStrip();
+    glDisable(GL_BLEND);
+    if (random) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
@@ -2642,7 +2795,8 @@ bool GlRenderBackend::LeavesOut(CRenderDevice& device, const RenderEvent& e, con
         if (const ITexture* t = device.GetBoundColor(i)) targets[i] = &m_redrawn[t->GetSerial()];
     // A colour clear of the whole target, or a copy into it (every pixel, unblended): the
     // frame draws it from nothing.
-    bool whole = e.kind == RenderEventKind::kBlit || e.kind == RenderEventKind::kMotionBlur;
+    bool whole = e.kind == RenderEventKind::kBlit || e.kind == RenderEventKind::kMotionBlur ||
+                 e.kind == RenderEventKind::kDepthInversion;
     if (e.kind == RenderEventKind::kClear && (e.flags & kClearColor) && count > 0) {
         const SViewport& v = device.GetViewport();
         const SViewport& s = device.GetScissorRect();
@@ -2727,7 +2881,8 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kClear: case RenderEventKind::kResolve: case RenderEventKind::kSprite2d:
     case RenderEventKind::kBlit: case RenderEventKind::kVignette: case RenderEventKind::kMotionBlur:
     case RenderEventKind::kRain: case RenderEventKind::kLensDrops: case RenderEventKind::kParticles:
-    case RenderEventKind::kFlare: case RenderEventKind::kBloom: case RenderEventKind::kDraw: g.FlushCopy(); break;
+    case RenderEventKind::kFlare: case RenderEventKind::kBloom: case RenderEventKind::kDraw:
+    case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion: g.FlushCopy(); break;
     default: break;
     }
     if (LeavesOut(device, e, source)) return;
@@ -2744,6 +2899,8 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kParticles: g.DrawParticles(device, e); break;
     case RenderEventKind::kFlare: g.DrawFlare(device, e, source); break;
     case RenderEventKind::kBloom: g.DrawBloom(device, source, e.GetBloom()); break;
+    case RenderEventKind::kDepthInversion: g.DrawDepthInversion(device, source); break;
+    case RenderEventKind::kAmbientOcclusion: g.DrawAmbientOcclusion(device, source, e.GetAmbientOcclusion()); break;
     case RenderEventKind::kDraw:
         if (e.flags & (kDrawNoBuffers | kDrawRefused)) break;
         if (e.HasQuad()) g.DrawQuad(device, e, source);

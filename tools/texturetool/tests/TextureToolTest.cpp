@@ -2,6 +2,8 @@
 // block-compressed colours, mip levels, refused descriptions and the files the tool writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +197,38 @@ TEST(TextureToolTest, LayersPaintInOrderAndNoiseFollowsItsSeed)
     EXPECT_NE(a.rgba, Source("size 16 16\nfill 128,128,128\nnoise 6 20\n").Paint().rgba);
     EXPECT_LE(MaxDifference(a, Source("size 16 16\nfill 128,128,128\n").Paint()), 20);
     EXPECT_GT(MaxDifference(a, Source("size 16 16\nfill 128,128,128\n").Paint()), 10);
+}
+
+// Random normals: each texel a direction of length one (within the bytes' rounding), the same
+// for a seed and not for another, spread every way (their mean near none, each axis both
+// ways), alpha opaque.
+TEST(TextureToolTest, NormalsAreUnitDirectionsSpreadEveryWayAndFollowTheirSeed)
+{
+    const TextureSource::Level a = Source("size 16 16\nnormals 3\n").Paint();
+    EXPECT_EQ(a.rgba, Source("size 16 16\nfill 1,2,3\nnormals 3\n").Paint().rgba);
+    EXPECT_NE(a.rgba, Source("size 16 16\nnormals 4\n").Paint().rgba);
+    double mean[3] = {}, most[3] = {-2, -2, -2}, least[3] = {2, 2, 2};
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        double v[3], length2 = 0.0;
+        for (int ch = 0; ch < 3; ++ch) {
+            v[ch] = a.rgba[i + ch] / 127.5 - 1.0;
+            length2 += v[ch] * v[ch];
+            mean[ch] += v[ch] / 256.0;
+            most[ch] = std::max(most[ch], v[ch]);
+            least[ch] = std::min(least[ch], v[ch]);
+        }
+        EXPECT_NEAR(std::sqrt(length2), 1.0, 0.015) << "texel " << i / 4;
+        EXPECT_EQ(a.rgba[i + 3], 255);
+    }
+    for (int ch = 0; ch < 3; ++ch) {
+        EXPECT_LT(std::fabs(mean[ch]), 0.15) << "axis " << ch;
+        EXPECT_GT(most[ch], 0.8) << "axis " << ch;
+        EXPECT_LT(least[ch], -0.8) << "axis " << ch;
+    }
+    TextureSource refused = Source("size 2 2\nfill 1,2,3\n");
+    std::string error;
+    EXPECT_FALSE(refused.Parse("size 4 4\nnormals\n", &error));
+    EXPECT_EQ(error, "line 2: \"normals\" takes 1 value(s), 0 given");
 }
 
 TEST(TextureToolTest, AColourTableLaysTheCubeOutInSlicesAndGradesEachColour)

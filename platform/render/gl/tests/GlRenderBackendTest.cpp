@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/render/AfterFX.h"
 #include "platform/render/Effect.h"
 #include "platform/render/EffectWrapper.h"
 #include "platform/render/GpuDeathQueue.h"
@@ -2128,4 +2129,197 @@ TEST_F(GlBackend, TheUisAlikeDrawsOneAfterAnotherAreOneDrawCallAndBlendInTheirOr
     EXPECT_GT(overlap.b, overlap.g);
     EXPECT_GT(overlap.r, 0);
     EXPECT_GT(overlap.g, 0);
+
+// The ambient occlusion from the scene's depth: a floor 1 m under the eye and a wall 6 m ahead
+// of it across the middle of the view, drawn with their depth; the depth inverter writes 1 -
+// the depth into the occlusion's picture, and the occlusion darkens the crease where the wall
+// stands on the floor while the open floor near the eye and the sky stay as they were, with
+// each of its steps (random normals, high quality, blurring); shown alone its term replaces
+// the picture. Without any darkening allowed it darkens nothing.
+namespace {
+
+// A point of the view through the projection, as the clip position of a draw with w 1.
+void OcclusionTestCorner(const ZUN::GMatrix& projection, float x, float y, float z, float (&out)[3])
+{
+    float p[4] = {};
+    const float v[4] = {x, y, z, 1.0f};
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) p[c] += v[r] * projection.m[r][c];
+    out[0] = p[0] / p[3];
+    out[1] = p[1] / p[3];
+    out[2] = p[2] / p[3];
+}
+
+} // namespace
+
+TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeavesTheOpenFloorAndTheSky)
+{
+    using namespace ZUN::RenderStates;
+    constexpr uint32_t kSize = 128;
+    auto* scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, scene->Create(kSize, kSize, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(kSize, kSize, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    auto* inverted = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, inverted->Create(kSize, kSize, 1, ZUN::kFormatInvertedDepth, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    // Random normals, 4 x 4 (rgb 0 .. 255 for -1 .. 1).
+    auto* normals = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, normals->Create(4, 4, 1, ZUN::kFormatColor, 0, 0, 0, 0, 0));
+    {
+        std::vector<uint8_t> texels(4 * 4 * 4);
+        uint32_t seed = 12345u;
+        for (size_t i = 0; i < texels.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            texels[i] = i % 4 == 3 ? 255 : uint8_t(seed >> 24);
+        }
+        uint32_t pitch = 0;
+        auto* level = static_cast<uint8_t*>(normals->LockLevel(0, &pitch));
+        ASSERT_NE(nullptr, level);
+        for (uint32_t y = 0; y < 4; ++y) std::memcpy(level + size_t(y) * pitch, &texels[size_t(y) * 16], 16);
+        normals->UnlockLevel(0);
+    }
+    ZUN::GMatrix projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 0.5f, 100.0f);
+    ZUN::SAmbientOcclusion base;
+    base.projection = projection;
+    ASSERT_TRUE(D3DXMatrixInverse(&base.toView, nullptr, &projection));
+    base.sphere = ZUN::GVector3{0.4f, 0.4f, 0.4f};
+    base.farScale = 1.0f;
+    base.maxAperture = 0.6f;
+    base.bias = 0.01f;
+    base.distanceFade = 0.0f;
+    base.iterationScale = 0.6f;
+    // Where the crease shows: the wall's foot 6 m ahead, 1 m down, a little above and below it.
+    float foot[3];
+    OcclusionTestCorner(projection, 0.0f, -1.0f, 6.0f, foot);
+    const uint32_t creaseX = kSize / 2, footY = uint32_t((0.5f - 0.5f * foot[1]) * kSize);
+    float nearFloor[3];
+    OcclusionTestCorner(projection, 0.0f, -1.0f, 1.2f, nearFloor);
+    const uint32_t nearY = std::min(kSize - 2, uint32_t((0.5f - 0.5f * nearFloor[1]) * kSize));
+    struct Case {
+        const char* name;
+        bool random, highQuality, blurring, showAlone;
+        float maxAperture;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, false, 0.6f},
+        {"random normals", true, false, false, false, 0.6f},
+        {"high quality", false, true, false, false, 0.6f},
+        {"blurred", false, false, true, false, 0.6f},
+        {"shown alone", false, false, false, true, 0.6f},
+        {"no darkening allowed", false, false, false, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, depth);
+            // Red under the occlusion shown alone (which replaces it), white under the others.
+            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(c.showAlone ? 0xFFFF0000u : 0xFFFFFFFFu),
+                                       1.0f, 0);
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kDepthTest, 1);
+            states.SetRenderState(kPixelTest, kDepthFunction, 1); // less
+            states.SetRenderState(kPixelTest, kDepthWrite, 1);
+            states.SetRenderState(kMisc, kCullMode, 0);
+            const uint32_t colour = c.showAlone ? 0xFFFF0000u : 0xFFFFFFFFu;
+            // The floor, from 0.6 m to 60 m ahead, 40 m wide; the wall 4 m wide and 4 m high.
+            float a[3], b[3], d[3], e[3];
+            OcclusionTestCorner(projection, -20.0f, -1.0f, 60.0f, a);
+            OcclusionTestCorner(projection, 20.0f, -1.0f, 60.0f, b);
+            OcclusionTestCorner(projection, -0.6f, -1.0f, 0.6f, d);
+            OcclusionTestCorner(projection, 0.6f, -1.0f, 0.6f, e);
+            DrawTriangle({{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {d[0], d[1], d[2]}}, colour);
+            DrawTriangle({{b[0], b[1], b[2]}, {e[0], e[1], e[2]}, {d[0], d[1], d[2]}}, colour);
+            OcclusionTestCorner(projection, -2.0f, 3.0f, 6.0f, a);
+            OcclusionTestCorner(projection, 2.0f, 3.0f, 6.0f, b);
+            OcclusionTestCorner(projection, -2.0f, -1.0f, 6.0f, d);
+            OcclusionTestCorner(projection, 2.0f, -1.0f, 6.0f, e);
+            DrawTriangle({{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {d[0], d[1], d[2]}}, colour);
+            DrawTriangle({{b[0], b[1], b[2]}, {e[0], e[1], e[2]}, {d[0], d[1], d[2]}}, colour);
+        }
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(inverted, nullptr);
+            EXPECT_EQ(1, Device().RecordDepthInversion(depth));
+        }
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(inverted, rgba, w, h));
+        ASSERT_EQ(kSize, w);
+        // The sky at the far plane, 0; the wall 1 - its depth at 6 m.
+        const float wallDepth = foot[2];
+        EXPECT_EQ(0, rgba[(size_t(8) * w + 4) * 4]) << "the sky";
+        EXPECT_NEAR(rgba[(size_t(footY - 10) * w + creaseX) * 4], 255.0f * (1.0f - wallDepth), 2.0f) << "the wall";
+        ZUN::SAmbientOcclusion o = base;
+        o.randomNormals = c.random ? normals : nullptr;
+        o.highQuality = c.highQuality;
+        o.blurring = c.blurring;
+        o.showAlone = c.showAlone;
+        o.maxAperture = c.maxAperture;
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, nullptr);
+            EXPECT_EQ(1, Device().RecordAmbientOcclusion(inverted, o));
+        }
+        ASSERT_TRUE(Backend().ReadTexture(scene, rgba, w, h));
+        const auto texel = [&](uint32_t x, uint32_t y) {
+            const uint8_t* t = &rgba[(size_t(y) * w + x) * 4];
+            return Pixel{t[0], t[1], t[2], t[3]};
+        };
+        // The darkest of the few rows round the wall's foot.
+        int crease = 255;
+        for (uint32_t y = footY - 3; y <= footY + 3; ++y) crease = std::min(crease, int(texel(creaseX, y).g));
+        const Pixel sky = texel(4, 8), open = texel(creaseX, nearY), wallTop = texel(creaseX, footY - 25);
+        std::printf("%s: crease %d, open floor %d, wall's top %d, sky %d\n", c.name, crease, open.g, wallTop.g, sky.g);
+        if (c.maxAperture > 0.0f) {
+            EXPECT_LE(crease, 225) << "the crease darkened";
+            EXPECT_GE(crease, 255 * (1.0f - c.maxAperture) - 3) << "no darker than the aperture allows";
+        } else {
+            EXPECT_EQ(255, crease);
+        }
+        EXPECT_GE(open.g, 250) << "the open floor";
+        EXPECT_GE(wallTop.g, 250) << "the wall away from the floor";
+        ExpectColour(sky, 255, 255, 255, 0);
+        if (c.showAlone) {
+            // The term alone in grey: no red left anywhere.
+            ExpectColour(open, open.g, open.g, open.g, 0);
+            EXPECT_EQ(texel(creaseX, footY).r, texel(creaseX, footY).b);
+        }
+    }
+    // No inverted depth: nothing recorded.
+    EXPECT_EQ(0, Device().RecordAmbientOcclusion(nullptr, base));
+    ZUN::ObjectRef::Release(normals);
+    ZUN::ObjectRef::Release(inverted);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+}
+
+// The upscaler's render stretches its input (its first "Initialize" picture) over the bound
+// target, filtered: a 64 x 32 picture, red on its left half, over the 256 x 256 display: each
+// half's middle in its own colour, and the display's pixels on either side of the halves'
+// border mixed from both (a stretch texel by texel would show one or the other).
+TEST_F(GlBackend, TheUpscalerStretchesItsInputOverTheTargetFiltered)
+{
+    ZUN::CTexture2D* small = MakeRedOnGreyTarget(0, 0, 32, 32);
+    ASSERT_NE(nullptr, small);
+    ZUN::AfterFXBase* upscaler = ZUN::AfterFXManager::Create(0x3EBD5587u);
+    ZUN::ObjectRef::AddRef(upscaler);
+    upscaler->SetTexture("Initialize", small, 0);
+    ClearTo(0xFF000000u);
+    EXPECT_EQ(1, upscaler->Render(&Device(), nullptr, 0));
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 60, 128), 255, 0, 0, 1);
+    ExpectColour(At(p, 200, 128), 0x40, 0x80, 0xC0, 1);
+    // Pixel 127 lies 0.375 of a texel into the grey (texel 31's centre at 126, 32's at 130).
+    for (const uint32_t x : {127u, 128u}) {
+        const Pixel mixed = At(p, x, 128);
+        EXPECT_GT(mixed.r, 0x40 + 40) << x;
+        EXPECT_LT(mixed.r, 255 - 40) << x;
+        EXPECT_GT(mixed.b, 40) << x;
+        EXPECT_LT(mixed.b, 0xC0 - 40) << x;
+    }
+    EXPECT_LT(At(p, 127, 128).b, At(p, 128, 128).b) << "greyer to the right";
+    ZUN::ObjectRef::Release(upscaler);
+    ZUN::ObjectRef::Release(small);
 }

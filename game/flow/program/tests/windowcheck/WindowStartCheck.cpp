@@ -3350,6 +3350,50 @@ TEST_F(WindowRender, TheRainStagesInstancedTreesStandWhereTheTreesDrawnOneByOneS
     EXPECT_GE(bandsAlike, bandApart.size() * 9 / 10) << "the trees across the view where they stood";
 }
 
+// The rain stage's ambient occlusion (its after effects switch it on, ForestStageAfx.afl):
+// the forest stage's frame six seconds into its race (the committed window race script, the
+// forest stage standing in) against the same frame with the occlusion switched off in that
+// file. The road under the car's body, where the body shuts the road in, is darker by a tenth
+// or more, and the car's flanks over the road darker too; the open road beside the car and the
+// sky (at the far plane) keep their brightness (within what the rain's drops on the lens,
+// which fall otherwise in each run, change).
+TEST_F(WindowRender, TheRainStagesOcclusionDarkensTheRoadUnderTheCarUntilSwitchedOff)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/window_race_bonfire.txt";
+    const std::string forest = "--stage-stand-in=ForestStage";
+    Picture occluded, open;
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", occluded, {.extra = forest}));
+    EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+    ShootWithSource("Tracks/ForestStage/ForestStageAfx.afl", ReplacedOnce("<SsaoActive>true", "<SsaoActive>false"), open,
+                    said, "Game+150", forest);
+    if (HasFatalFailure()) return;
+    // Mean brightness (the three channels' mean) of a rectangle (left, top, right, bottom).
+    const auto brightness = [](const Picture& picture, uint32_t l, uint32_t t, uint32_t r, uint32_t b) {
+        const RegionLook look = LookOf(picture, l, t, r, b);
+        return (look.r + look.g + look.b) / 3.0;
+    };
+    const struct {
+        const char* name;
+        uint32_t rect[4];
+        double most, least; // the occluded brightness over the open one
+    } regions[] = {
+        {"the road under the car's body", {500, 578, 780, 600}, 0.9, 0.4},
+        {"the car's left flank over the road", {480, 480, 520, 580}, 0.98, 0.6},
+        {"the open road left of the car", {420, 600, 480, 700}, 1.05, 0.95},
+        {"the sky", {300, 150, 500, 230}, 1.05, 0.95},
+    };
+    for (const auto& region : regions) {
+        const double with = brightness(occluded, region.rect[0], region.rect[1], region.rect[2], region.rect[3]);
+        const double without = brightness(open, region.rect[0], region.rect[1], region.rect[2], region.rect[3]);
+        std::printf("occlusion: %s %.1f bright, %.1f without\n", region.name, with, without);
+        ASSERT_GT(without, 5.0) << region.name;
+        EXPECT_LE(with / without, region.most) << region.name;
+        EXPECT_GE(with / without, region.least) << region.name;
+    }
+}
+
 // The online lobby reached by its committed script (scripts/online_lobby.txt) on a local online
 // service of the test's own (started with the online demo's fixture script and its accounts,
 // stopped at the end), logged in with the account the launcher's settings name.
