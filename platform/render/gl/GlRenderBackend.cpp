@@ -192,16 +192,28 @@ void main()
 }
 )";
 
-// A vignette (SVignette) over the whole target: its colour at the cover of each pixel, blended
-// over what the target holds. Band = (start, radial width, 0 radial / 1 edge bands, unused);
-// Edges = the left, right, top and bottom widths.
 // A whole-target copy smeared by the camera's motion (SMotionBlur): each pixel at the depth the
-// scene left (Depth, a copy of the scene's depth target; HasDepth 0 puts every pixel at the far
-// plane), its step from where the previous view saw that point (ToPrevious, uploaded row by row
-// as the device keeps it), scaled and bounded (Blur: the multiplier, the longest step, the
+// scene left (Depth, the scene's depth target; HasDepth 0 puts every pixel at the far plane),
+// its step from where the previous view saw that point (ToPrevious, uploaded row by row as the
+// device keeps it), scaled and bounded (Blur: the multiplier, the longest step, the
 // desaturation and the samples), the colour averaged back along it and greyed by its share of
-// the longest. The depth read is the device's 0..1, whichever way the clipper maps it.
+// the longest. The depth read is the device's 0..1, whichever way the clipper maps it. The
+// previous view's point is linear in the pixel's place and its depth: the vertex stage works
+// out its part at depth 0 (wasAtNear, exact between the corners), each pixel adds its depth's.
+const char kMotionBlurVertex[] = R"(uniform vec4 Rect;
+uniform mat4 ToPrevious;
+out vec2 uv;
+out vec4 wasAtNear;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = corner;
+    wasAtNear = ToPrevious * vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
+    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
+}
+)";
 const char kMotionBlurFragment[] = R"(in vec2 uv;
+in vec4 wasAtNear;
 uniform vec4 Colour;
 uniform sampler2D Texture;
 uniform mat4 ToPrevious;
@@ -212,7 +224,7 @@ out vec4 fragColour;
 void main()
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
-    vec4 was = ToPrevious * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
+    vec4 was = wasAtNear + depth * ToPrevious[2];
     vec2 step = vec2(0.0);
     if (was.w > 1e-6) {
         vec2 previous = vec2(0.5 * (was.x / was.w + 1.0), 0.5 * (1.0 - was.y / was.w));
@@ -220,23 +232,22 @@ void main()
         float len = length(step);
         if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
     }
-    // A step shorter than half a pixel smears nothing: the pixel is its own average. A
-    // longer one takes a sample a pixel at most, up to the blur's samples: more would read
-    // the same texels again.
-    float pixels = length(step * vec2(textureSize(Texture, 0)));
-    if (pixels < 0.5) {
-        fragColour = texture(Texture, uv) * Colour;
-        return;
-    }
-    int n = min(max(int(Blur.w), 1), int(ceil(pixels)) + 1);
+    // A step shorter than half a pixel smears nothing: the pixel is its own average, one
+    // sample. A longer one takes a sample every two pixels along it at most (and at least
+    // both its ends), up to the blur's samples: the average over a step of a few pixels
+    // hardly changes for samples between them. (One loop for both: the software rasteriser
+    // runs both sides of a branch that its pixels take differently.)
+    ivec2 size = textureSize(Texture, 0);
+    float pixels = length(step * vec2(size));
+    bool still = pixels < 0.5;
+    int n = still ? 1 : min(max(int(Blur.w), 1), int(ceil(0.5 * pixels)) + 1);
     // Each sample is the texel under it, read as it is: the average over the step filters
     // them, and a software rasteriser reads one texel where filtering reads four.
-    ivec2 size = textureSize(Texture, 0);
-    vec2 texels = uv * vec2(size), along = step * vec2(size) / float(max(n - 1, 1));
+    vec2 texels = uv * vec2(size), along = still ? vec2(0.0) : step * vec2(size) / float(max(n - 1, 1));
     vec4 sum = vec4(0.0);
     for (int i = 0; i < n; ++i) sum += texelFetch(Texture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
     vec4 s = sum / float(n);
-    float share = Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
+    float share = !still && Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
     fragColour = s * Colour;
 }
@@ -297,6 +308,9 @@ void main()
 }
 )";
 
+// A vignette (SVignette) over the whole target: its colour at the cover of each pixel, blended
+// over what the target holds. Band = (start, radial width, 0 radial / 1 edge bands, unused);
+// Edges = the left, right, top and bottom widths.
 const char kVignetteFragment[] = R"(in vec2 uv;
 uniform vec4 Colour;
 uniform vec4 Band;
@@ -866,7 +880,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
             if (error) *error = g.gradedError;
             return false;
         }
-    if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
+    if (!g.Compile(g.motionBlur, flat + kMotionBlurVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
@@ -2699,12 +2713,17 @@ void GlRenderBackend::ShowInWindow()
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // The bars are cleared black; a picture filling the window leaves none.
+        if (r.x != 0 || r.y != 0 || r.width != dw || r.height != dh) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.displayFbo);
-        // The buffer keeps its top row first, the window its bottom row: turned over here.
+        // The buffer keeps its top row first, the window its bottom row: turned over here. At
+        // the buffer's own size each pixel is a texel, which filtering would only read four of.
+        const GLenum filter = r.width == from.width && r.height == from.height ? GL_NEAREST : GL_LINEAR;
         glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, r.x, dh - r.y, r.x + r.width,
-                          dh - r.y - r.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                          dh - r.y - r.height, GL_COLOR_BUFFER_BIT, filter);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pWindow->Swap();
     }
