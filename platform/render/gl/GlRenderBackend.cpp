@@ -479,11 +479,14 @@ struct GlBuffer {
 };
 
 struct GlDepth {
+    // A single-sampled depth target is a texture, which the effects after the scene read as it
+    // is (no copy to wait for); a multisampled one a renderbuffer, read through a copy.
     GLuint id = 0;
+    bool texture = false;
     uint32_t width = 0, height = 0;
     GLsizei samples = 0;
-    // A single-sampled copy the shaders can read (made for the first effect that reads the
-    // depth), the size it was made at.
+    // A multisampled target's single-sampled copy the shaders can read (made for the first
+    // effect that reads the depth), the size it was made at.
     GLuint copy = 0;
     uint32_t copyWidth = 0, copyHeight = 0;
     // The count of depth bindings when the copy was made: while no draw has bound a depth
@@ -617,7 +620,11 @@ struct GlRenderBackend::Impl {
     bool CompileEffect(Program& program, const CEffect::Program& source, std::string* error);
     GLuint TextureOf(ITexture* t);
     GlTexture& TargetOf(ITexture* t);
-    GLuint DepthOf(ITexture* t);
+    GlDepth& DepthOf(ITexture* t);
+    // A depth target's texture made (or made again) at that size.
+    static void DepthTextureStorage(GLuint id, uint32_t width, uint32_t height);
+    static void DeleteDepthTarget(GlDepth& d);
+    void DropFramebuffersNaming(uint32_t serial);
     void BindTargets(CRenderDevice& device);
     void ApplyStates(CRenderDevice& device);
     void ApplyViewport(const SViewport& v);
@@ -653,19 +660,19 @@ struct GlRenderBackend::Impl {
     void DrawFlare(CRenderDevice& device, const RenderEvent& e, ITexture* depth);
     // Binds the texture as the only target, the whole of it in the viewport.
     void BindTextureTarget(ITexture* t);
-    // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
-    // for a picture of the depth as colour (which no program here writes: it holds at most
-    // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
+    // The depth a post effect reads for the texture of that serial: a depth buffer (as it is,
+    // or a multisampled one's copy); for a picture of the depth as colour (which no program
+    // here writes: it holds at most its clear), the depth buffer the scene last drew with; 0
+    // for none.
     GLuint SceneDepthFor(CRenderDevice& device, uint32_t serial);
     uint32_t lastDepthSerial = 0; // the depth buffer last bound for drawing
     uint64_t depthBindings = 0;   // draws' bindings of a depth buffer since the start
     static constexpr uint32_t kDisplayDepthSerial = 0xFFFFFFFFu; // ... the display's own
-    // A readable copy of the depth target of that serial as the scene left it; 0 when the GPU
-    // holds no such target. Leaves the read and draw framebuffers unbound.
-    GlDepth displayDepthCopy; // the display depth's readable copy (its id unused)
-    // The device's own depth buffer at the display's size is the display's: a serial of it
-    // is copied from there.
-    GLuint DepthCopyOf(CRenderDevice& device, uint32_t serial);
+    // A readable depth target of that serial as the scene left it (its texture, or a
+    // multisampled one's copy); 0 when the GPU holds no such target. Leaves the read and draw
+    // framebuffers unbound. The device's own depth buffer at the display's size is the
+    // display's: a serial of it reads the display's depth.
+    GLuint ReadableDepthOf(CRenderDevice& device, uint32_t serial);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     Program* ProgramOf(const CEffect* effect, const CEffect::Pass& pass, bool& fallback);
@@ -768,7 +775,7 @@ GlRenderBackend::~GlRenderBackend()
     if (g.depthRead) glDeleteFramebuffers(1, &g.depthRead);
     if (g.depthDraw) glDeleteFramebuffers(1, &g.depthDraw);
     for (auto& d : g.depths) {
-        glDeleteRenderbuffers(1, &d.second.id);
+        Impl::DeleteDepthTarget(d.second);
         if (d.second.copy) glDeleteTextures(1, &d.second.copy);
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
@@ -782,8 +789,7 @@ GlRenderBackend::~GlRenderBackend()
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
     glDeleteTextures(1, &g.white);
     glDeleteTextures(1, &g.displayColour);
-    glDeleteRenderbuffers(1, &g.displayDepth);
-    if (g.displayDepthCopy.copy) glDeleteTextures(1, &g.displayDepthCopy.copy);
+    glDeleteTextures(1, &g.displayDepth);
     glDeleteFramebuffers(1, &g.displayFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
@@ -850,13 +856,12 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glGenRenderbuffers(1, &g.displayDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.displayDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(displayWidth), GLsizei(displayHeight));
+    glGenTextures(1, &g.displayDepth);
+    Impl::DepthTextureStorage(g.displayDepth, displayWidth, displayHeight);
     glGenFramebuffers(1, &g.displayFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.displayFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.displayColour, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.displayDepth);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, g.displayDepth, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         if (error) *error = "the display buffer cannot be drawn into";
         return false;
@@ -1002,21 +1007,67 @@ GlTexture& GlRenderBackend::Impl::TargetOf(ITexture* t)
     return gt;
 }
 
-GLuint GlRenderBackend::Impl::DepthOf(ITexture* t)
+GlDepth& GlRenderBackend::Impl::DepthOf(ITexture* t)
 {
     GlDepth& d = depths[t->GetSerial()];
-    if (d.id && d.width == t->GetWidth() && d.height == t->GetHeight()) return d.id;
-    if (!d.id) glGenRenderbuffers(1, &d.id);
+    if (d.id && d.width == t->GetWidth() && d.height == t->GetHeight()) return d;
+    const GLsizei samples = SamplesOf(t->GetMultisample());
+    // A target that turns from one kind to the other is made anew: the framebuffers that
+    // named the old one go with it.
+    if (d.id && d.texture != (samples == 0)) {
+        DeleteDepthTarget(d);
+        d.id = 0;
+        DropFramebuffersNaming(t->GetSerial());
+    }
+    d.texture = samples == 0;
+    if (!d.id && d.texture) glGenTextures(1, &d.id);
+    if (!d.id && !d.texture) glGenRenderbuffers(1, &d.id);
     d.width = t->GetWidth();
     d.height = t->GetHeight();
-    d.samples = SamplesOf(t->GetMultisample());
-    glBindRenderbuffer(GL_RENDERBUFFER, d.id);
-    if (d.samples > 0)
+    d.samples = samples;
+    if (d.texture) {
+        DepthTextureStorage(d.id, d.width, d.height);
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, d.id);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_DEPTH24_STENCIL8, GLsizei(d.width),
                                          GLsizei(d.height));
-    else
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height));
-    return d.id;
+    }
+    return d;
+}
+
+void GlRenderBackend::Impl::DepthTextureStorage(GLuint id, uint32_t width, uint32_t height)
+{
+    // Read texel for texel by the effects, as depth (not compared).
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height), 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderBackend::Impl::DeleteDepthTarget(GlDepth& d)
+{
+    if (d.texture) glDeleteTextures(1, &d.id);
+    else glDeleteRenderbuffers(1, &d.id);
+}
+
+void GlRenderBackend::Impl::DropFramebuffersNaming(uint32_t serial)
+{
+    for (auto f = framebuffers.begin(); f != framebuffers.end();) {
+        bool names = false;
+        for (uint32_t named : f->first) names |= named == serial;
+        if (names) {
+            glDeleteFramebuffers(1, &f->second);
+            f = framebuffers.erase(f);
+        } else {
+            ++f;
+        }
+    }
 }
 
 void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
@@ -1058,10 +1109,13 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
     if (made) return;
     glDrawBuffers(GLsizei(count), buffers);
     if (depth == device.GetDepthStencilBuffer(0) && depth && depth->GetWidth() == displayWidth &&
-        depth->GetHeight() == displayHeight)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, displayDepth);
-    else if (depth)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthOf(depth));
+        depth->GetHeight() == displayHeight) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, displayDepth, 0);
+    } else if (depth) {
+        const GlDepth& d = DepthOf(depth);
+        if (d.texture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d.id, 0);
+        else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.id);
+    }
 }
 
 void GlRenderBackend::Impl::ApplyViewport(const SViewport& v)
@@ -1480,35 +1534,24 @@ void GlRenderBackend::Impl::SetHazeUniforms(Program& program, const SHaze& h, GL
     glActiveTexture(GL_TEXTURE0);
 }
 
-GLuint GlRenderBackend::Impl::DepthCopyOf(CRenderDevice& device, uint32_t serial)
+GLuint GlRenderBackend::Impl::ReadableDepthOf(CRenderDevice& device, uint32_t serial)
 {
     auto found = depths.find(serial);
-    GLuint source = 0;
-    GlDepth* held = nullptr;
-    if (found != depths.end() && found->second.id) {
-        held = &found->second;
-        source = held->id;
-    } else if (ITexture* own = device.GetDepthStencilBuffer(0);
-               serial == kDisplayDepthSerial || (own && own->GetSerial() == serial && own->GetWidth() == displayWidth &&
-                                                 own->GetHeight() == displayHeight)) {
-        held = &displayDepthCopy;
-        held->width = displayWidth;
-        held->height = displayHeight;
-        source = displayDepth;
+    if (found == depths.end() || !found->second.id) {
+        // The display's depth (a texture) is read as it is.
+        ITexture* own = device.GetDepthStencilBuffer(0);
+        const bool display = serial == kDisplayDepthSerial || (own && own->GetSerial() == serial &&
+                                                               own->GetWidth() == displayWidth &&
+                                                               own->GetHeight() == displayHeight);
+        return display ? displayDepth : 0u;
     }
-    if (!held) return 0;
-    GlDepth& d = *held;
+    GlDepth& d = found->second;
+    // A texture is read as it is: the passes reading it test no depth, so none writes it.
+    if (d.texture) return d.id;
+    const GLuint source = d.id;
     if (!d.copy || d.copyWidth != d.width || d.copyHeight != d.height) {
         if (!d.copy) glGenTextures(1, &d.copy);
-        glBindTexture(GL_TEXTURE_2D, d.copy);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height), 0, GL_DEPTH_STENCIL,
-                     GL_UNSIGNED_INT_24_8, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        DepthTextureStorage(d.copy, d.width, d.height);
         d.copyWidth = d.width;
         d.copyHeight = d.height;
         d.copiedAt = ~uint64_t(0);
@@ -1563,8 +1606,8 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
 GLuint GlRenderBackend::Impl::SceneDepthFor(CRenderDevice& device, uint32_t serial)
 {
     if (!serial) return 0;
-    if (const GLuint copy = DepthCopyOf(device, serial)) return copy;
-    return lastDepthSerial && lastDepthSerial != serial ? DepthCopyOf(device, lastDepthSerial) : 0u;
+    if (const GLuint copy = ReadableDepthOf(device, serial)) return copy;
+    return lastDepthSerial && lastDepthSerial != serial ? ReadableDepthOf(device, lastDepthSerial) : 0u;
 }
 
 void GlRenderBackend::Impl::FlushCopy()
@@ -2396,7 +2439,7 @@ bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
     }
     auto depth = depths.find(serial);
     if (depth != depths.end()) {
-        glDeleteRenderbuffers(1, &depth->second.id);
+        DeleteDepthTarget(depth->second);
         if (depth->second.copy) glDeleteTextures(1, &depth->second.copy);
         depths.erase(depth);
         held = true;
