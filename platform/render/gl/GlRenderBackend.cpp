@@ -253,16 +253,33 @@ void main()
 }
 )";
 
-// A pixel's point of the scene (ScenePoint): from the depth the scene left (Depth; HasDepth 0
-// puts it at the far plane) through ToWorld; Eye = the eye's place.
+// The vertex stage of the passes that place their pixels in the scene (after kScenePoint):
+// the point through ToWorld at depth 0 (pointAtNear), linear in the pixel's place and so exact
+// between the corners; each pixel adds its depth's part.
+const char kScenePointVertex[] = R"(uniform vec4 Rect;
+uniform mat4 ToWorld;
+out vec2 uv;
+out vec4 pointAtNear;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = corner;
+    pointAtNear = ToWorld * vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
+    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
+}
+)";
+// The pixel's own point of the scene (ScenePoint, given the pixel's uv): from the depth the
+// scene left there (Depth; HasDepth 0 puts it at the far plane) through ToWorld; Eye = the
+// eye's place.
 const char kScenePoint[] = R"(uniform mat4 ToWorld;
 uniform vec3 Eye;
 uniform sampler2D Depth;
 uniform float HasDepth;
+in vec4 pointAtNear;
 vec3 ScenePoint(vec2 uv)
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
-    vec4 p = ToWorld * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
+    vec4 p = pointAtNear + depth * ToWorld[2];
     return abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
 }
 )";
@@ -667,6 +684,7 @@ struct GlRenderBackend::Impl {
     GLuint SceneDepthFor(CRenderDevice& device, uint32_t serial);
     uint32_t lastDepthSerial = 0; // the depth buffer last bound for drawing
     uint64_t depthBindings = 0;   // draws' bindings of a depth buffer since the start
+    uint64_t depthCopies = 0;     // copies of a depth target made for the effects
     static constexpr uint32_t kDisplayDepthSerial = 0xFFFFFFFFu; // ... the display's own
     // A readable depth target of that serial as the scene left it (its texture, or a
     // multisampled one's copy); 0 when the GPU holds no such target. Leaves the read and draw
@@ -879,7 +897,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
-    g.gradedVertex = flat + kSpriteVertex;
+    g.gradedVertex = flat + kScenePointVertex;
     for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
@@ -887,14 +905,14 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         }
     if (!g.Compile(g.motionBlur, flat + kMotionBlurVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
-    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.haze, flat + kScenePointVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
     if (!g.Compile(g.flare, flat + kFlareVertex, version + kFlareFragment, "flare", error)) return false;
     if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
     if (!g.Compile(g.flareMeasure, version + kFlareOcclusionVertex, version + kFlareOcclusionFragment, "flare measure", error))
         return false;
-    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
+    if (!g.Compile(g.hazedCopy, flat + kScenePointVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
@@ -1559,6 +1577,7 @@ GLuint GlRenderBackend::Impl::ReadableDepthOf(CRenderDevice& device, uint32_t se
     // The effects after the scene read the same depth: it is copied once for them all.
     if (d.copiedAt == depthBindings) return d.copy;
     d.copiedAt = depthBindings;
+    ++depthCopies;
     // Depth alone, sample for sample (a multisampled target resolves to one of its samples).
     const bool made = depthRead != 0;
     if (!depthRead) glGenFramebuffers(1, &depthRead);
@@ -2701,6 +2720,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.buffers = uint32_t(g.buffers.size());
     for (const auto& p : g.passPrograms) held.programs += p.second.program.id ? 1 : 0;
     held.released = g.released;
+    held.depthCopies = g.depthCopies;
     return held;
 }
 

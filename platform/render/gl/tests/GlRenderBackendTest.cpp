@@ -999,6 +999,48 @@ TEST_F(GlBackend, ACameraMoveSmearsNearPixelsFurtherThanFarOnes)
     ZUN::ObjectRef::Release(source);
 }
 
+// The effects read the scene's depth target as it is, with no copy of it made (a copy waits
+// for everything drawn before it): the motion blur smears the near top half by the depth the
+// scene left, and once the depth is cleared to the far plane the next blur reads that, the top
+// half kept sharp.
+TEST_F(GlBackend, TheMotionBlurReadsTheScenesDepthTargetAsItIsWithNoCopyOfIt)
+{
+    ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
+    ASSERT_NE(nullptr, source);
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.2f, scene, depth));
+    ZUN::GMatrix projection, previousView, previous;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 2.0f, 1.0f, 100.0f);
+    D3DXMatrixTranslation(&previousView, 0.5f, 0.0f, 0.0f);
+    D3DXMatrixMultiply(&previous, &previousView, &projection);
+    ZUN::SMotionBlur blur;
+    blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, previous);
+    blur.multiplier = 1.0f;
+    blur.maxStep = 1.0f;
+    blur.samples = 32;
+    const uint64_t copies = Backend().GetHeld().depthCopies;
+    const uint32_t x = 115, top = 64, bottom = 192;
+    for (const bool nearOnTop : {true, false}) {
+        SCOPED_TRACE(nearOnTop ? "the top half near" : "the depth cleared to the far plane");
+        if (!nearOnTop) {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, depth);
+            Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        }
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordMotionBlur(source, depth, blur));
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, x, bottom), 0x40, 0x80, 0xC0, 2);
+        if (nearOnTop) EXPECT_GT(int(At(p, x, top).r), 0x40 + 40) << "the near half smeared into the red";
+        else ExpectColour(At(p, x, top), 0x40, 0x80, 0xC0, 2);
+    }
+    EXPECT_EQ(copies, Backend().GetHeld().depthCopies) << "the depth target read as it is";
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+    ZUN::ObjectRef::Release(source);
+}
+
 // The haze lays its colour over each pixel by the distance the scene's depth puts it at: a
 // near pixel inside the dead zone keeps its colour, one at the far plane takes the far
 // colour by the far strength; without a depth every pixel is at the far plane.
