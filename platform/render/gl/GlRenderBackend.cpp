@@ -154,7 +154,12 @@ vec3 LookUp(sampler2D table, vec3 c)
 }
 void main()
 {
+#ifdef GRADE_TEXEL_FOR_PIXEL
+    // A picture of the target's size: the texel under the pixel, read as it is.
+    vec4 s = texelFetch(Texture, ivec2(gl_FragCoord.xy), 0);
+#else
     vec4 s = texture(Texture, uv);
+#endif
     vec3 c = s.rgb;
 #ifdef GRADE_FOCUS
     if (Focus.w > 0.5) c = Focused(uv, c);
@@ -568,13 +573,13 @@ struct GlRenderBackend::Impl {
     // the one of every step stands in for one the driver refuses.
     enum GradedStep : uint32_t {
         kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeGamma = 32,
-        kGradeRadialGlow = 64,
+        kGradeRadialGlow = 64, kGradeTexelForPixel = 128,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 128> gradedCopies;
-    std::array<bool, 128> gradedTried{};
+    std::array<Program, 256> gradedCopies;
+    std::array<bool, 256> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
@@ -599,6 +604,7 @@ struct GlRenderBackend::Impl {
         bool hazed = false;
         SHaze haze;
         GLuint hazeDepth = 0;
+        bool TexelForPixel() const { return width > 0 && sourceWidth == width && sourceHeight == height; }
     } pendingCopy;
     void FlushCopy();
     // Whether the quad shows the held copy's picture as it is over the whole display.
@@ -608,7 +614,9 @@ struct GlRenderBackend::Impl {
     void FlushCopyShown(CRenderDevice& device);
     // The graded copy of the texture over the bound target, with the haze laid over it when
     // one is given (reading that depth).
-    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
+    // texelForPixel: the picture is the target's size (each pixel reads its texel as it is).
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth,
+                        bool texelForPixel);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     std::unordered_map<const void*, PassProgram> passPrograms;
@@ -1437,8 +1445,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
-                                               "GRADE_GAMMA", "GRADE_RADIAL_GLOW"};
-    for (uint32_t i = 0; i < 7; ++i)
+                                               "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL"};
+    for (uint32_t i = 0; i < 8; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -1449,7 +1457,7 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
-                                           GLuint focusDepth)
+                                           GLuint focusDepth, bool texelForPixel)
 {
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1479,7 +1487,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
                                   (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
                                   (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
-                                  (radialGlow ? kGradeRadialGlow : 0u));
+                                  (radialGlow ? kGradeRadialGlow : 0u) | (texelForPixel ? kGradeTexelForPixel : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
@@ -1638,7 +1646,8 @@ void GlRenderBackend::Impl::FlushCopy()
     targetWidth = copy.width;
     targetHeight = copy.height;
     if (copy.graded) {
-        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
+        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth,
+                       copy.TexelForPixel());
         return;
     }
     BeginWholeTarget();
@@ -1699,7 +1708,8 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
     targetWidth = copy.width;
     targetHeight = copy.height;
-    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
+    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth,
+                   copy.TexelForPixel());
     // The picture as it is into the display: the driver copies the memory (the software
     // rasteriser shades no pixel for it, where writing both targets from the graded pass cost
     // a second target's writes on every pixel).
