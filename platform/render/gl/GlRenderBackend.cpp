@@ -681,7 +681,7 @@ struct GlRenderBackend::Impl {
     std::vector<GLfloat> particleData;
     void DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& bloom);
     // The flare's sprites added over the bound target, each by the sun's openness in the
-    // scene's depth (read from `depth`'s copy).
+    // scene's depth (`depth`'s, read as SceneDepthFor gives it).
     void DrawFlare(CRenderDevice& device, const RenderEvent& e, ITexture* depth);
     // Binds the texture as the only target, the whole of it in the viewport.
     void BindTextureTarget(ITexture* t);
@@ -1404,7 +1404,7 @@ void GlRenderBackend::Impl::BeginWholeTarget()
 
 void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade)
 {
-    // (The depth copy first: it binds framebuffers of its own.)
+    // (The depth first: a multisampled one's copy binds framebuffers of its own.)
     const GLuint focusDepth = grade && grade->HasFocus() ? SceneDepthFor(device, grade->focus.depth->GetSerial()) : 0u;
     BindTargets(device);
     const GLuint texture = TextureOf(source);
