@@ -156,7 +156,12 @@ vec3 LookUp(sampler2D table, vec3 c)
 }
 void main()
 {
+#ifdef GRADE_TEXEL_FOR_PIXEL
+    // A picture of the target's size: the texel under the pixel, read as it is.
+    vec4 s = texelFetch(Texture, ivec2(gl_FragCoord.xy), 0);
+#else
     vec4 s = texture(Texture, uv);
+#endif
     vec3 c = s.rgb;
 #ifdef GRADE_FOCUS
     if (Focus.w > 0.5) c = Focused(uv, c);
@@ -194,16 +199,28 @@ void main()
 }
 )";
 
-// A vignette (SVignette) over the whole target: its colour at the cover of each pixel, blended
-// over what the target holds. Band = (start, radial width, 0 radial / 1 edge bands, unused);
-// Edges = the left, right, top and bottom widths.
 // A whole-target copy smeared by the camera's motion (SMotionBlur): each pixel at the depth the
-// scene left (Depth, a copy of the scene's depth target; HasDepth 0 puts every pixel at the far
-// plane), its step from where the previous view saw that point (ToPrevious, uploaded row by row
-// as the device keeps it), scaled and bounded (Blur: the multiplier, the longest step, the
+// scene left (Depth, the scene's depth target; HasDepth 0 puts every pixel at the far plane),
+// its step from where the previous view saw that point (ToPrevious, uploaded row by row as the
+// device keeps it), scaled and bounded (Blur: the multiplier, the longest step, the
 // desaturation and the samples), the colour averaged back along it and greyed by its share of
-// the longest. The depth read is the device's 0..1, whichever way the clipper maps it.
+// the longest. The depth read is the device's 0..1, whichever way the clipper maps it. The
+// previous view's point is linear in the pixel's place and its depth: the vertex stage works
+// out its part at depth 0 (wasAtNear, exact between the corners), each pixel adds its depth's.
+const char kMotionBlurVertex[] = R"(uniform vec4 Rect;
+uniform mat4 ToPrevious;
+out vec2 uv;
+out vec4 wasAtNear;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = corner;
+    wasAtNear = ToPrevious * vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
+    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
+}
+)";
 const char kMotionBlurFragment[] = R"(in vec2 uv;
+in vec4 wasAtNear;
 uniform vec4 Colour;
 uniform sampler2D Texture;
 uniform mat4 ToPrevious;
@@ -214,7 +231,7 @@ out vec4 fragColour;
 void main()
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
-    vec4 was = ToPrevious * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
+    vec4 was = wasAtNear + depth * ToPrevious[2];
     vec2 step = vec2(0.0);
     if (was.w > 1e-6) {
         vec2 previous = vec2(0.5 * (was.x / was.w + 1.0), 0.5 * (1.0 - was.y / was.w));
@@ -222,38 +239,54 @@ void main()
         float len = length(step);
         if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
     }
-    // A step shorter than half a pixel smears nothing: the pixel is its own average. A
-    // longer one takes a sample a pixel at most, up to the blur's samples: more would read
-    // the same texels again.
-    float pixels = length(step * vec2(textureSize(Texture, 0)));
-    if (pixels < 0.5) {
-        fragColour = texture(Texture, uv) * Colour;
-        return;
-    }
-    int n = min(max(int(Blur.w), 1), int(ceil(pixels)) + 1);
+    // A step shorter than half a pixel smears nothing: the pixel is its own average, one
+    // sample. A longer one takes a sample every two pixels along it at most (and at least
+    // both its ends), up to the blur's samples: the average over a step of a few pixels
+    // hardly changes for samples between them. (One loop for both: the software rasteriser
+    // runs both sides of a branch that its pixels take differently.)
+    ivec2 size = textureSize(Texture, 0);
+    float pixels = length(step * vec2(size));
+    bool still = pixels < 0.5;
+    int n = still ? 1 : min(max(int(Blur.w), 1), int(ceil(0.5 * pixels)) + 1);
     // Each sample is the texel under it, read as it is: the average over the step filters
     // them, and a software rasteriser reads one texel where filtering reads four.
-    ivec2 size = textureSize(Texture, 0);
-    vec2 texels = uv * vec2(size), along = step * vec2(size) / float(max(n - 1, 1));
+    vec2 texels = uv * vec2(size), along = still ? vec2(0.0) : step * vec2(size) / float(max(n - 1, 1));
     vec4 sum = vec4(0.0);
     for (int i = 0; i < n; ++i) sum += texelFetch(Texture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
     vec4 s = sum / float(n);
-    float share = Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
+    float share = !still && Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
     fragColour = s * Colour;
 }
 )";
 
-// A pixel's point of the scene (ScenePoint): from the depth the scene left (Depth; HasDepth 0
-// puts it at the far plane) through ToWorld; Eye = the eye's place.
+// The vertex stage of the passes that place their pixels in the scene (after kScenePoint):
+// the point through ToWorld at depth 0 (pointAtNear), linear in the pixel's place and so exact
+// between the corners; each pixel adds its depth's part.
+const char kScenePointVertex[] = R"(uniform vec4 Rect;
+uniform mat4 ToWorld;
+out vec2 uv;
+out vec4 pointAtNear;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = corner;
+    pointAtNear = ToWorld * vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
+    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
+}
+)";
+// The pixel's own point of the scene (ScenePoint, given the pixel's uv): from the depth the
+// scene left there (Depth; HasDepth 0 puts it at the far plane) through ToWorld; Eye = the
+// eye's place.
 const char kScenePoint[] = R"(uniform mat4 ToWorld;
 uniform vec3 Eye;
 uniform sampler2D Depth;
 uniform float HasDepth;
+in vec4 pointAtNear;
 vec3 ScenePoint(vec2 uv)
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
-    vec4 p = ToWorld * vec4(2.0 * uv.x - 1.0, 1.0 - 2.0 * uv.y, depth, 1.0);
+    vec4 p = pointAtNear + depth * ToWorld[2];
     return abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
 }
 )";
@@ -299,6 +332,9 @@ void main()
 }
 )";
 
+// A vignette (SVignette) over the whole target: its colour at the cover of each pixel, blended
+// over what the target holds. Band = (start, radial width, 0 radial / 1 edge bands, unused);
+// Edges = the left, right, top and bottom widths.
 const char kVignetteFragment[] = R"(in vec2 uv;
 uniform vec4 Colour;
 uniform vec4 Band;
@@ -467,11 +503,14 @@ struct GlBuffer {
 };
 
 struct GlDepth {
+    // A single-sampled depth target is a texture, which the effects after the scene read as it
+    // is (no copy to wait for); a multisampled one a renderbuffer, read through a copy.
     GLuint id = 0;
+    bool texture = false;
     uint32_t width = 0, height = 0;
     GLsizei samples = 0;
-    // A single-sampled copy the shaders can read (made for the first effect that reads the
-    // depth), the size it was made at.
+    // A multisampled target's single-sampled copy the shaders can read (made for the first
+    // effect that reads the depth), the size it was made at.
     GLuint copy = 0;
     uint32_t copyWidth = 0, copyHeight = 0;
     // The count of depth bindings when the copy was made: while no draw has bound a depth
@@ -536,13 +575,13 @@ struct GlRenderBackend::Impl {
     // the one of every step stands in for one the driver refuses.
     enum GradedStep : uint32_t {
         kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeGamma = 32,
-        kGradeRadialGlow = 64,
+        kGradeRadialGlow = 64, kGradeTexelForPixel = 128,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 128> gradedCopies;
-    std::array<bool, 128> gradedTried{};
+    std::array<Program, 256> gradedCopies;
+    std::array<bool, 256> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
@@ -581,6 +620,7 @@ struct GlRenderBackend::Impl {
         bool hazed = false;
         SHaze haze;
         GLuint hazeDepth = 0;
+        bool TexelForPixel() const { return width > 0 && sourceWidth == width && sourceHeight == height; }
     } pendingCopy;
     void FlushCopy();
     // The UI's draws of the default 2D effect laid one after another (whole triangles, no
@@ -626,7 +666,9 @@ struct GlRenderBackend::Impl {
     void FlushCopyShown(CRenderDevice& device);
     // The graded copy of the texture over the bound target, with the haze laid over it when
     // one is given (reading that depth).
-    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth);
+    // texelForPixel: the picture is the target's size (each pixel reads its texel as it is).
+    void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth,
+                        bool texelForPixel);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     // By pass and variant (GlEffectVariant's key; 0 while variants are off).
@@ -661,7 +703,11 @@ struct GlRenderBackend::Impl {
                        const std::string& variant = std::string());
     GLuint TextureOf(ITexture* t);
     GlTexture& TargetOf(ITexture* t);
-    GLuint DepthOf(ITexture* t);
+    GlDepth& DepthOf(ITexture* t);
+    // A depth target's texture made (or made again) at that size.
+    static void DepthTextureStorage(GLuint id, uint32_t width, uint32_t height);
+    static void DeleteDepthTarget(GlDepth& d);
+    void DropFramebuffersNaming(uint32_t serial);
     void BindTargets(CRenderDevice& device);
     void ApplyStates(CRenderDevice& device);
     void ApplyViewport(const SViewport& v);
@@ -693,23 +739,24 @@ struct GlRenderBackend::Impl {
     std::vector<GLfloat> particleData;
     void DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& bloom);
     // The flare's sprites added over the bound target, each by the sun's openness in the
-    // scene's depth (read from `depth`'s copy).
+    // scene's depth (`depth`'s, read as SceneDepthFor gives it).
     void DrawFlare(CRenderDevice& device, const RenderEvent& e, ITexture* depth);
     // Binds the texture as the only target, the whole of it in the viewport.
     void BindTextureTarget(ITexture* t);
-    // The depth a post effect reads for the texture of that serial: a depth buffer's copy;
-    // for a picture of the depth as colour (which no program here writes: it holds at most
-    // its clear), the copy of the depth buffer the scene last drew with; 0 for none.
+    // The depth a post effect reads for the texture of that serial: a depth buffer (as it is,
+    // or a multisampled one's copy); for a picture of the depth as colour (which no program
+    // here writes: it holds at most its clear), the depth buffer the scene last drew with; 0
+    // for none.
     GLuint SceneDepthFor(CRenderDevice& device, uint32_t serial);
     uint32_t lastDepthSerial = 0; // the depth buffer last bound for drawing
     uint64_t depthBindings = 0;   // draws' bindings of a depth buffer since the start
+    uint64_t depthCopies = 0;     // copies of a depth target made for the effects
     static constexpr uint32_t kDisplayDepthSerial = 0xFFFFFFFFu; // ... the display's own
-    // A readable copy of the depth target of that serial as the scene left it; 0 when the GPU
-    // holds no such target. Leaves the read and draw framebuffers unbound.
-    GlDepth displayDepthCopy; // the display depth's readable copy (its id unused)
-    // The device's own depth buffer at the display's size is the display's: a serial of it
-    // is copied from there.
-    GLuint DepthCopyOf(CRenderDevice& device, uint32_t serial);
+    // A readable depth target of that serial as the scene left it (its texture, or a
+    // multisampled one's copy); 0 when the GPU holds no such target. Leaves the read and draw
+    // framebuffers unbound. The device's own depth buffer at the display's size is the
+    // display's: a serial of it reads the display's depth.
+    GLuint ReadableDepthOf(CRenderDevice& device, uint32_t serial);
     void DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawPass(CRenderDevice& device, const RenderEvent& e);
     // The pass's program in the variant `variant` (GlEffectVariant's key), compiled at its
@@ -819,7 +866,7 @@ GlRenderBackend::~GlRenderBackend()
     if (g.depthRead) glDeleteFramebuffers(1, &g.depthRead);
     if (g.depthDraw) glDeleteFramebuffers(1, &g.depthDraw);
     for (auto& d : g.depths) {
-        glDeleteRenderbuffers(1, &d.second.id);
+        Impl::DeleteDepthTarget(d.second);
         if (d.second.copy) glDeleteTextures(1, &d.second.copy);
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
@@ -840,8 +887,7 @@ GlRenderBackend::~GlRenderBackend()
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
     glDeleteTextures(1, &g.white);
     glDeleteTextures(1, &g.displayColour);
-    glDeleteRenderbuffers(1, &g.displayDepth);
-    if (g.displayDepthCopy.copy) glDeleteTextures(1, &g.displayDepthCopy.copy);
+    glDeleteTextures(1, &g.displayDepth);
     glDeleteFramebuffers(1, &g.displayFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
@@ -908,13 +954,12 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glGenRenderbuffers(1, &g.displayDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.displayDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(displayWidth), GLsizei(displayHeight));
+    glGenTextures(1, &g.displayDepth);
+    Impl::DepthTextureStorage(g.displayDepth, displayWidth, displayHeight);
     glGenFramebuffers(1, &g.displayFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.displayFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.displayColour, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.displayDepth);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, g.displayDepth, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         if (error) *error = "the display buffer cannot be drawn into";
         return false;
@@ -932,15 +977,15 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
-    g.gradedVertex = flat + kSpriteVertex;
+    g.gradedVertex = flat + kScenePointVertex;
     for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
             return false;
         }
-    if (!g.Compile(g.motionBlur, flat + kSpriteVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
+    if (!g.Compile(g.motionBlur, flat + kMotionBlurVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
-    if (!g.Compile(g.haze, flat + kSpriteVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.haze, flat + kScenePointVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.depthInversion, flat + kSpriteVertex, version + kDepthInversionFragment, "depth inversion", error))
         return false;
@@ -949,7 +994,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
     if (!g.Compile(g.flareMeasure, version + kFlareOcclusionVertex, version + kFlareOcclusionFragment, "flare measure", error))
         return false;
-    if (!g.Compile(g.hazedCopy, flat + kSpriteVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
+    if (!g.Compile(g.hazedCopy, flat + kScenePointVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
@@ -1062,21 +1107,67 @@ GlTexture& GlRenderBackend::Impl::TargetOf(ITexture* t)
     return gt;
 }
 
-GLuint GlRenderBackend::Impl::DepthOf(ITexture* t)
+GlDepth& GlRenderBackend::Impl::DepthOf(ITexture* t)
 {
     GlDepth& d = depths[t->GetSerial()];
-    if (d.id && d.width == t->GetWidth() && d.height == t->GetHeight()) return d.id;
-    if (!d.id) glGenRenderbuffers(1, &d.id);
+    if (d.id && d.width == t->GetWidth() && d.height == t->GetHeight()) return d;
+    const GLsizei samples = SamplesOf(t->GetMultisample());
+    // A target that turns from one kind to the other is made anew: the framebuffers that
+    // named the old one go with it.
+    if (d.id && d.texture != (samples == 0)) {
+        DeleteDepthTarget(d);
+        d.id = 0;
+        DropFramebuffersNaming(t->GetSerial());
+    }
+    d.texture = samples == 0;
+    if (!d.id && d.texture) glGenTextures(1, &d.id);
+    if (!d.id && !d.texture) glGenRenderbuffers(1, &d.id);
     d.width = t->GetWidth();
     d.height = t->GetHeight();
-    d.samples = SamplesOf(t->GetMultisample());
-    glBindRenderbuffer(GL_RENDERBUFFER, d.id);
-    if (d.samples > 0)
+    d.samples = samples;
+    if (d.texture) {
+        DepthTextureStorage(d.id, d.width, d.height);
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, d.id);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, d.samples, GL_DEPTH24_STENCIL8, GLsizei(d.width),
                                          GLsizei(d.height));
-    else
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height));
-    return d.id;
+    }
+    return d;
+}
+
+void GlRenderBackend::Impl::DepthTextureStorage(GLuint id, uint32_t width, uint32_t height)
+{
+    // Read texel for texel by the effects, as depth (not compared).
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height), 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderBackend::Impl::DeleteDepthTarget(GlDepth& d)
+{
+    if (d.texture) glDeleteTextures(1, &d.id);
+    else glDeleteRenderbuffers(1, &d.id);
+}
+
+void GlRenderBackend::Impl::DropFramebuffersNaming(uint32_t serial)
+{
+    for (auto f = framebuffers.begin(); f != framebuffers.end();) {
+        bool names = false;
+        for (uint32_t named : f->first) names |= named == serial;
+        if (names) {
+            glDeleteFramebuffers(1, &f->second);
+            f = framebuffers.erase(f);
+        } else {
+            ++f;
+        }
+    }
 }
 
 void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
@@ -1118,10 +1209,13 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
     if (made) return;
     glDrawBuffers(GLsizei(count), buffers);
     if (depth == device.GetDepthStencilBuffer(0) && depth && depth->GetWidth() == displayWidth &&
-        depth->GetHeight() == displayHeight)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, displayDepth);
-    else if (depth)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, DepthOf(depth));
+        depth->GetHeight() == displayHeight) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, displayDepth, 0);
+    } else if (depth) {
+        const GlDepth& d = DepthOf(depth);
+        if (d.texture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, d.id, 0);
+        else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.id);
+    }
 }
 
 void GlRenderBackend::Impl::ApplyViewport(const SViewport& v)
@@ -1384,7 +1478,7 @@ void GlRenderBackend::Impl::BeginWholeTarget()
 
 void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, const SColourGrade* grade)
 {
-    // (The depth copy first: it binds framebuffers of its own.)
+    // (The depth first: a multisampled one's copy binds framebuffers of its own.)
     const GLuint focusDepth = grade && grade->HasFocus() ? SceneDepthFor(device, grade->focus.depth->GetSerial()) : 0u;
     BindTargets(device);
     const GLuint texture = TextureOf(source);
@@ -1425,8 +1519,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
-                                               "GRADE_GAMMA", "GRADE_RADIAL_GLOW"};
-    for (uint32_t i = 0; i < 7; ++i)
+                                               "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL"};
+    for (uint32_t i = 0; i < 8; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -1437,7 +1531,7 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
-                                           GLuint focusDepth)
+                                           GLuint focusDepth, bool texelForPixel)
 {
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1467,7 +1561,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
                                   (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
                                   (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
-                                  (radialGlow ? kGradeRadialGlow : 0u));
+                                  (radialGlow ? kGradeRadialGlow : 0u) | (texelForPixel ? kGradeTexelForPixel : 0u));
     glUseProgram(program.id);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
@@ -1540,35 +1634,24 @@ void GlRenderBackend::Impl::SetHazeUniforms(Program& program, const SHaze& h, GL
     glActiveTexture(GL_TEXTURE0);
 }
 
-GLuint GlRenderBackend::Impl::DepthCopyOf(CRenderDevice& device, uint32_t serial)
+GLuint GlRenderBackend::Impl::ReadableDepthOf(CRenderDevice& device, uint32_t serial)
 {
     auto found = depths.find(serial);
-    GLuint source = 0;
-    GlDepth* held = nullptr;
-    if (found != depths.end() && found->second.id) {
-        held = &found->second;
-        source = held->id;
-    } else if (ITexture* own = device.GetDepthStencilBuffer(0);
-               serial == kDisplayDepthSerial || (own && own->GetSerial() == serial && own->GetWidth() == displayWidth &&
-                                                 own->GetHeight() == displayHeight)) {
-        held = &displayDepthCopy;
-        held->width = displayWidth;
-        held->height = displayHeight;
-        source = displayDepth;
+    if (found == depths.end() || !found->second.id) {
+        // The display's depth (a texture) is read as it is.
+        ITexture* own = device.GetDepthStencilBuffer(0);
+        const bool display = serial == kDisplayDepthSerial || (own && own->GetSerial() == serial &&
+                                                               own->GetWidth() == displayWidth &&
+                                                               own->GetHeight() == displayHeight);
+        return display ? displayDepth : 0u;
     }
-    if (!held) return 0;
-    GlDepth& d = *held;
+    GlDepth& d = found->second;
+    // A texture is read as it is: the passes reading it test no depth, so none writes it.
+    if (d.texture) return d.id;
+    const GLuint source = d.id;
     if (!d.copy || d.copyWidth != d.width || d.copyHeight != d.height) {
         if (!d.copy) glGenTextures(1, &d.copy);
-        glBindTexture(GL_TEXTURE_2D, d.copy);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height), 0, GL_DEPTH_STENCIL,
-                     GL_UNSIGNED_INT_24_8, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        DepthTextureStorage(d.copy, d.width, d.height);
         d.copyWidth = d.width;
         d.copyHeight = d.height;
         d.copiedAt = ~uint64_t(0);
@@ -1576,6 +1659,7 @@ GLuint GlRenderBackend::Impl::DepthCopyOf(CRenderDevice& device, uint32_t serial
     // The effects after the scene read the same depth: it is copied once for them all.
     if (d.copiedAt == depthBindings) return d.copy;
     d.copiedAt = depthBindings;
+    ++depthCopies;
     // Depth alone, sample for sample (a multisampled target resolves to one of its samples).
     const bool made = depthRead != 0;
     if (!depthRead) glGenFramebuffers(1, &depthRead);
@@ -1623,8 +1707,8 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
 GLuint GlRenderBackend::Impl::SceneDepthFor(CRenderDevice& device, uint32_t serial)
 {
     if (!serial) return 0;
-    if (const GLuint copy = DepthCopyOf(device, serial)) return copy;
-    return lastDepthSerial && lastDepthSerial != serial ? DepthCopyOf(device, lastDepthSerial) : 0u;
+    if (const GLuint copy = ReadableDepthOf(device, serial)) return copy;
+    return lastDepthSerial && lastDepthSerial != serial ? ReadableDepthOf(device, lastDepthSerial) : 0u;
 }
 
 void GlRenderBackend::Impl::FlushCopy()
@@ -1636,7 +1720,8 @@ void GlRenderBackend::Impl::FlushCopy()
     targetWidth = copy.width;
     targetHeight = copy.height;
     if (copy.graded) {
-        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
+        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth,
+                       copy.TexelForPixel());
         return;
     }
     BeginWholeTarget();
@@ -1697,7 +1782,8 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
     targetWidth = copy.width;
     targetHeight = copy.height;
-    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth);
+    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth,
+                   copy.TexelForPixel());
     // The picture as it is into the display: the driver copies the memory (the software
     // rasteriser shades no pixel for it, where writing both targets from the graded pass cost
     // a second target's writes on every pixel).
@@ -2695,7 +2781,7 @@ bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
     }
     auto depth = depths.find(serial);
     if (depth != depths.end()) {
-        glDeleteRenderbuffers(1, &depth->second.id);
+        DeleteDepthTarget(depth->second);
         if (depth->second.copy) glDeleteTextures(1, &depth->second.copy);
         depths.erase(depth);
         held = true;
@@ -2977,6 +3063,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.buffers = uint32_t(g.buffers.size());
     for (const auto& p : g.passPrograms) held.programs += p.second.program.id ? 1 : 0;
     held.released = g.released;
+    held.depthCopies = g.depthCopies;
     return held;
 }
 
@@ -3053,12 +3140,17 @@ void GlRenderBackend::ShowInWindow()
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // The bars are cleared black; a picture filling the window leaves none.
+        if (r.x != 0 || r.y != 0 || r.width != dw || r.height != dh) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.displayFbo);
-        // The buffer keeps its top row first, the window its bottom row: turned over here.
+        // The buffer keeps its top row first, the window its bottom row: turned over here. At
+        // the buffer's own size each pixel is a texel, which filtering would only read four of.
+        const GLenum filter = r.width == from.width && r.height == from.height ? GL_NEAREST : GL_LINEAR;
         glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, r.x, dh - r.y, r.x + r.width,
-                          dh - r.y - r.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                          dh - r.y - r.height, GL_COLOR_BUFFER_BIT, filter);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pWindow->Swap();
     }

@@ -38,6 +38,8 @@ struct SGlFeatures {
 struct SGlHeld {
     uint32_t textures = 0, compressed = 0, buffers = 0, programs = 0;
     uint64_t released = 0;
+    // The copies of a depth target made for the effects to read (a multisampled one's).
+    uint64_t depthCopies = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {

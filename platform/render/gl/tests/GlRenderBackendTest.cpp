@@ -911,6 +911,76 @@ TEST_F(GlBackend, TheRadialGlowDrawnIntoItsOwnPictureIsAddedToTheMixersCopy)
     for (ZUN::CTexture2D* t : {mask, picture}) ZUN::ObjectRef::Release(t);
 }
 
+// A graded copy of a picture of the target's size keeps each texel in its own pixel (the texel
+// read as it is), over the display and into a target; one of another size is stretched.
+TEST_F(GlBackend, AGradedCopyOfAPictureOfTheTargetsSizeKeepsEachTexelInItsPixel)
+{
+    // Blue-grey, one red texel at (10, 20), a white one at (30, 200), a green pair at (200, 100)
+    // and (201, 100).
+    auto* same = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, same->Create(kEdge, kEdge, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    auto* into = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, into->Create(kEdge, kEdge, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(same, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 10, 20, 11, 21, ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().DrawSprite2d(nullptr, 200, 100, 202, 101, ZUN::GColor::FromARGB(0xFF00FF00u));
+        Device().DrawSprite2d(nullptr, 30, 200, 31, 201, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    }
+    // A grade that changes no colour: the copy is the picture's.
+    const ZUN::SColourGrade grade;
+    const auto expectSame = [](const auto& texel) {
+        ExpectColour(texel(10, 20), 255, 0, 0, 1);
+        for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{9, 20}, {11, 20}, {10, 19}, {10, 21}, {0, 0}, {202, 100},
+                                   {31, 200}, {30, 199}, {kEdge - 1, kEdge - 1}})
+            ExpectColour(texel(x, y), 0x40, 0x80, 0xC0, 1);
+        ExpectColour(texel(200, 100), 0, 255, 0, 1);
+        ExpectColour(texel(201, 100), 0, 255, 0, 1);
+        ExpectColour(texel(30, 200), 255, 255, 255, 1);
+    };
+    {
+        SCOPED_TRACE("into the display");
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(same, &grade));
+        const std::vector<Pixel> p = Read();
+        expectSame([&](uint32_t x, uint32_t y) { return At(p, x, y); });
+    }
+    {
+        SCOPED_TRACE("into a target");
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(into, nullptr);
+        EXPECT_EQ(1, Device().RecordBlit(same, &grade));
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(into, rgba, w, h));
+        ASSERT_EQ(kEdge, w);
+        expectSame([&](uint32_t x, uint32_t y) {
+            const uint8_t* t = &rgba[(size_t(y) * w + x) * 4];
+            return Pixel{t[0], t[1], t[2], t[3]};
+        });
+    }
+    {
+        SCOPED_TRACE("a smaller picture");
+        // 64 x 32, its right half red: four display texels a texel across, eight down.
+        ZUN::CTexture2D* small = MakeRedOnGreyTarget(32, 0, 64, 32);
+        ASSERT_NE(nullptr, small);
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordBlit(small, &grade));
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 64, 128), 0x40, 0x80, 0xC0, 1);
+        ExpectColour(At(p, 120, 20), 0x40, 0x80, 0xC0, 1);
+        ExpectColour(At(p, 136, 20), 255, 0, 0, 1);
+        ExpectColour(At(p, 250, 250), 255, 0, 0, 1);
+        ZUN::ObjectRef::Release(small);
+    }
+    ZUN::ObjectRef::Release(into);
+    ZUN::ObjectRef::Release(same);
+}
+
 // A copy smeared by the camera's motion averages each colour back along its pixel's step:
 // here the previous view saw everything a quarter of the picture further left, so each pixel
 // takes in the quarter of the picture left of it. Right of the seam of the grey and the red
@@ -996,6 +1066,48 @@ TEST_F(GlBackend, ACameraMoveSmearsNearPixelsFurtherThanFarOnes)
         EXPECT_NEAR(smeared.r, 0x40 + (255 - 0x40) * red, 24);
         EXPECT_NEAR(smeared.b, 0xC0 * (1.0f - red), 24);
     }
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+    ZUN::ObjectRef::Release(source);
+}
+
+// The effects read the scene's depth target as it is, with no copy of it made (a copy waits
+// for everything drawn before it): the motion blur smears the near top half by the depth the
+// scene left, and once the depth is cleared to the far plane the next blur reads that, the top
+// half kept sharp.
+TEST_F(GlBackend, TheMotionBlurReadsTheScenesDepthTargetAsItIsWithNoCopyOfIt)
+{
+    ZUN::CTexture2D* source = MakeRedOnGreyTarget(32, 0, 64, 32);
+    ASSERT_NE(nullptr, source);
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.2f, scene, depth));
+    ZUN::GMatrix projection, previousView, previous;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 2.0f, 1.0f, 100.0f);
+    D3DXMatrixTranslation(&previousView, 0.5f, 0.0f, 0.0f);
+    D3DXMatrixMultiply(&previous, &previousView, &projection);
+    ZUN::SMotionBlur blur;
+    blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, previous);
+    blur.multiplier = 1.0f;
+    blur.maxStep = 1.0f;
+    blur.samples = 32;
+    const uint64_t copies = Backend().GetHeld().depthCopies;
+    const uint32_t x = 115, top = 64, bottom = 192;
+    for (const bool nearOnTop : {true, false}) {
+        SCOPED_TRACE(nearOnTop ? "the top half near" : "the depth cleared to the far plane");
+        if (!nearOnTop) {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, depth);
+            Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        }
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordMotionBlur(source, depth, blur));
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, x, bottom), 0x40, 0x80, 0xC0, 2);
+        if (nearOnTop) EXPECT_GT(int(At(p, x, top).r), 0x40 + 40) << "the near half smeared into the red";
+        else ExpectColour(At(p, x, top), 0x40, 0x80, 0xC0, 2);
+    }
+    EXPECT_EQ(copies, Backend().GetHeld().depthCopies) << "the depth target read as it is";
     ZUN::ObjectRef::Release(depth);
     ZUN::ObjectRef::Release(scene);
     ZUN::ObjectRef::Release(source);
