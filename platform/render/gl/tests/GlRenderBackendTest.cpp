@@ -2241,6 +2241,7 @@ TEST_F(GlBackend, TheUisAlikeDrawsOneAfterAnotherAreOneDrawCallAndBlendInTheirOr
     EXPECT_GT(overlap.b, overlap.g);
     EXPECT_GT(overlap.r, 0);
     EXPECT_GT(overlap.g, 0);
+}
 
 // The ambient occlusion from the scene's depth: a floor 1 m under the eye and a wall 6 m ahead
 // of it across the middle of the view, drawn with their depth; the depth inverter writes 1 -
