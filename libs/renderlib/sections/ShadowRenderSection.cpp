@@ -400,7 +400,7 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
     // begins beyond it is not drawn, nor any after it. Without cascades one slice to 45 m over
     // the map's own part.
     struct ShadowSlice {
-        float nearDist, farDist, depthBias, scaleDepthBias;
+        float nearDist, farDist, depthBias, scaleDepthBias, casterRadiusThreshold;
         const float* part;
     };
     ShadowSlice slices[ZUN::CShadowmapManager::kMaxCascades];
@@ -411,12 +411,12 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
             const ZUN::CShadowmapManager::Cascade& c = cascades.cascades[i];
             const float from = std::max(c.nearDist, camera->GetNear()), to = std::min(c.farDist, camera->GetFar());
             if (!(to > from)) break;
-            slices[sliceCount++] = {from, to, c.depthBias, c.scaleDepthBias, c.viewport};
+            slices[sliceCount++] = {from, to, c.depthBias, c.scaleDepthBias, c.casterRadiusThreshold, c.viewport};
         }
     } else {
         const float to = std::min(45.0f * distanceScale, camera->GetFar());
         if (to > camera->GetNear())
-            slices[sliceCount++] = {camera->GetNear(), to, p.m_fConstDepthBias, p.m_fScaleDepthBias,
+            slices[sliceCount++] = {camera->GetNear(), to, p.m_fConstDepthBias, p.m_fScaleDepthBias, -1.0f,
                                     m_manager.GetNormalizedViewport()};
     }
     if (sliceCount == 0) return false;
@@ -475,7 +475,13 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
                                     uint32_t(pw * map->GetWidth()), uint32_t(ph * map->GetHeight()), 0.0f, 1.0f};
         if (!square.Width || !square.Height) break;
 
-        // Only the casters whose box meets the light's box are drawn into the cascade.
+        // A caster is drawn into the cascade when its ball (round its box) meets the light's box,
+        // is as large as the cascade's caster radius threshold asks (none below 0), and its
+        // shadow can fall on the cascade's slice: along the light from the ball down to the
+        // caster box's bottom distance under it (the ground the shadows fall on lies no lower),
+        // the ball's distance along the view meets the slice's.
+        const float fall = std::max(-p.m_fOOBBBottom, 0.0f);
+        const float alongView = towards.Dot(ahead);
         m_cascadeCasters.clear();
         for (SectionDrawItem* item : list) {
             const ZUN::CObject3d* object = item ? item->object : nullptr;
@@ -483,10 +489,14 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
                 const ZUN::GBox box = object->GetWorldBoundingBox();
                 const ZUN::GVector3 mid = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
                 const float r = std::sqrt(half.LengthSq());
+                if (slice.casterRadiusThreshold > 0.0f && r < slice.casterRadiusThreshold) continue;
                 const ZUN::GVector3 v = ShadowLightSpacePoint(view, mid);
                 if (v.x + r < lo[0] || v.x - r > hi[0] || v.y + r < lo[1] || v.y - r > hi[1] || v.z + r < nearZ ||
                     v.z - r > farZ)
                     continue;
+                const float sweep = towards.y < -0.01f ? (half.y + fall) / -towards.y : std::max(farZ - v.z, 0.0f);
+                const float start = (mid - at).Dot(ahead), end = start + sweep * alongView;
+                if (std::max(start, end) + r < slice.nearDist || std::min(start, end) - r > slice.farDist) continue;
             }
             m_cascadeCasters.push_back(item);
         }

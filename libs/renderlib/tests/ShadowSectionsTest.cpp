@@ -420,22 +420,29 @@ TEST_F(ShadowSections, CastersAreDrawnIntoTheFirstCascadeAndTheShadingPlacesTheM
 
 // Every cascade of the settings within the camera's reach is drawn into its own part of the
 // map over its slice of the view: a point takes the cascade whose reach lies beyond it, and
-// lies in that cascade's part (the three side by side); a caster whose box meets no
-// cascade's light box is drawn into none. One cascade draws one part, reaching as far as its
-// far distance.
+// lies in that cascade's part (the three side by side). A caster is drawn into the cascades
+// its shadow can fall on (the sun 30 degrees high behind the camera, a caster's shadow falls
+// ahead of it, down to the caster box's bottom 5 m under it: the caster 10 m ahead shadows
+// the first two slices, though the third's light box, reaching under the ground, holds it)
+// and whose caster radius threshold it meets (none for the first two, 1.5 m for the third);
+// one beyond every cascade into none.
+// One cascade draws one part, reaching as far as its far distance.
 TEST_F(ShadowSections, EachCascadeIsDrawnIntoItsPartOverItsSliceOfTheView)
 {
     struct Case {
         const char* name;
         int32_t cascades;
-        float casterAt;        // metres ahead of the camera
-        uint32_t drawn;        // cascades drawn
-        bool casterDrawn;
+        float casterAt;   // metres ahead of the camera
+        float halfSize;   // the caster's box, across and up (along the view, twice that)
+        uint32_t drawn;   // cascades drawn
+        size_t casterDraws; // cascades the caster is drawn into
     };
     const Case cases[] = {
-        {"three cascades, a near caster", 3, 10.0f, 3, true},
-        {"three cascades, a caster beyond them all", 3, 1000.0f, 3, false},
-        {"one cascade", 1, 10.0f, 1, true},
+        {"three cascades, a caster 10 m ahead", 3, 10.0f, 1.0f, 3, 2},
+        {"three cascades, a large caster 100 m ahead", 3, 100.0f, 1.0f, 3, 1},
+        {"three cascades, a small caster 100 m ahead", 3, 100.0f, 0.4f, 3, 0},
+        {"three cascades, a caster beyond them all", 3, 1000.0f, 1.0f, 3, 0},
+        {"one cascade", 1, 10.0f, 1.0f, 1, 1},
     };
     auto* effect = Hold(new ZUN::CEffect("Caster"));
     effect->AddTechnique("Main");
@@ -443,10 +450,11 @@ TEST_F(ShadowSections, EachCascadeIsDrawnIntoItsPartOverItsSliceOfTheView)
         SCOPED_TRACE(c.name);
         auto* s = NewSection();
         ZUN::GMatrix sun = ZUN::GMatrix::IDENTITY;
-        sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.0f, -0.8f, 0.6f}, {0.0f, 0.0f, 1.0f});
+        sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.0f, -0.5f, 0.866f}, {0.0f, 0.0f, 1.0f});
         m_sun->SetLocalMatrix(sun);
         // A caster with a mesh of the effect's, which the section's walk draws.
-        ZUN::CObject3d* caster = BoxObject({{-1, -1, -2}, {1, 1, 2}}, {0.0f, 0.5f, c.casterAt});
+        const float h = c.halfSize;
+        ZUN::CObject3d* caster = BoxObject({{-h, -h, -2 * h}, {h, h, 2 * h}}, {0.0f, 0.5f, c.casterAt});
         auto* material = Hold(new ZUN::Material());
         material->SetEffect(effect);
         material->SetTechniqueByName("Main");
@@ -461,7 +469,7 @@ TEST_F(ShadowSections, EachCascadeIsDrawnIntoItsPartOverItsSliceOfTheView)
         ZUN::CRenderDevice* device = Device();
         device->BeginFrame();
         ASSERT_EQ(1, Render(s));
-        EXPECT_EQ(c.casterDrawn, !s->GetDrawnRecord().empty());
+        EXPECT_EQ(c.casterDraws, s->GetDrawnRecord().size());
 
         const ZUN::ShadowmapShadingData& shading = m_targets->GetMainShadowShading();
         ASSERT_EQ(c.drawn, shading.drawnCascades);
