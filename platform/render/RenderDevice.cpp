@@ -881,9 +881,10 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         }
         return;
     case eEngineValue::kLightProbes:
+        // Each coefficient times the probes' scale and their intensity scale, channel by channel.
         for (uint32_t i = 0; i < count; ++i) {
             const GVector4 p = i < m_probeCount ? m_probes[i] * m_probeScale : GVector4{0.0f, 0.0f, 0.0f, 0.0f};
-            PutVector(p.x, p.y, p.z, p.w, out + 16 * i);
+            PutVector(p.x * m_shProbesScale.x, p.y * m_shProbesScale.y, p.z * m_shProbesScale.z, p.w, out + 16 * i);
         }
         return;
     case eEngineValue::kTimes: {

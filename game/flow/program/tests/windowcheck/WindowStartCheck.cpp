@@ -3067,6 +3067,34 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
 }
 
+// The light probes' intensity scale: the sunny hill stage's environment (Data/Tracks/SunnyEnv.xml)
+// given the dynamic objects' probe multiplier with the probes' light at 40 % scales the light
+// the car takes from the stage's probes, so its red tail, turned from the sun ahead, stands
+// darker than under the environment as the sample has it, while the road, lit by the stage's
+// own light, is as it was.
+TEST_F(WindowRender, TheProbesIntensityScaleDarkensTheCarAndLeavesTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture plain, scaled;
+    if (!TheHillStage(plain)) return;
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/SunnyEnv.xml",
+        InsertedBefore("</RenderLib::SceneEnvSettings>",
+                       "  <m_LightSources><Dynamic><AmbientProbeMultiplier m_SHLightProbesIntensityScaleRGB=\"0.4,0.4,0.4\"/>"
+                       "</Dynamic></m_LightSources>\n"),
+        scaled, said, "Game+60", kHill));
+    const RegionLook tailPlain = LookOf(plain, 560, 500, 610, 560), tailScaled = LookOf(scaled, 560, 500, 610, 560);
+    const RegionLook roadPlain = LookOf(plain, 300, 650, 500, 700), roadScaled = LookOf(scaled, 300, 650, 500, 700);
+    std::printf("light probes' intensity scale: the tail's red %.1f as the sample has it, %.1f with the probes at 40 %%; "
+                "the road %.1f and %.1f\n",
+                tailPlain.r, tailScaled.r, roadPlain.r + roadPlain.g + roadPlain.b, roadScaled.r + roadScaled.g + roadScaled.b);
+    EXPECT_GE(tailPlain.r, 90.0) << "the tail's red paint";
+    EXPECT_LE(tailScaled.r, 0.85 * tailPlain.r) << "the probes' intensity scale darkens the car";
+    EXPECT_NEAR(roadScaled.r + roadScaled.g + roadScaled.b, roadPlain.r + roadPlain.g + roadPlain.b, 6.0)
+        << "the road as lit";
+}
+
 // The light along the track where a player meets the sample's own wood: on the forest stage,
 // the computer driving the player's car (the committed single stage script), 6,560 frames into
 // the race the car runs through the stage's wood (9.3 to 9.9 km along its line; the run's
