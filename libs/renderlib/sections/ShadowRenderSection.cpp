@@ -10,6 +10,7 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Objects3dManager.h"
 
@@ -31,6 +32,33 @@ ZUN::GVector3 ShadowLightSpacePoint(const ZUN::GMatrix& view, const ZUN::GVector
     return {c.x * view.m[0][0] + c.y * view.m[1][0] + c.z * view.m[2][0] + view.m[3][0],
             c.x * view.m[0][1] + c.y * view.m[1][1] + c.z * view.m[2][1] + view.m[3][1],
             c.x * view.m[0][2] + c.y * view.m[1][2] + c.z * view.m[2][2] + view.m[3][2]};
+}
+
+// Where a caster's draw lies in the world: its mesh's box through the draw's world matrix, else
+// its object's box; false when it has neither.
+bool ShadowCasterWorldBox(const SectionDrawItem& item, ZUN::GBox* box)
+{
+    ZUN::GBox local;
+    if (item.mesh && item.worldMatrix && item.mesh->GetLocalBoundingBoxSingleInstance(&local)) {
+        const ZUN::GMatrix& m = *item.worldMatrix;
+        for (int i = 0; i < 8; ++i) {
+            const ZUN::GVector3 c{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                                  (i & 4) ? local.max.z : local.min.z};
+            const ZUN::GVector3 w{c.x * m.m[0][0] + c.y * m.m[1][0] + c.z * m.m[2][0] + m.m[3][0],
+                                  c.x * m.m[0][1] + c.y * m.m[1][1] + c.z * m.m[2][1] + m.m[3][1],
+                                  c.x * m.m[0][2] + c.y * m.m[1][2] + c.z * m.m[2][2] + m.m[3][2]};
+            if (i == 0) {
+                box->min = box->max = w;
+            } else {
+                box->min = {std::min(box->min.x, w.x), std::min(box->min.y, w.y), std::min(box->min.z, w.z)};
+                box->max = {std::max(box->max.x, w.x), std::max(box->max.y, w.y), std::max(box->max.z, w.z)};
+            }
+        }
+        return true;
+    }
+    if (!item.object || !item.object->GetLocalBoundingBox(nullptr)) return false;
+    *box = item.object->GetWorldBoundingBox();
+    return true;
 }
 
 ZUN::GBox UnionBox(const ZUN::GBox& a, const ZUN::GBox& b)
@@ -484,9 +512,8 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
         const float alongView = towards.Dot(ahead);
         m_cascadeCasters.clear();
         for (SectionDrawItem* item : list) {
-            const ZUN::CObject3d* object = item ? item->object : nullptr;
-            if (object && object->GetLocalBoundingBox(nullptr)) {
-                const ZUN::GBox box = object->GetWorldBoundingBox();
+            ZUN::GBox box;
+            if (item && ShadowCasterWorldBox(*item, &box)) {
                 const ZUN::GVector3 mid = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
                 const float r = std::sqrt(half.LengthSq());
                 if (slice.casterRadiusThreshold > 0.0f && r < slice.casterRadiusThreshold) continue;

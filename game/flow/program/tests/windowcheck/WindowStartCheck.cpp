@@ -2374,34 +2374,35 @@ TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
 }
 
 // The shadow map's further cascades: under an evening sun low behind the car (its light
-// travelling up the stage, 11.5 degrees over the road, brighter than the stage's own so that
-// the road it lights stands out from the sky's ambient light), the car's shadow runs far
-// ahead of it up the road, well beyond the first cascade's eight metres; the cascades beyond
-// carry it there. With the environment's shadow settings giving one cascade, the map covers
-// the first eight metres alone, and the road ahead is lit where the shadow lay, while the
-// shadow under the car stays.
+// travelling up the stage and to the left, 7 degrees over the road, brighter than the stage's
+// own so that the road it lights stands out from the sky's ambient light), the car's shadow
+// runs far ahead of it up the road, beyond the first cascade's eight metres (the cascades at
+// their own distances, 8, 45 and 150 m); the cascades beyond carry it there. With the
+// environment's shadow settings giving one cascade, the map covers the first eight metres
+// alone, and the road ahead is lit where the shadow lay, while the shadow beside the car
+// stays; with "Dynamic Shadows" off, neither is there.
 TEST_F(WindowRender, TheFurtherCascadesCarryALowSunsLongShadowUpTheRoad)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::string eveningSun = "<LightForStatics Direction=\"-0.5,-0.12,0.857\" Intensity=\"2.5\"";
-    const auto lowSun = [&](std::string& env) {
+    const auto lowSunWith = [&](const std::string& cascades, std::string& env) {
         const std::string light = "<LightForStatics Direction=\"";
         const size_t at = env.find(light);
         if (at == std::string::npos) return false;
         const size_t end = env.find("Color=", at);
         if (end == std::string::npos) return false;
         env.replace(at, end - at, eveningSun + " ");
-        return true;
+        // The cascades' own distances (the sample's first cascade reaches 16 m, which holds
+        // all of this shadow).
+        return ReplacedOnce("CascadeViewFarDistances=\"16;60;200;700\"", cascades + "CascadeViewFarDistances=\"8;45;150;700\"")(env);
     };
+    const auto lowSun = [&](std::string& env) { return lowSunWith("", env); };
     std::string said;
     Picture cascaded, single;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", lowSun, cascaded, said));
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/RaceEnv.xml",
-        [&](std::string& env) {
-            return lowSun(env) && InsertedBefore("</RenderLib::SceneEnvSettings>",
-                                                 "  <m_sShadowSettings m_cascadeNumSplits=\"1\"/>\n")(env);
-        },
+        [&](std::string& env) { return lowSunWith("m_cascadeNumSplits=\"1\" ", env); },
         single, said));
     // "Dynamic Shadows" off takes every cascade off.
     Picture switchedOff;
