@@ -37,13 +37,14 @@ enum class eEngineValue : uint8_t {
     kLightColours,        // float4[8]
     kLightProbes,         // float4[9]: spherical-harmonics coefficients, scaled
     kTimes,               // float2: total and elapsed time of the frame, seconds
-    kShadowMapMatrix,     // float4x4: world to shadow-map texture space
+    kShadowMapMatrix,     // float4x4[4]: world to shadow-map texture space, a matrix per drawn cascade
     kTargetSize,          // float4: width, height and their inverses of the bound target
-    kShadowMapShading,    // float4: the shadow map's texel width and height, its constant and slope biases
+    kShadowMapShading,    // float4[4]: the shadow map's texel width and height, each cascade's constant and slope biases
     kWetSurface,          // float4[2]: how wet the surfaces are (SWetSurface) and the sky they reflect
     kWaterSurface,        // float4[2]: the sky a water surface mirrors (SWaterSurface)
     kHeightMapRect,       // float4: the world rectangle the height map covers (x, z, width, depth)
     kHeightMapStartRange, // float4: the height map's lowest height and range (0, 0 after them)
+    kShadowCascadeReach,  // float4: how far along the view each drawn cascade reaches (0: not drawn)
 };
 
 struct SEngineValue {
@@ -67,13 +68,14 @@ constexpr SEngineValue kEngineValues[] = {
     {eEngineValue::kLightColours, "LightColours", eUniformType::kFloat4, 8},
     {eEngineValue::kLightProbes, "LightProbes", eUniformType::kFloat4, 9},
     {eEngineValue::kTimes, "Times", eUniformType::kFloat2, 1},
-    {eEngineValue::kShadowMapMatrix, "ShadowMapMatrix", eUniformType::kFloat4x4, 1},
+    {eEngineValue::kShadowMapMatrix, "ShadowMapMatrix", eUniformType::kFloat4x4, 4},
     {eEngineValue::kTargetSize, "TargetSize", eUniformType::kFloat4, 1},
-    {eEngineValue::kShadowMapShading, "ShadowMapShading", eUniformType::kFloat4, 1},
+    {eEngineValue::kShadowMapShading, "ShadowMapShading", eUniformType::kFloat4, 4},
     {eEngineValue::kWetSurface, "WetSurface", eUniformType::kFloat4, 2},
     {eEngineValue::kWaterSurface, "WaterSurface", eUniformType::kFloat4, 2},
     {eEngineValue::kHeightMapRect, "HeightMapRect", eUniformType::kFloat4, 1},
     {eEngineValue::kHeightMapStartRange, "HeightMapStartRange", eUniformType::kFloat4, 1},
+    {eEngineValue::kShadowCascadeReach, "ShadowCascadeReach", eUniformType::kFloat4, 1},
 };
 
 // How wet the world's surfaces are under rain, as an effect reads it ("WetSurface"): the

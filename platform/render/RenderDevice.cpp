@@ -936,9 +936,10 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         }
         return;
     case eEngineValue::kLightProbes:
+        // Each coefficient times the probes' scale and their intensity scale, channel by channel.
         for (uint32_t i = 0; i < count; ++i) {
             const GVector4 p = i < m_probeCount ? m_probes[i] * m_probeScale : GVector4{0.0f, 0.0f, 0.0f, 0.0f};
-            PutVector(p.x, p.y, p.z, p.w, out + 16 * i);
+            PutVector(p.x * m_shProbesScale.x, p.y * m_shProbesScale.y, p.z * m_shProbesScale.z, p.w, out + 16 * i);
         }
         return;
     case eEngineValue::kTimes: {
@@ -947,13 +948,28 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         return;
     }
     case eEngineValue::kShadowMapMatrix:
-        // Where the shadow map in force lies over the world (all zero without one).
-        PutMatrix(m_shadowShading.worldToMap, out);
+        // Where the shadow map in force lies over the world, cascade by cascade (all zero
+        // without one; the first is the map's own placing however many were drawn).
+        for (uint32_t i = 0; i < count; ++i)
+            PutMatrix(i == 0 ? m_shadowShading.worldToMap
+                             : i < m_shadowShading.drawnCascades ? m_shadowShading.drawn[i].worldToMap : GMatrix(),
+                      out + 64 * i);
         return;
     case eEngineValue::kShadowMapShading:
-        PutVector(m_shadowShading.texelWidth, m_shadowShading.texelHeight, m_shadowShading.depthBias,
-                  m_shadowShading.slopeBias, out);
+        for (uint32_t i = 0; i < count; ++i) {
+            const bool first = i == 0, drawn = i < m_shadowShading.drawnCascades;
+            PutVector(m_shadowShading.texelWidth, m_shadowShading.texelHeight,
+                      first ? m_shadowShading.depthBias : drawn ? m_shadowShading.drawn[i].depthBias : 0.0f,
+                      first ? m_shadowShading.slopeBias : drawn ? m_shadowShading.drawn[i].slopeBias : 0.0f,
+                      out + 16 * i);
+        }
         return;
+    case eEngineValue::kShadowCascadeReach: {
+        float reach[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (uint32_t i = 0; i < m_shadowShading.drawnCascades && i < 4; ++i) reach[i] = m_shadowShading.drawn[i].reach;
+        PutVector(reach[0], reach[1], reach[2], reach[3], out);
+        return;
+    }
     case eEngineValue::kWetSurface: {
         const SWetSurface& w = m_wetSurface;
         PutVector(w.wetness, w.reflection, w.fresnelWeight, w.darkening, out);

@@ -564,7 +564,8 @@ public:
     const GVector4& GetLowResAmbient() const { return m_lowResAmbient; }
     void SetLowResDiffuse(const GVector4& colour) { m_lowResDiffuse = colour; }
     const GVector4& GetLowResDiffuse() const { return m_lowResDiffuse; }
-    // Spherical-harmonics light probes: up to kMaxLightProbes vectors, scaled.
+    // Spherical-harmonics light probes: up to kMaxLightProbes vectors, scaled (the effects'
+    // "LightProbes" take them times the probes' intensity scale, SetSHIntensityScales).
     void SetLightProbes(const GVector4* coefficients, uint32_t count, float scale);
     uint32_t GetLightProbeCount() const { return m_probeCount; }
     const GVector4& GetLightProbe(uint32_t i) const { return m_probes[i < kMaxLightProbes ? i : 0]; }

@@ -199,13 +199,17 @@ endif()
 # geometry, the car's meshes (its body's parts, and at each wheel the tyre and the rim of the
 # stage's surface, which every frame's check holds it to) in the priority section the race's
 # set-up handed them to from the cars' own section (which draws none then), the same meshes
-# again into the shadow map, and the objects of no section (the sky is the daylight model's,
-# which draws no objects; the dome's section is not drawn).
+# again into the shadow map but those whose shadows can fall on none of its cascades' slices
+# of the view (the car's parts out of the view's reach there: never more than the car has, and
+# most of them), and the objects of no section (the sky is the daylight model's, which draws
+# no objects; the dome's section is not drawn).
 if(NOT text MATCHES "Qel2 race objects drawn by section in the last frame: Static [1-9][0-9]*, Cars 0, OpaqueDynamicSection ([1-9][0-9]*), Shadows ([1-9][0-9]*), RenderSectionNoFlag [1-9][0-9]*\n")
   message(FATAL_ERROR "Qel2 should report what each section of the race world drew:\n${text}")
 endif()
-if(NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
-  message(FATAL_ERROR "Qel2's shadow map should take every mesh of the cars:\n${text}")
+math(EXPR _shadow_most "${CMAKE_MATCH_1}" )
+math(EXPR _shadow_least "${CMAKE_MATCH_1} / 2")
+if(CMAKE_MATCH_2 GREATER _shadow_most OR CMAKE_MATCH_2 LESS _shadow_least)
+  message(FATAL_ERROR "Qel2's shadow map should take the cars' meshes whose shadows can fall in view:\n${text}")
 endif()
 # Every race frame the world's effects focus on the player's car: the car driven up the stage
 # hands its speed to the race camera's motion blur.

@@ -26,6 +26,7 @@
 //   ("Qel2 pedals: race 1: clutch up to 30.0 degrees, brake up to 30.0 degrees").
 // Nothing for a race whose player's car has none of them.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -209,20 +210,32 @@ void ReadPedals(const GCLib::LeverBehaviour& levers, CarRace& now)
 }
 
 // The draws of the frame in the crew's materials (the suits and helmets of the car's scene):
-// the material in force is the one the drawer last began or applied.
+// the material in force is the one the drawer last began or applied. Each piece counts once in
+// the picture and once in the shadow map, however many of the map's cascades it is cast into.
 int CrewPiecesDrawn(const ZUN::CRenderDevice& device)
 {
     static const uint64_t kSuit = ZUN::Hash64("Suit@TestCarCrew"), kHelmet = ZUN::Hash64("Helmet@TestCarCrew");
     const ZUN::Material* material = nullptr;
     int pieces = 0;
+    std::vector<std::array<float, 7>> cast;
     for (const ZUN::RenderEvent& e : device.GetEvents()) {
         if ((e.kind == ZUN::RenderEventKind::kTechniqueBegin ||
              (e.kind == ZUN::RenderEventKind::kParameters && e.flags == ZUN::kParametersMaterial)) &&
             e.subject)
             material = static_cast<const ZUN::Material*>(e.subject);
         else if (e.kind == ZUN::RenderEventKind::kDraw && material &&
-                 (material->GetNameId() == kSuit || material->GetNameId() == kHelmet))
+                 (material->GetNameId() == kSuit || material->GetNameId() == kHelmet)) {
+            if (e.HasBufferDraw() && e.GetBufferDraw().shadowCaster) {
+                const ZUN::SBufferDraw& d = e.GetBufferDraw();
+                // A piece is its stretch of its buffer where it stands.
+                const std::array<float, 7> piece{float(uintptr_t(d.pBuffer) & 0xFFFFFF), float(d.firstVertex),
+                                                 float(d.startIndex), float(d.indexCount), d.world.m[3][0],
+                                                 d.world.m[3][1], d.world.m[3][2]};
+                if (std::find(cast.begin(), cast.end(), piece) != cast.end()) continue;
+                cast.push_back(piece);
+            }
             ++pieces;
+        }
     }
     return pieces;
 }

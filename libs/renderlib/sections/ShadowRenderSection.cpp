@@ -10,6 +10,7 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Objects3dManager.h"
 
@@ -24,6 +25,41 @@ constexpr uint64_t kShadowCategory = ZUN::Hash64("ZUN_Category");
 constexpr uint32_t kGeneratorSize = 512;
 // The generator's render flags for a section's casters.
 constexpr uint32_t kShadowRenderFlags = 10;
+
+// A point of the world in the light's view (a row vector times `view`).
+ZUN::GVector3 ShadowLightSpacePoint(const ZUN::GMatrix& view, const ZUN::GVector3& c)
+{
+    return {c.x * view.m[0][0] + c.y * view.m[1][0] + c.z * view.m[2][0] + view.m[3][0],
+            c.x * view.m[0][1] + c.y * view.m[1][1] + c.z * view.m[2][1] + view.m[3][1],
+            c.x * view.m[0][2] + c.y * view.m[1][2] + c.z * view.m[2][2] + view.m[3][2]};
+}
+
+// Where a caster's draw lies in the world: its mesh's box through the draw's world matrix, else
+// its object's box; false when it has neither.
+bool ShadowCasterWorldBox(const SectionDrawItem& item, ZUN::GBox* box)
+{
+    ZUN::GBox local;
+    if (item.mesh && item.worldMatrix && item.mesh->GetLocalBoundingBoxSingleInstance(&local)) {
+        const ZUN::GMatrix& m = *item.worldMatrix;
+        for (int i = 0; i < 8; ++i) {
+            const ZUN::GVector3 c{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                                  (i & 4) ? local.max.z : local.min.z};
+            const ZUN::GVector3 w{c.x * m.m[0][0] + c.y * m.m[1][0] + c.z * m.m[2][0] + m.m[3][0],
+                                  c.x * m.m[0][1] + c.y * m.m[1][1] + c.z * m.m[2][1] + m.m[3][1],
+                                  c.x * m.m[0][2] + c.y * m.m[1][2] + c.z * m.m[2][2] + m.m[3][2]};
+            if (i == 0) {
+                box->min = box->max = w;
+            } else {
+                box->min = {std::min(box->min.x, w.x), std::min(box->min.y, w.y), std::min(box->min.z, w.z)};
+                box->max = {std::max(box->max.x, w.x), std::max(box->max.y, w.y), std::max(box->max.z, w.z)};
+            }
+        }
+        return true;
+    }
+    if (!item.object || !item.object->GetLocalBoundingBox(nullptr)) return false;
+    *box = item.object->GetWorldBoundingBox();
+    return true;
+}
 
 ZUN::GBox UnionBox(const ZUN::GBox& a, const ZUN::GBox& b)
 {
@@ -379,6 +415,7 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
                                       float distanceScale, ZUN::ShadowmapShadingData& shading)
 {
     BeginDrawnRecord();
+    shading.drawnCascades = 0;
     ZUN::ITexture* map = m_manager.GetShadowmap();
     const auto* sun = dynamic_cast<const ZUN::CLight*>(light);
     if (!device || !camera || !map || !sun || !GetPlugIn() || GetObjects().GetSize() == 0) return false;
@@ -386,89 +423,142 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
     if (!(towards.LengthSq() > 1e-12f)) return false;
     towards.Normalize();
 
-    // The slice of the view the map covers: from the camera's near plane to the second
-    // cascade's far distance (the first's with one cascade), within the camera's reach.
-    const uint32_t cascades = m_manager.GetCascadeParams().count;
-    float reach = cascades >= 2 ? p.CascadeViewFarDistances[1] : cascades == 1 ? p.CascadeViewFarDistances[0] : 45.0f;
-    reach *= distanceScale;
-    if (!(reach > camera->GetNear())) return false;
-    reach = std::min(reach, camera->GetFar());
+    // The slices of the view the map covers: each cascade's, from its near to its far distance
+    // (already times the frame's distance scale), within the camera's reach; a cascade that
+    // begins beyond it is not drawn, nor any after it. Without cascades one slice to 45 m over
+    // the map's own part.
+    struct ShadowSlice {
+        float nearDist, farDist, depthBias, scaleDepthBias, casterRadiusThreshold;
+        const float* part;
+    };
+    ShadowSlice slices[ZUN::CShadowmapManager::kMaxCascades];
+    uint32_t sliceCount = 0;
+    const ZUN::CShadowmapManager::CascadeParams& cascades = m_manager.GetCascadeParams();
+    if (cascades.enabled && cascades.count > 0) {
+        for (uint32_t i = 0; i < cascades.count && i < ZUN::CShadowmapManager::kMaxCascades; ++i) {
+            const ZUN::CShadowmapManager::Cascade& c = cascades.cascades[i];
+            const float from = std::max(c.nearDist, camera->GetNear()), to = std::min(c.farDist, camera->GetFar());
+            if (!(to > from)) break;
+            slices[sliceCount++] = {from, to, c.depthBias, c.scaleDepthBias, c.casterRadiusThreshold, c.viewport};
+        }
+    } else {
+        const float to = std::min(45.0f * distanceScale, camera->GetFar());
+        if (to > camera->GetNear())
+            slices[sliceCount++] = {camera->GetNear(), to, p.m_fConstDepthBias, p.m_fScaleDepthBias, -1.0f,
+                                    m_manager.GetNormalizedViewport()};
+    }
+    if (sliceCount == 0) return false;
+
     const ZUN::GMatrix& eye = camera->GetWorldMatrix();
     const ZUN::GVector3 right{eye.m[0][0], eye.m[0][1], eye.m[0][2]}, up{eye.m[1][0], eye.m[1][1], eye.m[1][2]},
         ahead{eye.m[2][0], eye.m[2][1], eye.m[2][2]}, at{eye.m[3][0], eye.m[3][1], eye.m[3][2]};
-    ZUN::GVector3 corners[8];
-    ZUN::GVector3 centre{0.0f, 0.0f, 0.0f};
     const float slope = std::tan(camera->GetFov() * 0.5f);
-    for (int i = 0; i < 8; ++i) {
-        const float d = i < 4 ? camera->GetNear() : reach;
-        const float h = slope * d * ((i & 1) ? 1.0f : -1.0f), w = slope * d * camera->GetAspect() * ((i & 2) ? 1.0f : -1.0f);
-        corners[i] = at + ahead * d + up * h + right * w;
-        centre = centre + corners[i] * 0.125f;
-    }
-    // The light's view looks along its direction at the slice's centre; its box holds the
-    // slice, reaching towards the light as far as the caster box's top.
     const ZUN::GVector3 lightUp = std::fabs(towards.y) > 0.99f ? ZUN::GVector3{0.0f, 0.0f, 1.0f} : ZUN::GVector3{0.0f, 1.0f, 0.0f};
-    const ZUN::GVector3 from = centre - towards * (reach + std::max(p.m_fOOBBTop, 0.0f));
-    ZUN::GMatrix view, projection;
-    D3DXMatrixLookAtLH(&view, &from, &centre, &lightUp);
-    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-    for (const ZUN::GVector3& c : corners) {
-        const float v[3] = {c.x * view.m[0][0] + c.y * view.m[1][0] + c.z * view.m[2][0] + view.m[3][0],
-                            c.x * view.m[0][1] + c.y * view.m[1][1] + c.z * view.m[2][1] + view.m[3][1],
-                            c.x * view.m[0][2] + c.y * view.m[1][2] + c.z * view.m[2][2] + view.m[3][2]};
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], v[k]);
-            hi[k] = std::max(hi[k], v[k]);
-        }
-    }
-    const float nearZ = std::max(0.0f, lo[2] - std::max(p.m_fOOBBTop, 0.0f)), farZ = hi[2] + 1.0f;
-    D3DXMatrixOrthoOffCenterLH(&projection, lo[0], hi[0], lo[1], hi[1], nearZ, farZ);
-
-    // The first cascade's part of the map (the whole map without cascades).
-    const float* part = cascades ? m_manager.GetCascadeParams().cascades[0].viewport : m_manager.GetNormalizedViewport();
-    const float px = std::clamp(part[0], 0.0f, 1.0f), py = std::clamp(part[1], 0.0f, 1.0f);
-    const float pw = std::clamp(part[2], 0.0f, 1.0f - px), ph = std::clamp(part[3], 0.0f, 1.0f - py);
-    const ZUN::SViewport whole{0, 0, map->GetWidth(), map->GetHeight(), 0.0f, 1.0f};
-    const ZUN::SViewport square{uint32_t(px * map->GetWidth()), uint32_t(py * map->GetHeight()),
-                                uint32_t(pw * map->GetWidth()), uint32_t(ph * map->GetHeight()), 0.0f, 1.0f};
-    if (!square.Width || !square.Height) return false;
+    const float top = std::max(p.m_fOOBBTop, 0.0f);
 
     const ZUN::GMatrix savedView = device->GetTransform(ZUN::kTransformView);
     const ZUN::GMatrix savedProjection = device->GetTransform(ZUN::kTransformProjection);
     const ZUN::SViewport savedViewport = device->GetViewport();
     ZUN::CRenderDeviceTargetContext context(device);
     context.SetRenderTarget(map, m_manager.GetDepthTarget());
-    // The whole map at the far plane first: what lies outside the drawn part is never shadowed.
+    // The whole map at the far plane first: what lies outside the drawn parts is never shadowed.
+    const ZUN::SViewport whole{0, 0, map->GetWidth(), map->GetHeight(), 0.0f, 1.0f};
     device->SetViewport(whole);
     device->ClearRenderTarget(ZUN::kClearAll, ZUN::GColor{255, 255, 255, 255}, 1.0f, 0);
-    device->SetViewport(square);
-    device->SetTransform(ZUN::kTransformView, view);
-    device->SetTransform(ZUN::kTransformProjection, projection);
     device->SetShadowCasting(true);
     const SectionDrawList& list =
         GetPlugIn()->GetDrawList(nullptr, uint32_t(GetObjects().GetSize()), 0, device, m_pPrivateCamera);
-    if (!list.empty()) DrawObjects(list, device, m_pPrivateCamera, false);
+
+    for (uint32_t k = 0; k < sliceCount; ++k) {
+        const ShadowSlice& slice = slices[k];
+        ZUN::GVector3 corners[8];
+        ZUN::GVector3 centre{0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < 8; ++i) {
+            const float d = i < 4 ? slice.nearDist : slice.farDist;
+            const float h = slope * d * ((i & 1) ? 1.0f : -1.0f), w = slope * d * camera->GetAspect() * ((i & 2) ? 1.0f : -1.0f);
+            corners[i] = at + ahead * d + up * h + right * w;
+            centre = centre + corners[i] * 0.125f;
+        }
+        // The light's view looks along its direction at the slice's centre; its box holds the
+        // slice, reaching towards the light as far as the caster box's top.
+        const ZUN::GVector3 from = centre - towards * (slice.farDist + top);
+        ZUN::GMatrix view, projection;
+        D3DXMatrixLookAtLH(&view, &from, &centre, &lightUp);
+        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        for (const ZUN::GVector3& c : corners) {
+            const ZUN::GVector3 v = ShadowLightSpacePoint(view, c);
+            const float vv[3] = {v.x, v.y, v.z};
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], vv[a]);
+                hi[a] = std::max(hi[a], vv[a]);
+            }
+        }
+        const float nearZ = std::max(0.0f, lo[2] - top), farZ = hi[2] + 1.0f;
+        D3DXMatrixOrthoOffCenterLH(&projection, lo[0], hi[0], lo[1], hi[1], nearZ, farZ);
+
+        const float* part = slice.part;
+        const float px = std::clamp(part[0], 0.0f, 1.0f), py = std::clamp(part[1], 0.0f, 1.0f);
+        const float pw = std::clamp(part[2], 0.0f, 1.0f - px), ph = std::clamp(part[3], 0.0f, 1.0f - py);
+        const ZUN::SViewport square{uint32_t(px * map->GetWidth()), uint32_t(py * map->GetHeight()),
+                                    uint32_t(pw * map->GetWidth()), uint32_t(ph * map->GetHeight()), 0.0f, 1.0f};
+        if (!square.Width || !square.Height) break;
+
+        // A caster is drawn into the cascade when its ball (round its box) meets the light's box,
+        // is as large as the cascade's caster radius threshold asks (none below 0), and its
+        // shadow can fall on the cascade's slice: along the light from the ball down to the
+        // caster box's bottom distance under it (the ground the shadows fall on lies no lower),
+        // the ball's distance along the view meets the slice's.
+        const float fall = std::max(-p.m_fOOBBBottom, 0.0f);
+        const float alongView = towards.Dot(ahead);
+        m_cascadeCasters.clear();
+        for (SectionDrawItem* item : list) {
+            ZUN::GBox box;
+            if (item && ShadowCasterWorldBox(*item, &box)) {
+                const ZUN::GVector3 mid = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
+                const float r = std::sqrt(half.LengthSq());
+                if (slice.casterRadiusThreshold > 0.0f && r < slice.casterRadiusThreshold) continue;
+                const ZUN::GVector3 v = ShadowLightSpacePoint(view, mid);
+                if (v.x + r < lo[0] || v.x - r > hi[0] || v.y + r < lo[1] || v.y - r > hi[1] || v.z + r < nearZ ||
+                    v.z - r > farZ)
+                    continue;
+                const float sweep = towards.y < -0.01f ? (half.y + fall) / -towards.y : std::max(farZ - v.z, 0.0f);
+                const float start = (mid - at).Dot(ahead), end = start + sweep * alongView;
+                if (std::max(start, end) + r < slice.nearDist || std::min(start, end) - r > slice.farDist) continue;
+            }
+            m_cascadeCasters.push_back(item);
+        }
+        device->SetViewport(square);
+        device->SetTransform(ZUN::kTransformView, view);
+        device->SetTransform(ZUN::kTransformProjection, projection);
+        if (!m_cascadeCasters.empty()) DrawObjects(m_cascadeCasters, device, m_pPrivateCamera, false);
+
+        // World to the map: the light's view and box, then clip space to the part's texture
+        // coordinates (the map's top row first).
+        ZUN::ShadowmapShadingData::DrawnCascade& drawn = shading.drawn[shading.drawnCascades++];
+        ZUN::GMatrix toPart;
+        toPart.SetElements(0.5f * pw, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f * ph, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                           px + 0.5f * pw, py + 0.5f * ph, 0.0f, 1.0f);
+        ZUN::GMatrix lightViewProjection;
+        D3DXMatrixMultiply(&lightViewProjection, &view, &projection);
+        D3DXMatrixMultiply(&drawn.worldToMap, &lightViewProjection, &toPart);
+        // The biases are metres along the light: a receiver's depth is pushed that much towards
+        // the light, and further the more it slopes away from it, by at least a texel's width a
+        // unit of slope (across a texel a sloping face's depth changes by that much).
+        const float depthRange = farZ - nearZ;
+        const float texelMetres = std::max(hi[0] - lo[0], hi[1] - lo[1]) / float(std::min(square.Width, square.Height));
+        drawn.depthBias = std::max(slice.depthBias, 0.0f) / depthRange;
+        drawn.slopeBias = (std::max(slice.scaleDepthBias, 0.0f) + 1.5f * texelMetres) / depthRange;
+        drawn.reach = slice.farDist;
+    }
     device->SetShadowCasting(false);
     device->SetTransform(ZUN::kTransformView, savedView);
     device->SetTransform(ZUN::kTransformProjection, savedProjection);
     context.Close();
     device->SetViewport(savedViewport);
-
-    // World to the map: the light's view and box, then clip space to the part's texture
-    // coordinates (the map's top row first).
-    ZUN::GMatrix toPart;
-    toPart.SetElements(0.5f * pw, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f * ph, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
-                       px + 0.5f * pw, py + 0.5f * ph, 0.0f, 1.0f);
-    ZUN::GMatrix lightViewProjection;
-    D3DXMatrixMultiply(&lightViewProjection, &view, &projection);
-    D3DXMatrixMultiply(&shading.worldToMap, &lightViewProjection, &toPart);
-    // The biases are metres along the light: a receiver's depth is pushed that much towards
-    // the light, and further the more it slopes away from it, by at least a texel's width a
-    // unit of slope (across a texel a sloping face's depth changes by that much).
-    const float depthRange = farZ - nearZ;
-    const float texelMetres = std::max(hi[0] - lo[0], hi[1] - lo[1]) / float(std::min(square.Width, square.Height));
-    shading.depthBias = std::max(p.m_fConstDepthBias, 0.0f) / depthRange;
-    shading.slopeBias = (std::max(p.m_fScaleDepthBias, 0.0f) + 1.5f * texelMetres) / depthRange;
+    if (shading.drawnCascades == 0) return false;
+    shading.worldToMap = shading.drawn[0].worldToMap;
+    shading.depthBias = shading.drawn[0].depthBias;
+    shading.slopeBias = shading.drawn[0].slopeBias;
     return true;
 }
 

@@ -86,15 +86,18 @@ private:
     // Union of the boxed objects' world boxes; false when none has a box.
     bool UnionOfObjectBoxes(ZUN::GBox* box);
     void WriteDepthBias(const SceneEnvSettings::SShadowParams& settings);
-    // Draws the casters' depth, as the light sees them, into the map's first cascade, which
-    // covers the view of `camera` up to the second cascade's far distance (times the frame's
-    // distance scale); `shading` gets where the map lies over the world and its biases.
+    // Draws the casters' depth, as the light sees them, into each cascade's part of the map,
+    // the cascade covering its slice of the view of `camera` (its near to its far distance,
+    // times the frame's distance scale), with the casters whose boxes meet its light box;
+    // `shading` gets where each cascade lies over the world, its biases and its reach.
     // False (nothing drawn) without a map, a directional light or an object.
     bool DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCamera* camera, const ZUN::CObject3d* light,
                      const SceneEnvSettings::SShadowParams& settings, float distanceScale,
                      ZUN::ShadowmapShadingData& shading);
 
     ZUN::CShadowmapManager m_manager;
+    // The casters drawn into one cascade (kept from frame to frame for its room).
+    SectionDrawList m_cascadeCasters;
     ZUN::CPVSVisibility* m_pVisibility = nullptr;
     CriticalSection m_lock;
     bool m_bRegisterPending = true;

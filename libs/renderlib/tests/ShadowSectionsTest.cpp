@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "libs/renderlib/tests/WorldFixture.h"
@@ -415,6 +416,96 @@ TEST_F(ShadowSections, CastersAreDrawnIntoTheFirstCascadeAndTheShadingPlacesTheM
         << "a point far beyond the covered slice lies outside the part";
     EXPECT_GT(shading.depthBias, 0.0f);
     EXPECT_GT(shading.slopeBias, 0.0f);
+}
+
+// Every cascade of the settings within the camera's reach is drawn into its own part of the
+// map over its slice of the view: a point takes the cascade whose reach lies beyond it, and
+// lies in that cascade's part (the three side by side). A caster is drawn into the cascades
+// its shadow can fall on (the sun 30 degrees high behind the camera, a caster's shadow falls
+// ahead of it, down to the caster box's bottom 5 m under it: the caster 10 m ahead shadows
+// the first two slices, though the third's light box, reaching under the ground, holds it)
+// and whose caster radius threshold it meets (none for the first two, 1.5 m for the third);
+// one beyond every cascade into none.
+// One cascade draws one part, reaching as far as its far distance.
+TEST_F(ShadowSections, EachCascadeIsDrawnIntoItsPartOverItsSliceOfTheView)
+{
+    struct Case {
+        const char* name;
+        int32_t cascades;
+        float casterAt;   // metres ahead of the camera
+        float halfSize;   // the caster's box, across and up (along the view, twice that)
+        uint32_t drawn;   // cascades drawn
+        size_t casterDraws; // cascades the caster is drawn into
+    };
+    const Case cases[] = {
+        {"three cascades, a caster 10 m ahead", 3, 10.0f, 1.0f, 3, 2},
+        {"three cascades, a large caster 100 m ahead", 3, 100.0f, 1.0f, 3, 1},
+        {"three cascades, a small caster 100 m ahead", 3, 100.0f, 0.4f, 3, 0},
+        {"three cascades, a caster beyond them all", 3, 1000.0f, 1.0f, 3, 0},
+        {"one cascade", 1, 10.0f, 1.0f, 1, 1},
+    };
+    auto* effect = Hold(new ZUN::CEffect("Caster"));
+    effect->AddTechnique("Main");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = NewSection();
+        ZUN::GMatrix sun = ZUN::GMatrix::IDENTITY;
+        sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.0f, -0.5f, 0.866f}, {0.0f, 0.0f, 1.0f});
+        m_sun->SetLocalMatrix(sun);
+        // A caster with a mesh of the effect's, which the section's walk draws.
+        const float h = c.halfSize;
+        ZUN::CObject3d* caster = BoxObject({{-h, -h, -2 * h}, {h, h, 2 * h}}, {0.0f, 0.5f, c.casterAt});
+        auto* material = Hold(new ZUN::Material());
+        material->SetEffect(effect);
+        material->SetTechniqueByName("Main");
+        caster->AddMesh(Hold(new ZUN::CMesh(material)));
+        s->PostAddObject(caster);
+        Frame();
+        ShadowParamsRecord p;
+        p.m_cascadeNumSplits = c.cascades;
+        s->SetShadowSettings(p);
+        PlaceCamera({0.0f, 2.0f, 0.0f});
+        Frame();
+        ZUN::CRenderDevice* device = Device();
+        device->BeginFrame();
+        ASSERT_EQ(1, Render(s));
+        EXPECT_EQ(c.casterDraws, s->GetDrawnRecord().size());
+
+        const ZUN::ShadowmapShadingData& shading = m_targets->GetMainShadowShading();
+        ASSERT_EQ(c.drawn, shading.drawnCascades);
+        EXPECT_TRUE(shading.worldToMap.Equals(shading.drawn[0].worldToMap)) << "the first cascade is the map's own";
+        EXPECT_EQ(shading.depthBias, shading.drawn[0].depthBias);
+        for (uint32_t i = 0; i < c.drawn; ++i) {
+            SCOPED_TRACE(testing::Message() << "cascade " << i);
+            const ZUN::ShadowmapShadingData::DrawnCascade& drawn = shading.drawn[i];
+            EXPECT_FLOAT_EQ(p.CascadeViewFarDistances[i], drawn.reach);
+            EXPECT_GT(drawn.depthBias, 0.0f);
+            EXPECT_GT(drawn.slopeBias, 0.0f);
+            // A point on the ground in the middle of the cascade's slice, in front of the
+            // camera, lies in the cascade's third of the map.
+            const float nearDist = i == 0 ? 0.0f : p.CascadeViewFarDistances[i - 1];
+            const float middle = 0.5f * (nearDist + p.CascadeViewFarDistances[i]);
+            const ZUN::GVector3 ground = Through(drawn.worldToMap, {0.0f, 0.0f, middle});
+            EXPECT_GT(ground.x, i / 3.0f);
+            EXPECT_LT(ground.x, (i + 1) / 3.0f);
+            EXPECT_GT(ground.y, 0.0f);
+            EXPECT_LT(ground.y, 1.0f);
+            EXPECT_GT(ground.z, 0.0f);
+            EXPECT_LT(ground.z, 1.0f);
+        }
+        for (uint32_t i = c.drawn; i < ZUN::ShadowmapShadingData::kMaxDrawnCascades; ++i)
+            EXPECT_EQ(0.0f, shading.drawn[i].reach) << "cascade " << i << " not drawn";
+        // The device hands each cascade's placing and reach to the effects.
+        device->SetShadowmapShadingData(shading);
+        float reach[4] = {};
+        uint8_t matrices[4 * 64] = {};
+        device->WriteEngineValue(ZUN::eEngineValue::kShadowCascadeReach, 1, reinterpret_cast<uint8_t*>(reach));
+        device->WriteEngineValue(ZUN::eEngineValue::kShadowMapMatrix, 4, matrices);
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(i < c.drawn ? p.CascadeViewFarDistances[i] : 0.0f, reach[i]) << i;
+            EXPECT_EQ(0, std::memcmp(matrices + 64 * i, &shading.drawn[i].worldToMap.m[0][0], 64)) << i;
+        }
+    }
 }
 
 TEST_F(ShadowSections, DepthBiasPairIsWrittenPerSectionAndAgainWhenItsObjectsChange)

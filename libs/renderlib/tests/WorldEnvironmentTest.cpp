@@ -457,4 +457,14 @@ TEST_F(WorldEnvironmentFixture, TheWorldsOwnProbeLightsWhenTheAmbientProbeIsForc
     EXPECT_EQ(-3.0f, device->GetLightProbe(3).z);
     EXPECT_EQ(0.5f, device->GetSHLightsIntensityScale().x);
     EXPECT_EQ(4.0f, device->GetSHProbesIntensityScale().z);
+    // The effects' "LightProbes" take the coefficients times the probes' intensity scale,
+    // channel by channel (and the device's own probe scale, 1 here); past the probe's, 0.
+    float values[9][4] = {};
+    device->WriteEngineValue(ZUN::eEngineValue::kLightProbes, 9, reinterpret_cast<uint8_t*>(values));
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(2.0f * float(i), values[i][0]) << i;
+        EXPECT_FLOAT_EQ(3.0f * (float(i) + 0.5f), values[i][1]) << i;
+        EXPECT_FLOAT_EQ(-4.0f * float(i), values[i][2]) << i;
+    }
+    for (uint32_t i = 4; i < 9; ++i) EXPECT_EQ(0.0f, values[i][0]) << i;
 }

@@ -2373,6 +2373,60 @@ TEST_F(WindowRender, TheCarsShadowLiesOnTheRoadUnderItUntilDynamicShadowsAreOff)
     EXPECT_GE(underOff, 0.97 * roadOff) << "switched off, nothing shadows the road";
 }
 
+// The shadow map's further cascades: under an evening sun low behind the car (its light
+// travelling up the stage and to the left, 7 degrees over the road, brighter than the stage's
+// own so that the road it lights stands out from the sky's ambient light), the car's shadow
+// runs far ahead of it up the road, beyond the first cascade's eight metres (the cascades at
+// their own distances, 8, 45 and 150 m); the cascades beyond carry it there. With the
+// environment's shadow settings giving one cascade, the map covers the first eight metres
+// alone, and the road ahead is lit where the shadow lay, while the shadow beside the car
+// stays; with "Dynamic Shadows" off, neither is there.
+TEST_F(WindowRender, TheFurtherCascadesCarryALowSunsLongShadowUpTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string eveningSun = "<LightForStatics Direction=\"-0.5,-0.12,0.857\" Intensity=\"2.5\"";
+    const auto lowSunWith = [&](const std::string& cascades, std::string& env) {
+        const std::string light = "<LightForStatics Direction=\"";
+        const size_t at = env.find(light);
+        if (at == std::string::npos) return false;
+        const size_t end = env.find("Color=", at);
+        if (end == std::string::npos) return false;
+        env.replace(at, end - at, eveningSun + " ");
+        // The cascades' own distances (the sample's first cascade reaches 16 m, which holds
+        // all of this shadow).
+        return ReplacedOnce("CascadeViewFarDistances=\"16;60;200;700\"", cascades + "CascadeViewFarDistances=\"8;45;150;700\"")(env);
+    };
+    const auto lowSun = [&](std::string& env) { return lowSunWith("", env); };
+    std::string said;
+    Picture cascaded, single;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", lowSun, cascaded, said));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceEnv.xml",
+        [&](std::string& env) { return lowSunWith("m_cascadeNumSplits=\"1\" ", env); },
+        single, said));
+    // "Dynamic Shadows" off takes every cascade off.
+    Picture switchedOff;
+    SaveLauncherSwitches({1, 1, 1, 1, 0, 1, 1, 1, 1});
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", lowSun, switchedOff, said));
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    // The shadow's far end up the road left of the car, the open road right of it as far
+    // up, and the shadow's near part beside the car's tail.
+    const uint32_t farEnd[4] = {430, 405, 520, 445}, open[4] = {800, 405, 950, 445}, nearPart[4] = {440, 500, 510, 540};
+    const auto at = [&](const Picture& picture, const uint32_t (&r)[4]) {
+        return brightness(LookOf(picture, r[0], r[1], r[2], r[3]));
+    };
+    std::printf("shadow cascades: the low sun's shadow far up the road %.1f bright with three cascades, %.1f with one, "
+                "%.1f switched off, against the open road's %.1f; its near part %.1f with three, %.1f with one\n",
+                at(cascaded, farEnd), at(single, farEnd), at(switchedOff, farEnd), at(cascaded, open),
+                at(cascaded, nearPart), at(single, nearPart));
+    ASSERT_GE(at(cascaded, open), 200.0) << "the open road is lit";
+    EXPECT_LE(at(cascaded, farEnd), 0.8 * at(cascaded, open)) << "the further cascades carry the shadow up the road";
+    EXPECT_GE(at(single, farEnd), 0.97 * at(single, open)) << "one cascade does not reach so far";
+    EXPECT_LE(at(single, nearPart), 0.8 * at(single, open)) << "one cascade still shadows the road by the car";
+    EXPECT_GE(at(switchedOff, farEnd), 0.97 * at(switchedOff, open)) << "switched off, no cascade shadows the road";
+    EXPECT_GE(at(switchedOff, nearPart), 0.97 * at(switchedOff, open)) << "switched off, no cascade shadows the road";
+}
+
 // Pixels that stand out brighter than both their neighbours three to the left and three to
 // the right by 12 or more (in the sum of their channels' steps), in per cent: the thin pale
 // lines of falling rain over a plain road or sky.
@@ -3158,6 +3212,34 @@ TEST_F(WindowRender, TheCarUnderTheWoodsLightProbesIsShadedDarkerThanOnTheOpenRo
     EXPECT_LE(std::max(tailOpen.g, tailOpen.b), 60.0) << "red paint";
     EXPECT_LE(tailWood.r, 0.92 * tailOpen.r) << "the wood's probes shade the car";
     EXPECT_NEAR(roadWood.r + roadWood.g + roadWood.b, roadOpen.r + roadOpen.g + roadOpen.b, 6.0) << "the road as lit";
+}
+
+// The light probes' intensity scale: the sunny hill stage's environment (Data/Tracks/SunnyEnv.xml)
+// given the dynamic objects' probe multiplier with the probes' light at 40 % scales the light
+// the car takes from the stage's probes, so its red tail, turned from the sun ahead, stands
+// darker than under the environment as the sample has it, while the road, lit by the stage's
+// own light, is as it was.
+TEST_F(WindowRender, TheProbesIntensityScaleDarkensTheCarAndLeavesTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture plain, scaled;
+    if (!TheHillStage(plain)) return;
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/SunnyEnv.xml",
+        InsertedBefore("</RenderLib::SceneEnvSettings>",
+                       "  <m_LightSources><Dynamic><AmbientProbeMultiplier m_SHLightProbesIntensityScaleRGB=\"0.4,0.4,0.4\"/>"
+                       "</Dynamic></m_LightSources>\n"),
+        scaled, said, "Game+60", kHill));
+    const RegionLook tailPlain = LookOf(plain, 560, 500, 610, 560), tailScaled = LookOf(scaled, 560, 500, 610, 560);
+    const RegionLook roadPlain = LookOf(plain, 300, 650, 500, 700), roadScaled = LookOf(scaled, 300, 650, 500, 700);
+    std::printf("light probes' intensity scale: the tail's red %.1f as the sample has it, %.1f with the probes at 40 %%; "
+                "the road %.1f and %.1f\n",
+                tailPlain.r, tailScaled.r, roadPlain.r + roadPlain.g + roadPlain.b, roadScaled.r + roadScaled.g + roadScaled.b);
+    EXPECT_GE(tailPlain.r, 90.0) << "the tail's red paint";
+    EXPECT_LE(tailScaled.r, 0.85 * tailPlain.r) << "the probes' intensity scale darkens the car";
+    EXPECT_NEAR(roadScaled.r + roadScaled.g + roadScaled.b, roadPlain.r + roadPlain.g + roadPlain.b, 6.0)
+        << "the road as lit";
 }
 
 // The light along the track where a player meets the sample's own wood: on the forest stage,

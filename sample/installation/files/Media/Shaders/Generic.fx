@@ -27,8 +27,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
@@ -54,8 +55,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
@@ -79,8 +81,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
@@ -106,8 +109,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
@@ -134,8 +138,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
   uniform WaterSurface float4[2]
@@ -164,8 +169,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
   uniform WaterSurface float4[2]
@@ -213,8 +219,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
   uniform LightProbes float4[9]

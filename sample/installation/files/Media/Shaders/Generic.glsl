@@ -20,8 +20,6 @@ in vec4 inColour;
 uniform mat4 WorldViewProjection;
 uniform mat4 World;
 #ifndef SKY
-uniform mat4 ShadowMapMatrix;
-out vec3 mapPosition;
 out vec3 worldPosition;
 #endif
 #ifdef PLANAR
@@ -138,9 +136,7 @@ void main()
     picturePosition = gl_Position;
 #endif
 #ifndef SKY
-    // Where the shadow map holds this point (all at depth 0 without a map).
     worldPosition = (World * vec4(position, 1.0)).xyz;
-    mapPosition = (ShadowMapMatrix * vec4(worldPosition, 1.0)).xyz;
 #endif
     normal = mat3(World) * facing;
 #ifdef DISPLACE
@@ -168,7 +164,6 @@ uniform vec4 Diffuse;
 uniform vec4 SunDirection;
 uniform vec4 Lighting;
 #ifndef SKY
-in vec3 mapPosition;
 in vec3 worldPosition;
 // How wet the world is (wetness, the sky's share reflected, how much that share follows the
 // Fresnel term, the darkening) and the sky's colour it reflects.
@@ -207,11 +202,17 @@ vec3 AmbientShare(vec3 n)
 vec3 AmbientShare(vec3 n) { return vec3(1.0); }
 #endif
 uniform sampler2D ShadowMap;
-// The map's texel width and height, the constant depth bias and the bias per unit of slope.
-uniform vec4 ShadowMapShading;
+// Per cascade drawn into the map: where the map holds a point of the world (all at depth 0
+// without a map), and the map's texel width and height, the cascade's constant depth bias
+// and its bias per unit of slope.
+uniform mat4 ShadowMapMatrix[4];
+uniform vec4 ShadowMapShading[4];
+// How far along the view each cascade reaches (0: not drawn; all 0, the first alone).
+uniform vec4 ShadowCascadeReach;
 // 0 where the shadow map holds something nearer the light than this point, else 1, the
 // four texels round the point compared and weighed by its place among them, so that a
-// shadow's edge runs smooth across a texel; outside the map, 1. `facing` is the cosine
+// shadow's edge runs smooth across a texel; outside the map, and beyond the last cascade's
+// reach, 1. The point takes the first cascade that reaches past it. `facing` is the cosine
 // between the face and the light.
 #if defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP
 // No map: every point lies outside it.
@@ -219,10 +220,20 @@ float Unshadowed(float facing) { return 1.0; }
 #else
 float Unshadowed(float facing)
 {
+    int cascade = 0;
+#ifndef SHADOW_FIRST_CASCADE_ONLY
+    if (ShadowCascadeReach.x > 0.0) {
+        float along = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
+        if (along >= ShadowCascadeReach.x) cascade = along < ShadowCascadeReach.y ? 1 : along < ShadowCascadeReach.z ? 2 : along < ShadowCascadeReach.w ? 3 : 4;
+        if (cascade == 4) return 1.0;
+    }
+#endif
+    vec3 mapPosition = (ShadowMapMatrix[cascade] * vec4(worldPosition, 1.0)).xyz;
+    vec4 shading = ShadowMapShading[cascade];
     if (mapPosition.x <= 0.0 || mapPosition.x >= 1.0 || mapPosition.y <= 0.0 || mapPosition.y >= 1.0) return 1.0;
     float c = clamp(facing, 0.05, 1.0);
-    float depth = mapPosition.z - (ShadowMapShading.z + ShadowMapShading.w * sqrt(1.0 - c * c) / c);
-    vec2 texel = ShadowMapShading.xy;
+    float depth = mapPosition.z - (shading.z + shading.w * sqrt(1.0 - c * c) / c);
+    vec2 texel = shading.xy;
     vec2 at = mapPosition.xy / texel - 0.5;
     vec2 corner = (floor(at) + 0.5) * texel, share = fract(at);
     float a = depth > texture(ShadowMap, corner).r ? 0.0 : 1.0;

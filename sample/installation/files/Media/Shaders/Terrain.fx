@@ -32,8 +32,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
@@ -59,8 +60,9 @@ pass
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
   sampler 1 ShadowMap point clamp
-  uniform ShadowMapMatrix float4x4
-  uniform ShadowMapShading float4
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
 
