@@ -43,7 +43,7 @@ private:
 // Inflates a whole raw deflate block into [dst, dst + dstSize). Returns the bytes produced, or
 // -1 when the stream is damaged or ends before filling the destination.
 int64_t InflateRawBlock(const void* src, size_t srcSize, void* dst, size_t dstSize);
-// Deflates a block as a raw stream (best compression). False when zlib failed.
+// Deflates a block as a raw stream (zlib's default level). False when zlib failed.
 bool DeflateRawBlock(const void* src, size_t srcSize, std::vector<uint8_t>& out);
 // Inflates a whole zlib stream (with its header and check value) that must end within
 // [dst, dst + dstSize). Returns the bytes produced, or -1 when the stream is damaged, runs
