@@ -199,31 +199,36 @@ void main()
 }
 )";
 
-// A whole-target copy smeared by the camera's motion (SMotionBlur): each pixel at the depth the
-// scene left (Depth, the scene's depth target; HasDepth 0 puts every pixel at the far plane),
-// its step from where the previous view saw that point (ToPrevious, uploaded row by row as the
-// device keeps it), scaled and bounded (Blur: the multiplier, the longest step, the
-// desaturation and the samples), the colour averaged back along it and greyed by its share of
-// the longest. The depth read is the device's 0..1, whichever way the clipper maps it. The
-// previous view's point is linear in the pixel's place and its depth: the vertex stage works
-// out its part at depth 0 (wasAtNear, exact between the corners), each pixel adds its depth's.
-const char kMotionBlurVertex[] = R"(uniform vec4 Rect;
-uniform mat4 ToPrevious;
+// The vertex stage of the passes that carry each pixel's place and depth through a matrix
+// (PixelTo: into the scene for the passes after kScenePoint, into the previous view for the
+// motion blur): the point at depth 0 (atNear), linear in the pixel's place and so exact between
+// the corners; each pixel adds its depth's part, depth times PixelTo's third column.
+const char kPixelPointVertex[] = R"(uniform vec4 Rect;
+uniform mat4 PixelTo;
 out vec2 uv;
-out vec4 wasAtNear;
+out vec4 atNear;
 void main()
 {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
     uv = corner;
-    wasAtNear = ToPrevious * vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
+    atNear = PixelTo * vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
     gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
 }
 )";
+
+// A whole-target copy smeared by the camera's motion (SMotionBlur): each pixel at the depth the
+// scene left (Depth, the scene's depth target; HasDepth 0 puts every pixel at the far plane),
+// its step from where the previous view saw that point (the blur's ToPrevious, uploaded row by
+// row as the device keeps it), scaled and bounded (Blur: the multiplier, the longest step, the
+// desaturation and the samples), the colour averaged back along it and greyed by its share of
+// the longest. The depth read is the device's 0..1, whichever way the clipper maps it. The
+// previous view's point is linear in the pixel's place and its depth (kPixelPointVertex, with
+// ToPrevious as PixelTo).
 const char kMotionBlurFragment[] = R"(in vec2 uv;
-in vec4 wasAtNear;
+in vec4 atNear;
 uniform vec4 Colour;
 uniform sampler2D Texture;
-uniform mat4 ToPrevious;
+uniform mat4 PixelTo;
 uniform vec4 Blur;
 uniform sampler2D Depth;
 uniform float HasDepth;
@@ -231,7 +236,7 @@ out vec4 fragColour;
 void main()
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
-    vec4 was = wasAtNear + depth * ToPrevious[2];
+    vec4 was = atNear + depth * PixelTo[2];
     vec2 step = vec2(0.0);
     if (was.w > 1e-6) {
         vec2 previous = vec2(0.5 * (was.x / was.w + 1.0), 0.5 * (1.0 - was.y / was.w));
@@ -260,33 +265,19 @@ void main()
 }
 )";
 
-// The vertex stage of the passes that place their pixels in the scene (after kScenePoint):
-// the point through ToWorld at depth 0 (pointAtNear), linear in the pixel's place and so exact
-// between the corners; each pixel adds its depth's part.
-const char kScenePointVertex[] = R"(uniform vec4 Rect;
-uniform mat4 ToWorld;
-out vec2 uv;
-out vec4 pointAtNear;
-void main()
-{
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-    uv = corner;
-    pointAtNear = ToWorld * vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
-    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
-}
-)";
+
 // The pixel's own point of the scene (ScenePoint, given the pixel's uv): from the depth the
-// scene left there (Depth; HasDepth 0 puts it at the far plane) through ToWorld; Eye = the
-// eye's place.
-const char kScenePoint[] = R"(uniform mat4 ToWorld;
+// scene left there (Depth; HasDepth 0 puts it at the far plane) through PixelTo (the scene's
+// ToWorld); Eye = the eye's place.
+const char kScenePoint[] = R"(uniform mat4 PixelTo;
 uniform vec3 Eye;
 uniform sampler2D Depth;
 uniform float HasDepth;
-in vec4 pointAtNear;
+in vec4 atNear;
 vec3 ScenePoint(vec2 uv)
 {
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
-    vec4 p = pointAtNear + depth * ToWorld[2];
+    vec4 p = atNear + depth * PixelTo[2];
     return abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
 }
 )";
@@ -977,15 +968,15 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
-    g.gradedVertex = flat + kScenePointVertex;
+    g.gradedVertex = flat + kPixelPointVertex;
     for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
             return false;
         }
-    if (!g.Compile(g.motionBlur, flat + kMotionBlurVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
+    if (!g.Compile(g.motionBlur, flat + kPixelPointVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
-    if (!g.Compile(g.haze, flat + kScenePointVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
+    if (!g.Compile(g.haze, flat + kPixelPointVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.depthInversion, flat + kSpriteVertex, version + kDepthInversionFragment, "depth inversion", error))
         return false;
@@ -994,7 +985,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
     if (!g.Compile(g.flareMeasure, version + kFlareOcclusionVertex, version + kFlareOcclusionFragment, "flare measure", error))
         return false;
-    if (!g.Compile(g.hazedCopy, flat + kScenePointVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
+    if (!g.Compile(g.hazedCopy, flat + kPixelPointVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
@@ -1592,7 +1583,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     if (haze) {
         SetHazeUniforms(program, *haze, depth ? depth : focusDepth, 4);
     } else if (focused) {
-        glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &f.toWorld.m[0][0]);
+        glUniformMatrix4fv(program.Uniform("PixelTo"), 1, GL_FALSE, &f.toWorld.m[0][0]);
         glUniform3f(program.Uniform("Eye"), f.eye.x, f.eye.y, f.eye.z);
         glUniform1f(program.Uniform("HasDepth"), 1.0f);
         glUniform1i(program.Uniform("Depth"), 4);
@@ -1620,7 +1611,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
 
 void GlRenderBackend::Impl::SetHazeUniforms(Program& program, const SHaze& h, GLuint depth, int depthUnit)
 {
-    glUniformMatrix4fv(program.Uniform("ToWorld"), 1, GL_FALSE, &h.toWorld.m[0][0]);
+    glUniformMatrix4fv(program.Uniform("PixelTo"), 1, GL_FALSE, &h.toWorld.m[0][0]);
     glUniform4f(program.Uniform("Shares"), h.nearStrength, h.farStrength, h.falloff, h.absoluteHorizon ? 1.0f : 0.0f);
     glUniform4f(program.Uniform("Distances"), h.deadZone, h.nearDistance, h.farDistance, h.horizon);
     glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
@@ -1688,7 +1679,7 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     glDisable(GL_BLEND);
     glUseProgram(motionBlur.id);
     glUniform4f(motionBlur.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniformMatrix4fv(motionBlur.Uniform("ToPrevious"), 1, GL_FALSE, &blur.toPrevious.m[0][0]);
+    glUniformMatrix4fv(motionBlur.Uniform("PixelTo"), 1, GL_FALSE, &blur.toPrevious.m[0][0]);
     glUniform4f(motionBlur.Uniform("Blur"), blur.multiplier, blur.maxStep, blur.desaturation, float(blur.samples));
     glUniform1f(motionBlur.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
     glUniform1i(motionBlur.Uniform("Depth"), 1);
