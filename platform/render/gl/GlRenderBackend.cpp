@@ -1886,8 +1886,9 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
     BindTargets(device);
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    // The term at half the target's size, in a picture of the backend's own.
-    const uint32_t w = (targetWidth + 1) / 2, h = (targetHeight + 1) / 2;
+    // The term at a quarter of the target's size, in a picture of the backend's own: the
+    // darkening is soft, and a software rasteriser pays for each of its samples by the pixel.
+    const uint32_t w = (targetWidth + 3) / 4, h = (targetHeight + 3) / 4;
     if (!occlusionTexture || occlusionWidth != w || occlusionHeight != h) {
         if (!occlusionTexture) glGenTextures(1, &occlusionTexture);
         glBindTexture(GL_TEXTURE_2D, occlusionTexture);

@@ -2386,7 +2386,9 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
         const Pixel sky = texel(4, 8), open = texel(creaseX, nearY), wallTop = texel(creaseX, footY - 25);
         std::printf("%s: crease %d, open floor %d, wall's top %d, sky %d\n", c.name, crease, open.g, wallTop.g, sky.g);
         if (c.maxAperture > 0.0f) {
-            EXPECT_LE(crease, 225) << "the crease darkened";
+            // Darker than the open floor by 20 levels at least (the term at a quarter of this small
+            // target's size spreads the crease, most of all blurred).
+            EXPECT_LE(crease, 235) << "the crease darkened";
             EXPECT_GE(crease, 255 * (1.0f - c.maxAperture) - 3) << "no darker than the aperture allows";
         } else {
             EXPECT_EQ(255, crease);
