@@ -1,10 +1,31 @@
 // Fuzz entry: any bytes as a picture description; small pictures are painted and written.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "tools/texturetool/TextureFileWriter.h"
 #include "tools/texturetool/TextureSource.h"
+
+namespace {
+
+// The first word of the description's last layer line (neither a comment nor the size, format
+// or mips line): what the painted picture shows last.
+std::string TextureSourceLastLayer(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line, last;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string key;
+        if (!(words >> key) || key[0] == '#' || key == "size" || key == "format" || key == "mips") continue;
+        last = key;
+    }
+    return last;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto levels = source.Levels();
     if (levels.size() != source.GetLevelCount() || levels.back().rgba.size() != size_t(levels.back().width) * levels.back().height * 4)
         __builtin_trap();
+    // A normals layer painted last: every texel of the first level a direction of length 1
+    // (within the rounding of 0 .. 255), alpha 255.
+    if (TextureSourceLastLayer(std::string(reinterpret_cast<const char*>(data), size)) == "normals") {
+        const auto& rgba = levels.front().rgba;
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            double length2 = 0.0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double c = rgba[i + ch] / 127.5 - 1.0;
+                length2 += c * c;
+            }
+            if (std::fabs(std::sqrt(length2) - 1.0) > 0.015 || rgba[i + 3] != 255) __builtin_trap();
+        }
+    }
     const std::vector<uint8_t> dds = TextureFileWriter::Dds(source.GetFormat(), levels);
     if (dds.size() < 128) __builtin_trap();
     std::vector<uint8_t> tga;
