@@ -2779,16 +2779,7 @@ bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
         held = true;
     }
     // Framebuffers naming the texture go with it.
-    for (auto f = framebuffers.begin(); f != framebuffers.end();) {
-        bool names = false;
-        for (uint32_t named : f->first) names |= named == serial;
-        if (names) {
-            glDeleteFramebuffers(1, &f->second);
-            f = framebuffers.erase(f);
-        } else {
-            ++f;
-        }
-    }
+    DropFramebuffersNaming(serial);
     return held;
 }
 
