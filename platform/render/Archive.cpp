@@ -17,6 +17,7 @@
 #include "platform/render/Effect.h"
 #include "platform/render/IndexBufferManager.h"
 #include "platform/render/InstanceLevels.h"
+#include "platform/render/TessellatedHMeshController.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -841,6 +842,14 @@ void MakeGeometry(CMesh& mesh, const Archive::MeshRecord& m, std::vector<uint8_t
     ObjectRef::Release(indices);
 }
 
+// Whether the object's properties ask for a tessellation controller (the bool true).
+bool TessellatedPatchAsked(const Archive::ObjectRecord& o)
+{
+    for (const Archive::PropertyRecord& p : o.properties)
+        if (p.name == TessellatedHMeshController::kPropertyName) return p.type == Archive::kValueBool && p.number != 0.0f;
+    return false;
+}
+
 // An instanced object: an instancing model whose one level holds the object's meshes, drawn
 // once per copy from both of its instance buffers (the copies never move, so the buffer
 // drawn and the one written hold the same). Each mesh draws from the buffer from the start,
@@ -939,6 +948,8 @@ CWorld* Archive::Build(const Contents& contents, uint32_t worldClassId, Contents
         }
         for (uint32_t m : o.meshes)
             if (m < meshes.size() && o.instances.empty()) object->AddMesh(meshes[m]);
+        // A terrain patch whose sub-meshes its tessellation controller chooses.
+        if (o.instances.empty() && TessellatedPatchAsked(o)) TessellatedHMeshController::AttachTo(object);
         if (o.parent >= 0) objects[size_t(o.parent)]->AddChild(object);
         world->GetObjectManager().Add(object);
         objects.push_back(object);

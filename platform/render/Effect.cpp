@@ -196,8 +196,79 @@ const MaterialResourceDesc* FindMaterialResource(std::string_view name)
     return nullptr;
 }
 
-// Splits a program file into its two stages; false with the line and reason.
-bool SplitProgram(std::string_view text, CEffect::Program* program, size_t* line, TString* why)
+// How deep shared program files may include one another.
+constexpr int kProgramIncludeDepth = 8;
+
+std::string_view ProgramLineTrimmed(std::string_view l)
+{
+    while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
+    while (!l.empty() && (l.back() == ' ' || l.back() == '\t')) l.remove_suffix(1);
+    return l;
+}
+
+// The file a line `#include "NAME.glsl"` names; false for any other line. `why` is set for
+// an include line that names no program file.
+bool ProgramIncludeName(std::string_view trimmed, std::string_view* name, TString* why)
+{
+    if (trimmed.rfind("#include", 0) != 0) return false;
+    std::string_view rest = ProgramLineTrimmed(trimmed.substr(8));
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"' || rest.find('"', 1) != rest.size() - 1) {
+        *why = "#include \"FILE.glsl\"";
+        return true;
+    }
+    *name = rest.substr(1, rest.size() - 2);
+    if (name->size() < 6 || name->substr(name->size() - 5) != ".glsl" || name->find_first_of("/\\") != std::string_view::npos)
+        *why = "an included file is a \".glsl\" file beside the program";
+    return true;
+}
+
+// Appends a shared file's code, read through `read`, to a stage, the files it includes in
+// their places; false with the reason (naming the file) for a file that cannot be read, holds
+// a stage line or a version, a control byte, or includes itself.
+bool AppendProgramInclude(std::string_view name, const CEffect::FileReader& read, TString* stage,
+                          std::vector<std::string_view>& chain, TString* why)
+{
+    for (std::string_view open : chain)
+        if (open == name) return *why = "\"" + TString(name) + "\" includes itself", false;
+    if (chain.size() >= size_t(kProgramIncludeDepth)) return *why = "includes nested deeper than 8 files", false;
+    TString text;
+    if (!read || !read(name, &text)) return *why = "included \"" + TString(name) + "\" cannot be read", false;
+    chain.push_back(name);
+    const std::string_view all = text;
+    size_t start = 0, line = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view l = all.substr(start, end - start);
+        start = end + 1;
+        ++line;
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        const std::string_view trimmed = ProgramLineTrimmed(l);
+        const TString where = TString(name) + ":" + std::to_string(line) + ": ";
+        if (trimmed == "[vertex]" || trimmed == "[fragment]")
+            return *why = where + "an included file holds no " + TString(trimmed) + " section", false;
+        if (trimmed.rfind("#version", 0) == 0) return *why = where + "the GLSL version is put before each stage by the backend", false;
+        for (char c : l)
+            if ((unsigned char)c < 0x20 && c != '\t') return *why = where + "a control byte", false;
+        std::string_view inner;
+        TString bad;
+        if (ProgramIncludeName(trimmed, &inner, &bad)) {
+            if (!bad.empty()) return *why = where + bad, false;
+            if (!AppendProgramInclude(inner, read, stage, chain, why)) return false;
+            continue;
+        }
+        stage->append(l);
+        stage->push_back('\n');
+    }
+    chain.pop_back();
+    return true;
+}
+
+// Splits a program file into its two stages, each line `#include "FILE.glsl"` replaced by
+// that shared file's code (read through `read`, as the program was); false with the line and
+// reason.
+bool SplitProgram(std::string_view text, CEffect::Program* program, const CEffect::FileReader& read, size_t* line,
+                  TString* why)
 {
     TString* stage = nullptr;
     bool seenVertex = false, seenFragment = false;
@@ -209,9 +280,9 @@ bool SplitProgram(std::string_view text, CEffect::Program* program, size_t* line
         std::string_view l = text.substr(start, end - start);
         ++*line;
         if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        std::string_view trimmed = l;
-        while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove_prefix(1);
-        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
+        const std::string_view trimmed = ProgramLineTrimmed(l);
+        std::string_view included;
+        TString bad;
         if (trimmed == "[vertex]" || trimmed == "[fragment]") {
             const bool vertex = trimmed == "[vertex]";
             if (vertex ? seenVertex : seenFragment) return *why = "a second " + TString(trimmed) + " section", false;
@@ -222,6 +293,10 @@ bool SplitProgram(std::string_view text, CEffect::Program* program, size_t* line
         } else if (!stage) {
             if (!trimmed.empty() && trimmed.rfind("//", 0) != 0)
                 return *why = "code before the [vertex] or [fragment] section", false;
+        } else if (ProgramIncludeName(trimmed, &included, &bad)) {
+            if (!bad.empty()) return *why = bad, false;
+            std::vector<std::string_view> chain{program->file};
+            if (!AppendProgramInclude(included, read, stage, chain, why)) return false;
         } else {
             for (char c : l)
                 if ((unsigned char)c < 0x20 && c != '\t') return *why = "a control byte", false;
@@ -325,7 +400,7 @@ bool CEffect::LoadEffectFile(std::string_view text, std::string_view fileName, c
             size_t programLine = 0;
             TString why;
             pass->program.file = TString(file);
-            if (!SplitProgram(source, &pass->program, &programLine, &why))
+            if (!SplitProgram(source, &pass->program, read, &programLine, &why))
                 return fail("program " + TString(file) + ":" + std::to_string(programLine) + ": " + why);
             pass->hasProgram = true;
         } else if (key == "define") {

@@ -100,7 +100,11 @@ bool WriteTerrainPicture(const std::string& path, uint32_t size, const std::vect
 // TEXELS - 1; the material's "TerrainHeightRange" is the box's lowest height, its range and
 // the texels across and along, its "TerrainTexelSize" the metres between texels and between
 // its mesh's vertices (across and along). The section draws the fine grid near the camera from these
-// heights. A height outside the box is refused, named by its patch.
+// heights. Each patch carries a tessellation controller ("TessellatedHMesh"), which picks it
+// when seen and says when it lies on the world's height map: the section then draws it as its
+// grid lifted by the map, at full resolution near the map's middle and through the grid's
+// half-resolution stitched list farther out. A height outside the box is refused, named by
+// its patch.
 int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const CollisionLib::HeightmapBuilder::PatchLayout& p,
                      const std::vector<uint32_t>& colours, const char* source, const char* out, const std::string& mesh)
 {
@@ -184,7 +188,8 @@ int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const Collis
                 }
             xml += "\n    </Indices>\n  </Mesh>\n";
             objects += "  <Object Name=\"" + name + "\" Mesh=\"" + name + "\" Matrix=\"1 0 0 0 0 1 0 0 0 0 1 0 " + Number(cx) +
-                       " 0 " + Number(cz) + " 1\" Box=\"" + box + "\">\n    <Property Name=\"ZUN_Category\" Value=\"Terrain\"/>\n  </Object>\n";
+                       " 0 " + Number(cz) + " 1\" Box=\"" + box + "\">\n    <Property Name=\"ZUN_Category\" Value=\"Terrain\"/>\n"
+                       "    <Property Name=\"TessellatedHMesh\" Bool=\"true\"/>\n  </Object>\n";
         }
     // The objects after every mesh, in one run: the terrain section takes the block of its
     // category from the first patch to the last.

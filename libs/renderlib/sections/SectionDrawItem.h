@@ -10,6 +10,7 @@
 
 namespace ZUN {
 class CController;
+class TessellatedHMeshController;
 } // namespace ZUN
 
 namespace RenderLib {
@@ -45,6 +46,9 @@ struct SectionSortEntry {
     uint32_t index = 0;
     const ZUN::GMatrix* reflectionMatrix = nullptr;
     uintptr_t dynamicReflection = 0;
+    // The object's tessellated height-mesh controller: it says which of the object's meshes
+    // are drawn and which of them lie on the height map.
+    ZUN::TessellatedHMeshController* tessellationController = nullptr;
 };
 
 struct SectionDrawItem {
@@ -58,6 +62,7 @@ struct SectionDrawItem {
     // The object draws itself (no mesh, or a material the drawer cannot batch).
     bool selfDrawn = false;
     bool visible = true;
+    // The tessellation controller found the mesh on the height map.
     bool tessellation = false;
     // Order within a group of the priority section, and the position in the presorted list.
     uint32_t groupOrder = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/settings/MaterialParams.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/world/Base3dWorld.h"
@@ -285,15 +286,22 @@ ZUN::GVector4 TessellablePVSRenderSection::GetHeightMapRect(const ZUN::CObject3d
 void TessellablePVSRenderSection::CullTask()
 {
     PVSRenderSection::CullTask();
-    const ZUN::CGrowableArray<uint32_t>& visible = GetVisibleIndices();
     Base3dWorld* world = GetWorld();
     ZUN::CWorld* source = world ? world->GetSourceWorld() : nullptr;
-    if (visible.Count() == 0 || !source) return;
+    // A source world without a visibility database (a stage made without one) rules no patch
+    // out: every patch of the block is searched, its controller's frustum test choosing the
+    // sub-meshes, and handed what was found at the synchronisation.
+    CWorldScene* scene = GetScene();
+    m_bWholeBlockSeen = source && GetFirstIndex() >= 0 && GetCullingCamera() && (!scene || !scene->GetPvsVisibility());
+    const ZUN::CGrowableArray<uint32_t>& visible = GetVisibleIndices();
+    if ((visible.Count() == 0 && !m_bWholeBlockSeen) || !source) return;
     const ZUN::GVector4 r = GetHeightMapRect(GetCullingCamera());
     const ZUN::GVector4 rect{r.x, r.y, r.x + r.z, r.y + r.w};
     const ZUN::CFrustum* frustum = GetCullingCamera() ? &GetCullingCamera()->GetFrustum() : nullptr;
-    for (size_t k = 0; k < visible.Count(); ++k) {
-        const ZUN::CObject3d* object = source->GetObjectManager().GetAt(visible[k]);
+    const size_t searched = m_bWholeBlockSeen ? size_t(GetLastIndex() - GetFirstIndex() + 1) : visible.Count();
+    for (size_t k = 0; k < searched; ++k) {
+        const size_t index = m_bWholeBlockSeen ? size_t(GetFirstIndex()) + k : visible[k];
+        const ZUN::CObject3d* object = source->GetObjectManager().GetAt(index);
         auto at = m_records.find(object);
         if (at == m_records.end()) continue;
         TessellationRecord& record = at->second;
@@ -321,7 +329,7 @@ void TessellablePVSRenderSection::SyncPhase()
         auto at = m_records.find(object);
         if (at == m_records.end() || !at->second.controller) continue;
         TessellationRecord& record = at->second;
-        if (m_flags[i] == 1) record.controller->SetVisibleMeshes(record.visibleMeshes, record.secondMeshes);
+        if (m_flags[i] == 1 || m_bWholeBlockSeen) record.controller->SetVisibleMeshes(record.visibleMeshes, record.secondMeshes);
         else record.controller->SetVisibleMeshes(none, none);
     }
 }
@@ -395,8 +403,11 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
             ZUN::Material* material = own ? own->GetMaterial() : nullptr;
             if (!item->visible || !material || material->GetClassId() != ZUN::Material::kClassEffectMaterial) continue;
             const ZUN::GVector3 at = TranslationOf(*item->worldMatrix);
+            // A patch with a tessellation controller: its controller chose the sub-mesh and
+            // says whether it lies on the map; the sub-mesh is drawn at its own middle.
             const TessellationRecord* record = FindRecord(item->object);
-            const bool centred = record && record->controller;
+            const bool centred = item->entry ? item->entry->tessellationController != nullptr
+                                             : record && record->controller;
             bool rt = false, cpu = false;
             if (!heightMap) {
                 const float ex = at.x - eye.x, ey = at.y - eye.y, ez = at.z - eye.z;
@@ -439,7 +450,10 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
                 world.m[3][0] += (meshBox.min.x + meshBox.max.x) * 0.5f;
                 world.m[3][2] += (meshBox.min.z + meshBox.max.z) * 0.5f;
                 const float wx = world.m[3][0], wz = world.m[3][2];
-                stitched = m_pStitched && (wx < fx0 || wx > fx1 || wz < fz0 || wz > fz1);
+                // The stitched list indexes the shared grids' vertices: a patch drawn from its
+                // own mesh keeps that mesh's own list.
+                const bool onGrid = mesh == m_pGrid || mesh == m_pCompactGrid;
+                stitched = onGrid && m_pStitched && (wx < fx0 || wx > fx1 || wz < fz0 || wz > fz1);
                 if (item->object->GetLocalBoundingBox(&objectBox)) {
                     const float w = objectBox.max.x - objectBox.min.x, d = objectBox.max.z - objectBox.min.z;
                     if (w > 0.0f && d > 0.0f)

@@ -103,6 +103,8 @@ private:
     std::vector<const void*> m_heightMapTechniques;
     std::vector<const void*> m_mainTechniques;
     std::map<const ZUN::CObject3d*, TessellationRecord> m_records;
+    // The last search took every patch of the block (no visibility database to ask).
+    bool m_bWholeBlockSeen = false;
     DrawTally m_lastTally;
 };
 

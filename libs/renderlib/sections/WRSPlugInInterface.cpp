@@ -5,6 +5,7 @@
 #include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderObject.h"
+#include "platform/render/TessellatedHMeshController.h"
 
 namespace RenderLib {
 
@@ -29,6 +30,8 @@ void CWRSPlugInInterface::SetObjects(ZUN::TManager<ZUN::CObject3d>& objects)
         entry.object = objects.GetAt(i);
         entry.lodModel = IsLodModel(entry.object);
         entry.index = uint32_t(i);
+        entry.tessellationController = dynamic_cast<ZUN::TessellatedHMeshController*>(
+            entry.object->GetControllerById(ZUN::TessellatedHMeshController::kControllerId));
         if (const ZUN::GVariant* priority = ZUN::GetObjPropertyByHash(entry.object, kAlphaSortPriority)) {
             entry.priority = priority->GetInt();
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "platform/render/TessellatedHMeshController.h"
 
 namespace RenderLib {
 
@@ -130,7 +131,14 @@ const SectionDrawList& CWRSPlugInPresort::GetDrawList(const uint32_t* visibility
         }
         m_currentRecord = m_recordOfObject[i];
         Record& record = m_records[m_currentRecord];
-        if (entry.object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
+        if (entry.tessellationController) {
+            // The meshes the controller was handed, each flagged when it lies on the height map.
+            for (Group& group : record)
+                for (SectionDrawItem& item : group) {
+                    item.tessellation = false;
+                    if (entry.tessellationController->IsMeshVisible(item.mesh, item.tessellation)) Mark(item);
+                }
+        } else if (entry.object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
             // Every level with instances, or only the level the model is held at.
             auto* model = static_cast<ZUN::CInstancingLODModel3d*>(entry.object);
             const ZUN::CInstancingLODModel3d::Config* config = model->GetConfig();

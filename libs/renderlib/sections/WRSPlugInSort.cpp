@@ -1,6 +1,7 @@
 #include "libs/renderlib/sections/WRSPlugInSort.h"
 
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "platform/render/TessellatedHMeshController.h"
 
 namespace RenderLib {
 
@@ -44,7 +45,11 @@ void CWRSPlugInSort::AddObjectItems(size_t index, ZUN::CCamera* camera)
     bool skinned = false;
     bool hasMeshArray = true;
     // The entry knows since the hand-over whether the object is a level-of-detail model.
-    if (auto* lod = entry.lodModel ? static_cast<ZUN::CLODModel3d*>(object) : nullptr) {
+    if (entry.tessellationController) {
+        // The sub-meshes its controller was handed at the last synchronisation.
+        const ZUN::CGrowableArray<ZUN::CMesh*>& given = entry.tessellationController->GetVisibleMeshes();
+        for (size_t k = 0; k < given.Count(); ++k) m_meshes.push_back(given[k]);
+    } else if (auto* lod = entry.lodModel ? static_cast<ZUN::CLODModel3d*>(object) : nullptr) {
         int32_t level = lod->GetActiveLOD();
         if (level < 0) level = lod->GetLODLevel(camera);
         lod->GetLODMeshes(uint32_t(level), m_meshes);
@@ -82,8 +87,14 @@ void CWRSPlugInSort::AddObjectItems(size_t index, ZUN::CCamera* camera)
     for (ZUN::CMesh* mesh : m_meshes) AddItem(MakeItem(mesh, object, &entry, skinned, false));
 }
 
-void CWRSPlugInSort::AddItem(const SectionDrawItem& item)
+void CWRSPlugInSort::AddItem(const SectionDrawItem& made)
 {
+    SectionDrawItem item = made;
+    // A controller's mesh is drawn only when the controller reports it visible, flagged when
+    // it lies on the height map.
+    if (item.entry && item.entry->tessellationController && item.mesh &&
+        !item.entry->tessellationController->IsMeshVisible(item.mesh, item.tessellation))
+        return;
     if (m_itemCount == m_pool.size()) {
         m_pool.push_back(item);
     } else {

@@ -423,4 +423,53 @@ TEST_F(TessellableSection, ControllersAreHandedTheSubMeshesOfVisiblePatchesOnly)
     EXPECT_EQ((*plain->GetMeshArray())[0].Get(), s->FindRecord(plain)->visibleMeshes[0]);
 }
 
+// A stage without a visibility database: every patch of the block is searched, its
+// controller's frustum test choosing. Through the plug-ins as the world draws them, three
+// patches along the camera's view on the height map take the levels their distance from the
+// map's middle gives: full resolution within the full-detail region, the stitched list past
+// it, their own meshes off the map; a patch drawn from its own mesh keeps its own index list.
+TEST_F(TessellableSectionHalfTexels, ThePatchesLevelsFollowTheirDistanceFromTheMapsMiddle)
+{
+    for (const uint32_t plugIn : {kPlugInSort, kPlugInPresort}) {
+        SCOPED_TRACE(plugIn == kPlugInSort ? "sort plug-in" : "presort plug-in");
+        ZUN::CWorld* plain = Hold(MemNew<ZUN::CWorld>());
+        const float along[] = {0.0f, 40.0f, 300.0f};
+        std::vector<ZUN::CObject3d*> patches;
+        for (float z : along) {
+            patches.push_back(Patch(8.0f, 0.0f, z, true));
+            plain->GetObjectManager().Add(patches.back());
+        }
+        m_world->SetSourceWorld(plain);
+        TessellablePVSRenderSection* s = NewSection();
+        s->SetPlugIn(CreatePlugInWithSorter(plugIn, kSorterNone));
+        for (ZUN::CObject3d* p : patches) ASSERT_TRUE(s->TryAddObject(p));
+        ASSERT_NE(nullptr, s->GetCompactGridMesh());
+        ASSERT_NE(nullptr, s->GetStitchedIndexBuffer());
+        ASSERT_EQ(10.0f, s->GetFullDetailHalfExtent().x);
+        m_device.SetHeightMap(m_targets->GetTarget(kTargetSceneDepth));
+        const ZUN::GVector4 map = s->GetHeightMapRect(m_camera);
+        ASSERT_GT(map.z, 300.0f) << "the map reaches past the second patch only";
+        ASSERT_LT(map.z, 600.0f);
+        m_device.SetHeightMapRectWorldSpace(map);
+        Frame();
+        Frame();
+        const uint32_t seen[] = {1, 1, 1};
+        m_device.BeginFrame();
+        s->Render(&m_device, m_camera, seen, 0, 0.0f, 0.0f);
+        const uint32_t full = s->GetCompactGridMesh()->GetNumPrimitives();
+        const uint32_t stitched = s->GetStitchedIndexBuffer()->GetIndexCount() / 3;
+        ASSERT_LT(stitched, full);
+        EXPECT_EQ((std::vector<uint32_t>{full, stitched, 1u}), DrawnPrimitives());
+        const auto& tally = s->GetLastDrawTally();
+        EXPECT_EQ(2u, tally.heightMapPatches);
+        EXPECT_EQ(1u, tally.stitchedPatches);
+        EXPECT_EQ(1u, tally.ownMeshPatches);
+        m_device.SetHeightMap(nullptr);
+        m_section->ReleaseLinks();
+        ZUN::ObjectRef::Release(m_section);
+        m_section = nullptr;
+        m_world->SetSourceWorld(nullptr);
+    }
+}
+
 } // namespace

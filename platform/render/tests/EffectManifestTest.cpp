@@ -286,6 +286,95 @@ TEST_F(EffectFiles, ADamagedEffectFileIsRefusedWithItsFileAndLine)
     }
 }
 
+// A program's line `#include "FILE.glsl"` takes in a shared file beside it in the shaders'
+// folder, in its place, in the stage it stands in (the file's own includes in theirs); the
+// line itself is not handed to the backend.
+TEST_F(EffectFiles, AProgramTakesInTheSharedFilesItIncludes)
+{
+    Write("Halves.glsl", "// Halves a value.\nfloat Half(float v) { return v * 0.5; }\n#include \"Quarters.glsl\"\n");
+    Write("Quarters.glsl", "float Quarter(float v) { return Half(Half(v)); }\n");
+    Write("Shared.glsl", "[vertex]\nin vec3 inPosition;\n  #include \"Halves.glsl\"\nvoid main() { gl_Position = "
+                         "vec4(inPosition * Quarter(1.0), 1.0); }\n[fragment]\nout vec4 colour;\n#include "
+                         "\"Quarters.glsl\"\nvoid main() { colour = vec4(1.0); }\n");
+    Write("Shared.fx", "effect 1\ntechnique Main\npass\n  program Shared.glsl\n");
+    CRenderDevice device(64, 64);
+    CEffect* effect = device.LoadEffect("Shared.fx");
+    ASSERT_NE(nullptr, effect) << device.GetLastEffectError();
+    const CEffect::Pass* pass = effect->FindPass(effect->GetTechnique(0).handle, 0);
+    ASSERT_NE(nullptr, pass);
+    EXPECT_EQ("in vec3 inPosition;\n// Halves a value.\nfloat Half(float v) { return v * 0.5; }\n"
+              "float Quarter(float v) { return Half(Half(v)); }\nvoid main() { gl_Position = vec4(inPosition * "
+              "Quarter(1.0), 1.0); }\n",
+              pass->program.vertex);
+    EXPECT_EQ("out vec4 colour;\nfloat Quarter(float v) { return Half(Half(v)); }\nvoid main() { colour = vec4(1.0); }\n",
+              pass->program.fragment);
+    ObjectRef::Release(effect);
+}
+
+// A damaged include is refused with the effect's line, the program's line and the file it
+// names: one that cannot be read, one not a shared file beside the program, one holding a
+// stage or a version, one including itself round a chain.
+TEST_F(EffectFiles, ADamagedIncludeIsRefusedNamingTheFile)
+{
+    Write("WithStage.glsl", "float A() { return 1.0; }\n[fragment]\n");
+    Write("Versioned.glsl", "\n#version 330 core\n");
+    Write("Loop.glsl", "#include \"Round.glsl\"\n");
+    Write("Round.glsl", "#include \"Loop.glsl\"\n");
+    const struct {
+        const char* include;
+        const char* why;
+    } cases[] = {
+        {"#include \"Missing.glsl\"", "program Including.glsl:3: included \"Missing.glsl\" cannot be read"},
+        {"#include Missing.glsl", "program Including.glsl:3: #include \"FILE.glsl\""},
+        {"#include \"Sub/Part.glsl\"", "program Including.glsl:3: an included file is a \".glsl\" file beside"},
+        {"#include \"Part.txt\"", "program Including.glsl:3: an included file is a \".glsl\" file beside"},
+        {"#include \"WithStage.glsl\"", "WithStage.glsl:2: an included file holds no [fragment] section"},
+        {"#include \"Versioned.glsl\"", "Versioned.glsl:2: the GLSL version"},
+        {"#include \"Loop.glsl\"", "\"Loop.glsl\" includes itself"},
+        {"#include \"Including.glsl\"", "\"Including.glsl\" includes itself"},
+    };
+    Write("Including.fx", "effect 1\ntechnique Main\npass\n  program Including.glsl\n");
+    CRenderDevice device(64, 64);
+    for (const auto& c : cases) {
+        Write("Including.glsl", (std::string("[vertex]\nvoid main() {}\n") + c.include + "\n[fragment]\nvoid main() {}\n").c_str());
+        EXPECT_EQ(nullptr, device.LoadEffect("Including.fx")) << c.include;
+        const TString error = device.GetLastEffectError();
+        EXPECT_NE(TString::npos, error.find("Media/Shaders/Including.fx:4: ")) << error;
+        EXPECT_NE(TString::npos, error.find(c.why)) << c.include << ": " << error;
+    }
+}
+
+// The sample's terrain programs read a patch's heights picture through one shared file: the
+// displaced grid's vertex stage and the height-map writer's fragment stage hold the same code.
+TEST_F(EffectFiles, TheSampleTerrainProgramsShareTheirHeightsReading)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    CEffect* effect = device.LoadEffect("Terrain.fx");
+    ASSERT_NE(nullptr, effect) << device.GetLastEffectError();
+    const CEffect::Pass* displace = nullptr;
+    const CEffect::Pass* writer = nullptr;
+    for (size_t i = 0; i < effect->GetTechniqueCount(); ++i) {
+        const CEffect::Technique& t = effect->GetTechnique(i);
+        if (t.name == "DisplaceTechnique") displace = effect->FindPass(t.handle, 0);
+        if (t.name == "TerrainHeights") writer = effect->FindPass(t.handle, 0);
+    }
+    ASSERT_NE(nullptr, displace);
+    ASSERT_NE(nullptr, writer);
+    const std::string shared = "float TerrainHeightAt(vec2 texel)\n";
+    const size_t inGrid = displace->program.vertex.find(shared), inWriter = writer->program.fragment.find(shared);
+    ASSERT_NE(TString::npos, inGrid);
+    ASSERT_NE(TString::npos, inWriter);
+    const std::string end = "    return mix(low, high, f.y);\n}\n";
+    const size_t gridEnd = displace->program.vertex.find(end, inGrid), writerEnd = writer->program.fragment.find(end, inWriter);
+    ASSERT_NE(TString::npos, gridEnd);
+    ASSERT_NE(TString::npos, writerEnd);
+    EXPECT_EQ(displace->program.vertex.substr(inGrid, gridEnd - inGrid), writer->program.fragment.substr(inWriter, writerEnd - inWriter));
+    EXPECT_EQ(TString::npos, displace->program.vertex.find("#include"));
+    EXPECT_EQ(TString::npos, writer->program.fragment.find("#include"));
+    ObjectRef::Release(effect);
+}
+
 // The sample's heat effect reads what the heat material is given by name: its pass binds the
 // scene's picture, the two noises and the mask to its samplers in that order, and its value
 // "HeatValues" holds the quad's scale, the time and the strength.
