@@ -2790,6 +2790,43 @@ TEST_F(WindowRender, TheMeadowsGroundStandsOnTheHeightMapTheWorldRendered)
     EXPECT_GE(unwrittenCracks, 5.0) << "a map that disagrees with the far patches' meshes opens the ground to the sky";
 }
 
+// The meadow's far ground beyond the ford, from the sample as it ships: its patches lie on the
+// height map but past the map's full-detail region (32 m round its middle), so their
+// tessellation controllers hand them to the terrain section as on the map and the section
+// draws them through the grid's half-resolution stitched list (the report counts them). They
+// fill the rows from the far patches drawn from their own meshes (row 304) down to the ford's
+// near patches at full resolution (row 330): ground there, no sky's pale through it, and none
+// along either seam between the levels. Without the stitched list drawn those rows show the
+// sky.
+TEST_F(WindowRender, TheMeadowsFarPatchesAreDrawnThroughTheStitchedListWithoutCracks)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture mapped;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", mapped, {.extra = "--stage-stand-in=MeadowStage --report"}));
+    EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+    const size_t at = m_said.find("Qel2 tessellation: race 1: ");
+    ASSERT_NE(at, std::string::npos) << m_said;
+    const size_t count = m_said.find("stitched up to ", at);
+    ASSERT_NE(count, std::string::npos) << m_said;
+    const int stitched = std::atoi(m_said.c_str() + count + 15);
+    const auto pale = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 170 && p[2] >= p[0]; };
+    // Left and right of the tree, clear of the interface's panels.
+    const auto across = [&](uint32_t top, uint32_t bottom, auto test) {
+        return std::max(Share(mapped, 70, top, 450, bottom, test), Share(mapped, 560, top, 970, bottom, test));
+    };
+    const auto notGround = [](const uint8_t* p) { return !MeadowGreen(p); };
+    const double band = across(306, 328, pale), bandOff = across(306, 328, notGround);
+    const double farSeam = across(298, 314, pale), nearSeam = across(322, 334, pale);
+    std::printf("stitched: up to %d patch(es) a frame; the far ground %.2f %% pale, %.2f %% not ground; pale along the "
+                "seams %.2f %% (far), %.2f %% (near)\n",
+                stitched, band, bandOff, farSeam, nearSeam);
+    EXPECT_GE(stitched, 1) << "the far patches on the map are drawn through the stitched list";
+    EXPECT_LE(band, 0.05) << "the stitched patches stand where the far ground is";
+    EXPECT_LE(bandOff, 2.0) << "ground-coloured, grass and road";
+    EXPECT_LE(farSeam, 0.05) << "no sky between the stitched patches and those on their own meshes";
+    EXPECT_LE(nearSeam, 0.05) << "no sky between the full-resolution patches and the stitched ones";
+}
+
 // The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314),
 // glows onto the far ground under it. The ground just under the horizon stands brighter than
 // the ground twenty rows lower (the haze thins out towards the near ground), and the glow adds
