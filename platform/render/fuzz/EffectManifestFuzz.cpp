@@ -2,7 +2,10 @@
 // damaged one must add nothing and say why; a sound one gives techniques with 1 to 16
 // passes that a material can select and draw with, its states undone after each pass.
 // Programs named by an effect file read as a small sound program, or fail to read when
-// their name starts with "missing".
+// their name starts with "missing"; one whose name starts with "inc" includes the file named
+// by the rest of its name in its vertex stage, and a file whose name starts with "part" reads
+// as a shared snippet: a sound effect's programs hold every include taken in, no include
+// line left, and a part's snippet wherever an "inc" program named it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,11 +24,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ZUN::CEffect::IsEffectFile(manifest)) {
         auto read = [](std::string_view name, ZUN::TString* text) {
             if (name.substr(0, 7) == "missing") return false;
+            if (name.substr(0, 4) == "part") {
+                *text = "float Part() { return 1.0; }\n";
+                return true;
+            }
+            if (name.substr(0, 3) == "inc") {
+                *text = "[vertex]\n#include \"" + ZUN::TString(name.substr(3)) + "\"\nvoid main() {}\n[fragment]\nvoid main() {}\n";
+                return true;
+            }
             *text = "[vertex]\nvoid main() {}\n[fragment]\nvoid main() {}\n";
             return true;
         };
         const bool sound = effect->LoadEffectFile(manifest, "Fuzz.fx", read, &error);
         if (sound != error.empty() || sound != (effect->GetTechniqueCount() != 0)) __builtin_trap();
+        for (size_t i = 0; sound && i < effect->GetTechniqueCount(); ++i)
+            for (const ZUN::CEffect::Pass& pass : effect->GetTechnique(i).passList) {
+                if (!pass.hasProgram) continue;
+                const ZUN::TString& vertex = pass.program.vertex;
+                if (vertex.find("#include") != ZUN::TString::npos) __builtin_trap();
+                const std::string_view file = pass.program.file;
+                const bool part = file.substr(0, 3) == "inc" && file.substr(3, 4) == "part";
+                if (part != (vertex.find("float Part()") != ZUN::TString::npos)) __builtin_trap();
+            }
     } else {
         const bool sound = ZUN::CEffect::CheckManifest(manifest, &error);
         if (sound != error.empty()) __builtin_trap();

@@ -1,0 +1,4 @@
+effect 1
+technique Main
+pass
+  program incincProgram.glsl
