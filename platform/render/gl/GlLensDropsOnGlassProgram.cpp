@@ -20,15 +20,12 @@ void main()
 }
 )";
 
-// Outside the glass's lens space (0 .. 1 both ways) it holds no drop.
+// Nothing discarded, so that the depth test may reject a pixel before its fragment runs
+// (the crew before the glass); the picture's edge stretches past the lens space's.
 const char kLensDropsOnGlassFragment[] = R"(in vec2 place;
 uniform sampler2D Drops;
 out vec4 fragColour;
-void main()
-{
-    if (any(lessThan(place, vec2(0.0))) || any(greaterThan(place, vec2(1.0)))) discard;
-    fragColour = texture(Drops, place);
-}
+void main() { fragColour = texture(Drops, place); }
 )";
 
 } // namespace ZUN

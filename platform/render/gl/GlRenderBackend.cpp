@@ -730,7 +730,8 @@ struct GlRenderBackend::Impl {
     void DrawLensDropsOnGlass(CRenderDevice& device, const RenderEvent& e);
     // The set's drops drawn as sprites into the bound target, `aspect` its width over height.
     void LayLensDropSprites(const RenderEvent& e, float aspect);
-    static constexpr GLsizei kGlassPictureSize = 512;
+    // The glass's lens-space picture: wider than high, as a windscreen is.
+    static constexpr GLsizei kGlassPictureWidth = 512, kGlassPictureHeight = 256;
     Program lensDropsOnGlass;
     GLuint glassPicture = 0, glassFbo = 0, glassVao = 0, glassBuffer = 0;
     std::vector<GLfloat> glassData;
@@ -2086,7 +2087,7 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
     if (!glassPicture) {
         glGenTextures(1, &glassPicture);
         glBindTexture(GL_TEXTURE_2D, glassPicture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGlassPictureSize, kGlassPictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGlassPictureWidth, kGlassPictureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -2104,7 +2105,7 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, kGlassPictureSize, kGlassPictureSize);
+    glViewport(0, 0, kGlassPictureWidth, kGlassPictureHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
