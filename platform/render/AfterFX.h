@@ -290,7 +290,7 @@ public:
     // them on a glass. Keeping again forgets what was kept.
     void KeepPasses(bool keep);
     // A render onto one mesh (RenderOnMesh, counted): the kept passes laid on its triangles
-    // where its lens coordinates (the fourth texture coordinates, usage index 2, 0 .. 1 as a
+    // where its lens coordinates (the texture coordinates of usage index 2, 0 .. 1 as a
     // drop's u and v) put them, its corners placed by `world` and the device's view and
     // projection. A mesh without positions, lens coordinates or a triangle list takes none.
     int RenderDropsOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world);
