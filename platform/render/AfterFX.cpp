@@ -7,6 +7,8 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/FlareEffect.h"
+#include "platform/render/IndexBuffer.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
@@ -569,13 +571,98 @@ void AFX_EffectBased_WaterDrops::RenderWiper(CRenderDevice* device, const GVecto
 
 void AFX_EffectBased_WaterDrops::EndDropUpdate()
 {
-    if (m_pDevice && (m_kind == 1 || m_kind == 2))
+    if (m_bKeep && (m_kind == 1 || m_kind == 2)) {
+        KeptPass& kept = m_kept[m_kind];
+        if (kept.drops.capacity() < kMaxDrops) kept.drops.reserve(kMaxDrops);
+        kept.drops.assign(m_pass.begin(), m_pass.end());
+        std::memcpy(kept.wipers, m_passWipers, sizeof kept.wipers);
+        kept.wiperCount = m_passWiperCount;
+        kept.fade = Or(Value("SetFading"), 1.0f);
+        kept.set = true;
+    } else if (m_pDevice && (m_kind == 1 || m_kind == 2)) {
         m_pDevice->RecordLensDrops(m_kind, Or(Value("SetFading"), 1.0f), m_pass.data(), uint32_t(m_pass.size()),
                                    m_passWipers, m_passWiperCount);
+    }
     m_pass.clear();
     m_passWiperCount = 0;
     m_pDevice = nullptr;
     m_kind = 0;
+}
+
+void AFX_EffectBased_WaterDrops::KeepPasses(bool keep)
+{
+    m_bKeep = keep;
+    if (!keep) return;
+    for (KeptPass& kept : m_kept) {
+        kept.drops.clear();
+        kept.wiperCount = 0;
+        kept.set = false;
+    }
+}
+
+namespace {
+
+// The float at `offset` of vertex `i`'s bytes, `count` of them into `out`.
+void ReadGlassFloats(const uint8_t* data, uint32_t stride, uint32_t offset, uint32_t i, float* out, size_t count)
+{
+    std::memcpy(out, data + size_t(i) * stride + offset, count * sizeof(float));
+}
+
+// The vertex element holds `bytes` bytes of floats within one vertex.
+bool GlassElementFits(const IVertexBuffer* buffer, const SVertexElement* element, uint32_t bytes)
+{
+    return buffer && element && element->offset + bytes <= buffer->GetStride() &&
+           CVertexDeclaration::GetTypeSize(element->type) >= bytes && buffer->GetData();
+}
+
+} // namespace
+
+int AFX_EffectBased_WaterDrops::RenderDropsOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh,
+                                                   const GMatrix& world)
+{
+    const int counted = RenderOnMesh(device, camera, flag, mesh, world);
+    m_corners.clear();
+    if (!device || !mesh || mesh->GetPrimitiveType() != CMesh::kTriangleList) return counted;
+    IVertexBuffer* positions = mesh->FindVertexBuffer(CVertexDeclaration::kUsagePosition, 0);
+    IVertexBuffer* lens = mesh->FindVertexBuffer(CVertexDeclaration::kUsageTexCoord, 2);
+    const SVertexElement* position = positions ? positions->FindElement(CVertexDeclaration::kUsagePosition, 0) : nullptr;
+    const SVertexElement* place = lens ? lens->FindElement(CVertexDeclaration::kUsageTexCoord, 2) : nullptr;
+    if (!GlassElementFits(positions, position, 12) || !GlassElementFits(lens, place, 8)) return counted;
+    const uint32_t vertices = std::min(positions->GetVertexCount(), lens->GetVertexCount());
+    const IIndexBuffer* indices = mesh->GetIndexBuffer();
+    const uint32_t count = indices ? std::min(mesh->GetNumIndices(), indices->GetIndexCount()) : vertices;
+    const GMatrix toClip = world * device->GetTransform(kTransformView) * device->GetTransform(kTransformProjection);
+    for (uint32_t k = 0; k + 3 <= count && m_corners.size() + 3 <= SLensDrops::kMaxCorners; k += 3) {
+        uint32_t at[3];
+        bool inside = true;
+        for (uint32_t c = 0; c < 3; ++c) {
+            at[c] = indices ? indices->ReadIndex(indices->GetData(), k + c) : k + c;
+            inside = inside && at[c] < vertices;
+        }
+        if (!inside) continue;
+        for (uint32_t c = 0; c < 3; ++c) {
+            float p[3], uv[2];
+            ReadGlassFloats(positions->GetData(), positions->GetStride(), position->offset, at[c], p, 3);
+            ReadGlassFloats(lens->GetData(), lens->GetStride(), place->offset, at[c], uv, 2);
+            SLensDropCorner corner;
+            // Row vectors: the point times the matrix.
+            corner.x = p[0] * toClip.m[0][0] + p[1] * toClip.m[1][0] + p[2] * toClip.m[2][0] + toClip.m[3][0];
+            corner.y = p[0] * toClip.m[0][1] + p[1] * toClip.m[1][1] + p[2] * toClip.m[2][1] + toClip.m[3][1];
+            corner.z = p[0] * toClip.m[0][2] + p[1] * toClip.m[1][2] + p[2] * toClip.m[2][2] + toClip.m[3][2];
+            corner.w = p[0] * toClip.m[0][3] + p[1] * toClip.m[1][3] + p[2] * toClip.m[2][3] + toClip.m[3][3];
+            corner.u = uv[0];
+            corner.v = uv[1];
+            m_corners.push_back(corner);
+        }
+    }
+    if (m_corners.empty()) return counted;
+    for (int kind = 1; kind <= 2; ++kind) {
+        const KeptPass& kept = m_kept[kind];
+        if (!kept.set || kept.drops.empty()) continue;
+        device->RecordLensDrops(kind, kept.fade, kept.drops.data(), uint32_t(kept.drops.size()), kept.wipers,
+                                kept.wiperCount, m_corners.data(), uint32_t(m_corners.size()));
+    }
+    return counted;
 }
 
 AfterFXBase* AfterFXManager::Create(uint32_t effectId)

@@ -285,6 +285,17 @@ public:
     void DrawDrop(float u, float v, const float rect[4], float alpha, float size);
     void RenderWiper(CRenderDevice* device, const GVector2 quad[4]);
     void EndDropUpdate();
+    // While kept, a pass's drops and swept quads stay with the effect when the pass ends
+    // (the last pass of each kind) instead of lying over the target: RenderDropsOnMesh lays
+    // them on a glass. Keeping again forgets what was kept.
+    void KeepPasses(bool keep);
+    // A render onto one mesh (RenderOnMesh, counted): the kept passes laid on its triangles
+    // where its lens coordinates (the texture coordinates of usage index 2, 0 .. 1 as a
+    // drop's u and v) put them, its corners placed by `world` and the device's view and
+    // projection. A mesh without positions, lens coordinates or a triangle list takes none.
+    int RenderDropsOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world);
+    // The corners the last RenderDropsOnMesh read off its mesh.
+    uint32_t GetLastMeshCorners() const { return uint32_t(m_corners.size()); }
 
     // The most drops a pass keeps for drawing (the drop manager draws at most one more).
     static constexpr uint32_t kMaxDrops = 4097;
@@ -304,6 +315,17 @@ private:
     std::vector<SLensDrop> m_pass;
     SLensWiperQuad m_passWipers[kMaxWiperQuads];
     uint32_t m_passWiperCount = 0;
+    // The passes kept for a glass (index 1 water, 2 dirt) and the corners of the last one.
+    struct KeptPass {
+        std::vector<SLensDrop> drops;
+        SLensWiperQuad wipers[kMaxWiperQuads];
+        uint32_t wiperCount = 0;
+        float fade = 1.0f;
+        bool set = false;
+    };
+    bool m_bKeep = false;
+    KeptPass m_kept[3];
+    std::vector<SLensDropCorner> m_corners;
     int m_drawn[4] = {};
     int m_passes[4] = {};
     int m_wipers[4] = {};

@@ -18,13 +18,25 @@ struct SLensDrop {
 struct SLensWiperQuad {
     float x[4] = {}, y[4] = {};
 };
+// A corner of a glass the drops lie on instead of the lens (a windscreen seen from inside):
+// its place in the view's clip space (x, y, z, w: as the projection leaves it) and where it
+// lies in the drops' lens space (u across, v down, 0 .. 1, as a drop's u and v).
+struct SLensDropCorner {
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+    float u = 0.0f, v = 0.0f;
+};
 struct SLensDrops {
     static constexpr uint32_t kMaxWipers = 2;
+    // The most glass corners a set keeps (a list of whole triangles).
+    static constexpr uint32_t kMaxCorners = 3 * 1024;
     int kind = 1; // 1 water, 2 mud
     float fade = 1.0f;
     uint32_t first = 0, count = 0; // the frame's drops (RenderEvent::GetLensDrops)
     uint32_t wiperCount = 0;
     SLensWiperQuad wipers[kMaxWipers];
+    // The glass's triangles, three corners each (RenderEvent::GetLensDropCorner); none: the
+    // drops lie over the whole target, as on the lens.
+    uint32_t firstCorner = 0, cornerCount = 0;
 };
 
 } // namespace ZUN

@@ -66,6 +66,7 @@ void CRenderDevice::BeginFrame()
     m_rains.clear();
     m_lensDropSets.clear();
     m_lensDrops.clear();
+    m_lensDropCorners.clear();
     m_flares.clear();
     m_flareSprites.clear();
     m_motionBlurs.clear();
@@ -129,6 +130,12 @@ const SLensDrop* RenderEvent::GetLensDrop(uint32_t i) const
 {
     const SLensDrops& set = GetLensDrops();
     return i < set.count ? &m_pOwner->m_lensDrops[set.first + i] : nullptr;
+}
+
+const SLensDropCorner* RenderEvent::GetLensDropCorner(uint32_t i) const
+{
+    const SLensDrops& set = GetLensDrops();
+    return i < set.cornerCount ? &m_pOwner->m_lensDropCorners[set.firstCorner + i] : nullptr;
 }
 
 const SFlare& RenderEvent::GetFlare() const
@@ -565,9 +572,24 @@ int CRenderDevice::RecordRain(const SRain& rain)
 }
 
 int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count,
-                                   const SLensWiperQuad* wipers, uint32_t wiperCount)
+                                   const SLensWiperQuad* wipers, uint32_t wiperCount, const SLensDropCorner* corners,
+                                   uint32_t cornerCount)
 {
     if (!drops || count == 0) return 0;
+    // The glass's whole triangles whose corners are numbers, as many as a set keeps; given a
+    // glass of which none is left, the drops lie nowhere.
+    const auto finiteCorner = [](const SLensDropCorner& c) {
+        return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z) && std::isfinite(c.w) &&
+               std::isfinite(c.u) && std::isfinite(c.v);
+    };
+    const uint32_t firstCorner = uint32_t(m_lensDropCorners.size());
+    uint32_t kept = 0;
+    for (uint32_t t = 0; corners && t + 3 <= cornerCount && kept + 3 <= SLensDrops::kMaxCorners; t += 3) {
+        if (!finiteCorner(corners[t]) || !finiteCorner(corners[t + 1]) || !finiteCorner(corners[t + 2])) continue;
+        m_lensDropCorners.insert(m_lensDropCorners.end(), corners + t, corners + t + 3);
+        kept += 3;
+    }
+    if (corners && cornerCount && kept == 0) return 0;
     RenderEvent& e = Record(RenderEventKind::kLensDrops);
     FillBound(e);
     SLensDrops set;
@@ -575,6 +597,8 @@ int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops,
     set.fade = std::isfinite(fade) ? std::fmax(0.0f, std::fmin(1.0f, fade)) : 1.0f;
     set.first = uint32_t(m_lensDrops.size());
     set.count = count;
+    set.firstCorner = firstCorner;
+    set.cornerCount = kept;
     for (uint32_t w = 0; wipers && w < wiperCount && set.wiperCount < SLensDrops::kMaxWipers; ++w) {
         bool finite = true;
         for (int k = 0; k < 4; ++k) finite = finite && std::isfinite(wipers[w].x[k]) && std::isfinite(wipers[w].y[k]);

@@ -421,6 +421,7 @@ struct RenderEvent {
     // The drops of a kLensDrops and the record of their kind and fade; other events read none.
     const SLensDrops& GetLensDrops() const;
     const SLensDrop* GetLensDrop(uint32_t i) const;
+    const SLensDropCorner* GetLensDropCorner(uint32_t i) const;
     // The particles of a kParticles and each of its sprites; other events read none.
     const SParticles& GetParticles() const;
     const SParticleSprite* GetParticle(uint32_t i) const;
@@ -651,8 +652,13 @@ public:
     // Lays `count` drops over the bound target (a kLensDrops; none: nothing recorded), none of
     // them inside the wipers' swept quads (at most two are kept; a quad with a corner that is
     // no number is left out).
+    // With `corners` (whole triangles of a glass, up to SLensDrops::kMaxCorners; a triangle
+    // with a corner that is no number is left out) the drops lie on that glass where its
+    // corners' lens places put them, behind what the bound depth holds nearer, not over the
+    // whole target.
     int RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count,
-                        const SLensWiperQuad* wipers = nullptr, uint32_t wiperCount = 0);
+                        const SLensWiperQuad* wipers = nullptr, uint32_t wiperCount = 0,
+                        const SLensDropCorner* corners = nullptr, uint32_t cornerCount = 0);
     // Lays the flare's `count` sprites and its glow over the bound target (a kFlare; no sprite
     // and no glow: nothing recorded).
     int RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count);
@@ -854,6 +860,7 @@ private:
     std::vector<SRain> m_rains;             // the frame's rain (RenderEvent::GetRain)
     std::vector<SLensDrops> m_lensDropSets; // the frame's lens drops (RenderEvent::GetLensDrops)
     std::vector<SLensDrop> m_lensDrops;     // and each of their drops
+    std::vector<SLensDropCorner> m_lensDropCorners; // and the corners of the glass they lie on
     std::vector<SFlare> m_flares;           // the frame's flares (RenderEvent::GetFlare)
     SFlareOpenness m_flareOpenness;         // the backend's latest measure of a flare's sun
     bool m_bFlareOpennessReported = false;

@@ -699,6 +699,12 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                         }
                         tally.dropPasses = effect->GetPassCount(1);
                         tally.dropsDrawn = effect->GetDrawnSprites(1);
+                        // A render onto the glass's meshes in this frame that found its triangles.
+                        if (effect->GetMeshRenderCount() > tally.glassMeshRenders && effect->GetLastMeshCorners() > 0) {
+                            ++tally.glassFrames;
+                            tally.glassCorners = int(effect->GetLastMeshCorners());
+                        }
+                        tally.glassMeshRenders = effect->GetMeshRenderCount();
                     }
             tally.dropHandOvers = world->GetLensDropHandOvers();
             tally.switchedOff = SwitchedOff(world->GetEffectSwitches());
@@ -1085,6 +1091,9 @@ void RaceFrameWatch::Print(std::FILE* out) const
                      t.dropPasses, t.dropsDrawn, t.dropHandOvers);
         std::fprintf(out, "Qel2 race world lens wipers: sweeping the drops in %d frame(s), %d blade(s) in the last\n",
                      t.wipedFrames, t.wipedQuads);
+        std::fprintf(out, "Qel2 race world drops on the glass: laid on the cockpit's glass in %d frame(s), %d corner(s) in "
+                     "the last\n",
+                     t.glassFrames, t.glassCorners);
         std::fprintf(out, "Qel2 race world rain: falling in %d of %d frames", t.rained, t.frames);
         if (t.skySun)
             std::fprintf(out, "; the sky's sun towards %.2f, %.2f, %.2f", double(t.sun.x), double(t.sun.y),

@@ -99,6 +99,9 @@ public:
         uint32_t dropHandOvers = 0;
         int wipedFrames = 0; // frames whose water pass laid a wiper's sweep
         int wipedQuads = 0;  // that pass's swept quads in the last of them
+        int glassFrames = 0;       // frames whose drops were laid on the cockpit's glass
+        int glassCorners = 0;      // the glass's corners the last of them laid them on
+        int glassMeshRenders = 0;  // the effect's renders onto meshes so far
         // The stage's water: the objects in the interactive water section's simulation, frames
         // it drew its water in (the chosen object drawn ahead of its list), the updates that
         // handed it the followed car's wheels, the wheels' presses into the water, the waves'

@@ -500,19 +500,34 @@ void CXR_DropManager::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
     device->SetViewport(viewport);
 }
 
+bool CXR_DropManager::HasShownSurface() const
+{
+    for (const ZUN::TRef<ZUN::CObject3d>& object : m_surfaces)
+        if (object && object->GetMeshArray() && !object->IsHiddenInHierarchy()) return true;
+    return false;
+}
+
 void CXR_DropManager::RenderOnMeshes(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
 {
     if (!m_pEffect) return;
-    if (!m_surfaces[0] && !m_surfaces[1]) {
+    if (!HasShownSurface()) {
+        // Plainly, with no glass in view (none given, or the cockpit that holds it hidden
+        // from a camera outside): the drops over the whole view, as on the lens.
+        Render(device, camera);
         m_pEffect->Render(device, camera, 0);
         return;
     }
+    if (!IsRenderEnabled(1) || !device) return;
+    // The drops are simulated and drawn as on the lens, kept, and laid on each glass.
+    m_pEffect->KeepPasses(true);
+    RenderDrops(device, camera);
+    m_pEffect->KeepPasses(false);
     for (const ZUN::TRef<ZUN::CObject3d>& object : m_surfaces) {
-        if (!object) continue;
+        if (!object || object->IsHiddenInHierarchy()) continue;
         const auto* meshes = object->GetMeshArray();
         if (!meshes) continue;
         for (const ZUN::TRef<ZUN::CMesh>& mesh : *meshes)
-            m_pEffect->RenderOnMesh(device, camera, 0, mesh.Get(), object->GetWorldMatrix());
+            m_pEffect->RenderDropsOnMesh(device, camera, 0, mesh.Get(), object->GetWorldMatrix());
     }
 }
 

@@ -135,8 +135,12 @@ public:
     void Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera) override;
     // Simulates both pools by the camera's motion and draws them with the wiper quads.
     void RenderDrops(ZUN::CRenderDevice* device, ZUN::CCamera* camera);
-    // The effect onto the surface objects' meshes, or full screen without any.
+    // The drops on the shown surface objects' meshes (the glass they lie on: each mesh's
+    // lens coordinates place them), or, with none shown, rendered over the whole view as
+    // Render does.
     void RenderOnMeshes(ZUN::CRenderDevice* device, ZUN::CCamera* camera);
+    // A surface object with meshes is given and not hidden (the cockpit seen from inside).
+    bool HasShownSurface() const;
 
     void SetParams(const WaterParamGroup& water, const DirtParamGroup& dirt);
     const WaterParamGroup& GetWaterParams() const { return m_water; }

@@ -12,7 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include "platform/render/IndexBufferManager.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/VertexBufferManager.h"
 
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/Texture.h"
@@ -345,6 +351,81 @@ TEST_F(DropFixture, TheDrawnDropsAreLaidOverTheBoundTargetByTheDevice)
     for (const ZUN::RenderEvent& e : device.GetEvents())
         if (e.kind == ZUN::RenderEventKind::kLensDrops) count += e.GetLensDrops().count;
     EXPECT_EQ(count, 1u);
+}
+
+// A glass of the cockpit handed to the drops (a pane with its lens coordinates, set 2)
+// carries them while it is shown: the pass is laid on its triangles, placed by the glass's
+// world matrix, and not over the whole target; hidden (the cockpit from a camera outside) or
+// without any glass, the drops lie over the whole target, as on the lens.
+TEST_F(DropFixture, WhileTheirGlassIsShownTheDropsLieOnItAndOtherwiseOverTheWholeView)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    drops.SetParams(water, {});
+    drops.SyncPhase();
+    PlaceWater(0, 0.0f, 0.5f, 1.0f);
+    const ZUN::SVertexElement layout[] = {{0, ZUN::CVertexDeclaration::kTypeFloat3, 0, 0},
+                                          {12, ZUN::CVertexDeclaration::kTypeFloat2, 6, 2},
+                                          {0, ZUN::CVertexDeclaration::kTypeEnd, 255, 0}};
+    const float pane[] = {0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0};
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    ZUN::TRef<ZUN::IVertexBuffer> vertices(ZUN::CVertexBufferManager::Create(0x45966538, 4, layout, 0));
+    ZUN::ObjectRef::Release(vertices.Get());
+    std::memcpy(vertices->Lock(ZUN::IVertexBuffer::kLockDiscard), pane, sizeof pane);
+    vertices->Unlock();
+    ZUN::TRef<ZUN::IIndexBuffer> index(ZUN::CIndexBufferManager::Create(0x4CFFFFCE, 6, 0));
+    ZUN::ObjectRef::Release(index.Get());
+    std::memcpy(index->Lock(ZUN::IIndexBuffer::kLockDiscard), indices, sizeof indices);
+    index->Unlock();
+    ZUN::TRef<ZUN::CMesh> mesh(new ZUN::CMesh());
+    mesh->AddVertexBuffer(vertices.Get());
+    mesh->AddIndexBuffer(index.Get());
+    ZUN::TRef<ZUN::CObject3d> glass(new ZUN::CObject3d());
+    glass->AddMesh(mesh.Get());
+    ZUN::GMatrix placed = ZUN::GMatrix::IDENTITY;
+    placed.m[3][1] = 2.0f;
+    glass->SetLocalMatrix(placed);
+
+    ZUN::CRenderDevice device(1280, 720);
+    ZUN::TRef<ZUN::CTexture2D> target(new ZUN::CTexture2D);
+    target->Create(1280, 720, 1, 21, 0, 0, 1, 0, 0);
+    ZUN::CRenderDeviceTargetContext context(&device);
+    context.SetRenderTarget(target.Get(), nullptr);
+    device.SetViewport({0, 0, 1280, 720});
+    const auto laid = [&device] {
+        std::vector<const ZUN::RenderEvent*> events;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kLensDrops) events.push_back(&e);
+        return events;
+    };
+
+    device.BeginFrame();
+    drops.RenderOnMeshes(&device, nullptr);
+    ASSERT_EQ(laid().size(), 1u);
+    EXPECT_EQ(laid()[0]->GetLensDrops().cornerCount, 0u) << "without a glass, over the whole target";
+
+    drops.SetSurfaceObjects(glass.Get(), nullptr);
+    EXPECT_TRUE(drops.HasShownSurface());
+    device.BeginFrame();
+    drops.RenderOnMeshes(&device, nullptr);
+    ASSERT_EQ(laid().size(), 1u) << "one pass of water, on the glass alone";
+    const ZUN::SLensDrops& set = laid()[0]->GetLensDrops();
+    ASSERT_EQ(set.cornerCount, 6u);
+    EXPECT_FLOAT_EQ(laid()[0]->GetLensDropCorner(1)->x, 1.0f);
+    EXPECT_FLOAT_EQ(laid()[0]->GetLensDropCorner(2)->y, 3.0f) << "placed by the glass's world matrix";
+    EXPECT_EQ(laid()[0]->GetLensDropCorner(2)->v, 0.0f);
+    ASSERT_EQ(set.count, 1u);
+    EXPECT_FLOAT_EQ(laid()[0]->GetLensDrop(0)->u, 0.5f);
+    EXPECT_FLOAT_EQ(laid()[0]->GetLensDrop(0)->v, 0.75f);
+    EXPECT_EQ(drops.GetDropEffect()->GetMeshRenderCount(), 1);
+
+    glass->SetHidden(true);
+    EXPECT_FALSE(drops.HasShownSurface());
+    device.BeginFrame();
+    drops.RenderOnMeshes(&device, nullptr);
+    ASSERT_EQ(laid().size(), 1u);
+    EXPECT_EQ(laid()[0]->GetLensDrops().cornerCount, 0u) << "the glass hidden: over the whole target";
+    EXPECT_EQ(drops.GetDropEffect()->GetMeshRenderCount(), 1);
 }
 
 TEST_F(DropFixture, ASmallViewportClearsTheWholeTargetToBlackFirst)

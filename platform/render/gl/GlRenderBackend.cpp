@@ -25,6 +25,7 @@
 #include "platform/render/gl/GlEffectVariant.h"
 #include "platform/render/gl/GlFlareOcclusion.h"
 #include "platform/render/gl/GlFlareProgram.h"
+#include "platform/render/gl/GlLensDropsOnGlassProgram.h"
 #include "platform/render/gl/GlLensDropsProgram.h"
 #include "platform/render/gl/GlParticlesProgram.h"
 #include "platform/render/gl/GlRainProgram.h"
@@ -724,6 +725,16 @@ struct GlRenderBackend::Impl {
     // The lens drops' instances: one four-float drop each, in a buffer of their own.
     GLuint dropVao = 0, dropBuffer = 0;
     std::vector<GLfloat> dropData;
+    // Drops on a glass: drawn into the glass's lens-space picture first, then laid on its
+    // triangles (six floats a corner: clip place and lens place).
+    void DrawLensDropsOnGlass(CRenderDevice& device, const RenderEvent& e);
+    // The set's drops drawn as sprites into the bound target, `aspect` its width over height.
+    void LayLensDropSprites(const RenderEvent& e, float aspect);
+    // The glass's lens-space picture: wider than high, as a windscreen is.
+    static constexpr GLsizei kGlassPictureWidth = 512, kGlassPictureHeight = 256;
+    Program lensDropsOnGlass;
+    GLuint glassPicture = 0, glassFbo = 0, glassVao = 0, glassBuffer = 0;
+    std::vector<GLfloat> glassData;
     void DrawParticles(CRenderDevice& device, const RenderEvent& e);
     // The particles' instances: centre and turn, size, colour (ten floats each).
     GLuint particleVao = 0, particleBuffer = 0;
@@ -887,6 +898,11 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteVertexArrays(1, &g.vao);
     if (g.dropBuffer) glDeleteBuffers(1, &g.dropBuffer);
     if (g.dropVao) glDeleteVertexArrays(1, &g.dropVao);
+    if (g.glassBuffer) glDeleteBuffers(1, &g.glassBuffer);
+    if (g.glassVao) glDeleteVertexArrays(1, &g.glassVao);
+    if (g.glassFbo) glDeleteFramebuffers(1, &g.glassFbo);
+    if (g.glassPicture) glDeleteTextures(1, &g.glassPicture);
+    if (g.lensDropsOnGlass.id) glDeleteProgram(g.lensDropsOnGlass.id);
     if (g.particleBuffer) glDeleteBuffers(1, &g.particleBuffer);
     if (g.particleVao) glDeleteVertexArrays(1, &g.particleVao);
 }
@@ -981,6 +997,10 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.depthInversion, flat + kSpriteVertex, version + kDepthInversionFragment, "depth inversion", error))
         return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
+    const std::string glassDepth = std::string("#define GLASS_DEPTH_ZERO_TO_ONE ") + (g.zeroToOne ? "1" : "0") + "\n";
+    if (!g.Compile(g.lensDropsOnGlass, version + glassDepth + kLensDropsOnGlassVertex, version + kLensDropsOnGlassFragment,
+                   "lens drops on glass", error))
+        return false;
     if (!g.Compile(g.flare, flat + kFlareVertex, version + kFlareFragment, "flare", error)) return false;
     if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
     if (!g.Compile(g.flareMeasure, version + kFlareOcclusionVertex, version + kFlareOcclusionFragment, "flare measure", error))
@@ -1991,13 +2011,24 @@ void GlRenderBackend::Impl::DrawLensDrops(CRenderDevice& device, const RenderEve
 {
     const SLensDrops& set = e.GetLensDrops();
     if (set.count == 0) return;
+    if (set.cornerCount) {
+        DrawLensDropsOnGlass(device, e);
+        return;
+    }
     BindTargets(device);
     BeginWholeTarget();
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    LayLensDropSprites(e, targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::Impl::LayLensDropSprites(const RenderEvent& e, float aspect)
+{
+    const SLensDrops& set = e.GetLensDrops();
     glUseProgram(lensDrops.id);
-    glUniform1f(lensDrops.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
+    glUniform1f(lensDrops.Uniform("Aspect"), aspect);
     glUniform1f(lensDrops.Uniform("Fade"), set.fade);
     glUniform1f(lensDrops.Uniform("Mud"), set.kind == 2 ? 1.0f : 0.0f);
     GLfloat wiperCorners[SLensDrops::kMaxWipers * 8] = {};
@@ -2033,7 +2064,101 @@ void GlRenderBackend::Impl::DrawLensDrops(CRenderDevice& device, const RenderEve
     owner->m_drawCalls++;
     owner->m_triangles += 2 * set.count;
     glBindVertexArray(vao);
+}
+
+void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const RenderEvent& e)
+{
+    const SLensDrops& set = e.GetLensDrops();
+    // The drops stay round on the glass as seen: their lens space is stretched over the
+    // glass's extent in the picture (its corners in front of the camera, held to the
+    // picture), its width over its height the sprites' aspect (the target's when the glass
+    // shows no extent).
+    BindTargets(device);
+    float aspect = targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f;
+    float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
+    for (uint32_t i = 0; i < set.cornerCount; ++i) {
+        const SLensDropCorner& c = *e.GetLensDropCorner(i);
+        if (!(c.w > 1e-6f)) continue;
+        const float at[2] = {std::fmin(1.0f, std::fmax(-1.0f, c.x / c.w)) * float(targetWidth),
+                             std::fmin(1.0f, std::fmax(-1.0f, c.y / c.w)) * float(targetHeight)};
+        for (int k = 0; k < 2; ++k) low[k] = std::fmin(low[k], at[k]), high[k] = std::fmax(high[k], at[k]);
+    }
+    if (high[0] > low[0] && high[1] > low[1]) aspect = std::fmin(8.0f, std::fmax(0.125f, (high[0] - low[0]) / (high[1] - low[1])));
+    if (!glassPicture) {
+        glGenTextures(1, &glassPicture);
+        glBindTexture(GL_TEXTURE_2D, glassPicture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGlassPictureWidth, kGlassPictureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &glassFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, glassFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glassPicture, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    // The glass's lens space from nothing, the drops over it premultiplied by their cover.
+    glBindFramebuffer(GL_FRAMEBUFFER, glassFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, kGlassPictureWidth, kGlassPictureHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    LayLensDropSprites(e, aspect);
+    // Then the glass, behind whatever the bound depth holds nearer (the crew, the dashboard),
+    // writing no depth, both faces.
+    BindTargets(device);
+    ApplyViewport(device.GetViewport());
+    if (e.depth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    glDepthMask(GL_FALSE);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(lensDropsOnGlass.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glassPicture);
+    glBindSampler(0, 0);
+    glUniform1i(lensDropsOnGlass.Uniform("Drops"), 0);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2f(lensDropsOnGlass.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                -1.0f / float(viewport[3] ? viewport[3] : 1));
+    glassData.resize(size_t(set.cornerCount) * 6);
+    for (uint32_t i = 0; i < set.cornerCount; ++i) {
+        const SLensDropCorner& c = *e.GetLensDropCorner(i);
+        GLfloat* out = &glassData[size_t(i) * 6];
+        out[0] = c.x, out[1] = c.y, out[2] = c.z, out[3] = c.w, out[4] = c.u, out[5] = c.v;
+    }
+    if (!glassVao) {
+        glGenVertexArrays(1, &glassVao);
+        glGenBuffers(1, &glassBuffer);
+        glBindVertexArray(glassVao);
+        glBindBuffer(GL_ARRAY_BUFFER, glassBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(GLfloat), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(GLfloat),
+                              reinterpret_cast<const void*>(4 * sizeof(GLfloat)));
+    }
+    glBindVertexArray(glassVao);
+    glBindBuffer(GL_ARRAY_BUFFER, glassBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(glassData.size() * sizeof(GLfloat)), glassData.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(set.cornerCount));
+    owner->m_drawCalls++;
+    owner->m_triangles += set.cornerCount / 3;
+    glBindVertexArray(vao);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderBackend::Impl::DrawParticles(CRenderDevice& device, const RenderEvent& e)

@@ -1345,6 +1345,54 @@ TEST_F(GlBackend, ADropUnderAWipersSweptQuadIsWipedOffWhileItsOtherPartStays)
     EXPECT_GE(brightness(At(p, kEdge / 2, top)), 384 + 60) << "a broken quad wipes nothing";
 }
 
+// Drops on a glass (the left half of the target, its lens space stretched over it, v down
+// from its top) lie where the glass's lens coordinates put them: a drop in the middle of the
+// lens lies round in the middle of the glass, its top lit and its foot dark, while the
+// middle of the target and the rest of the picture keep their colour. Behind a depth nearer
+// than the glass (the top half's) the drop is hidden; its foot under the far depth stays.
+TEST_F(GlBackend, DropsOnAGlassLieWhereItsLensCoordinatesPutThemBehindWhatIsNearer)
+{
+    const ZUN::SLensDrop drops[] = {{0.5f, 0.5f, 0.25f, 1.0f}};
+    const auto corner = [](float x, float y) { return ZUN::SLensDropCorner{x, y, 0.5f, 1.0f, x + 1.0f, (1.0f - y) / 2}; };
+    const ZUN::SLensDropCorner glass[] = {corner(-1, -1), corner(0, -1), corner(0, 1),
+                                          corner(-1, -1), corner(0, 1),  corner(-1, 1)};
+    const auto brightness = [](const Pixel& p) { return int(p.r) + int(p.g) + int(p.b); };
+    const uint32_t middle = kEdge / 4, top = kEdge / 2 - kEdge / 16, foot = kEdge / 2 + kEdge / 16;
+    ClearTo(0xFF808080u);
+    ASSERT_EQ(1, Device().RecordLensDrops(1, 1.0f, drops, 1, nullptr, 0, glass, 6));
+    std::vector<Pixel> p = Read();
+    EXPECT_GE(brightness(At(p, middle, top)), 384 + 60) << "the drop's top on the glass catches the sky";
+    EXPECT_LE(brightness(At(p, middle, foot)), 384 - 60) << "its foot shows the dark ground";
+    ExpectColour(At(p, kEdge / 2, top), 128, 128, 128, 1);
+    ExpectColour(At(p, kEdge / 2, foot), 128, 128, 128, 1);
+    ExpectColour(At(p, 3 * kEdge / 4, kEdge / 2), 128, 128, 128, 1);
+    ExpectColour(At(p, middle, kEdge / 10), 128, 128, 128, 1);
+
+    // Into a scene whose top half's depth is nearer than the glass.
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.2f, scene, depth));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(scene, depth);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF808080u), 1.0f, 0);
+        const ZUN::SLensDrop big[] = {{0.5f, 0.5f, 0.5f, 1.0f}};
+        ASSERT_EQ(1, Device().RecordLensDrops(1, 1.0f, big, 1, nullptr, 0, glass, 6));
+    }
+    std::vector<uint8_t> rgba;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(Backend().ReadTexture(scene, rgba, w, h));
+    ASSERT_EQ(64u * 32u * 4u, rgba.size());
+    const auto sceneAt = [&rgba](uint32_t x, uint32_t y) {
+        const uint8_t* q = &rgba[(size_t(y) * 64 + x) * 4];
+        return Pixel{q[0], q[1], q[2], q[3]};
+    };
+    ExpectColour(sceneAt(16, 12), 128, 128, 128, 1);
+    EXPECT_LE(brightness(sceneAt(16, 20)), 384 - 60) << "the foot behind nothing nearer stays";
+    ZUN::ObjectRef::Release(scene);
+    ZUN::ObjectRef::Release(depth);
+}
+
 // The backend measures how open the scene leaves a flare's sun (its depth read on the sprites'
 // disc and the glow's round it, the sky's taps open) and reports it under the flare's tag when
 // it lays the next flare: with the sun over the far half of the scene's depth it is open, over

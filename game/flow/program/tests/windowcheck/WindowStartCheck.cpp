@@ -2538,48 +2538,49 @@ TEST_F(WindowRender, UnderRainTheRoadIsWetAndDropsLieOnTheLens)
     EXPECT_LE(dropShare, 40.0) << "the drops leave most of the sky to be seen";
 }
 
-// The share (percent) of a rectangle's pixels that show a lens drop over the forest
-// stage's brown road: brighter than the road's median by 60 or more and no browner than grey
-// (a drop shows the sky's grey light; the road, its wet patches and the rain's streaks over
-// it stay brown).
-double DropShareOverTheRoad(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+// The share (percent) of a rectangle's pixels a drop changed: 60 or more brighter or darker
+// (red + green + blue) than in the same frame drawn without the lens drops (`without`: the
+// race world's scene without its lens-drop section), where all else is as it was.
+double DropShareAgainst(const Picture& with, const Picture& without, uint32_t left, uint32_t top, uint32_t right,
+                        uint32_t bottom)
 {
-    const double median = MedianBrightness(picture, left, top, right, bottom);
     uint32_t drops = 0, all = 0;
     for (uint32_t y = top; y < bottom; ++y)
         for (uint32_t x = left; x < right; ++x, ++all) {
-            const uint8_t* p = picture.At(x, y);
-            if (int(p[0]) + p[1] + p[2] >= median + 60.0 && int(p[2]) >= int(p[0]) - 4) ++drops;
+            const uint8_t *a = with.At(x, y), *b = without.At(x, y);
+            if (std::abs((int(a[0]) + a[1] + a[2]) - (int(b[0]) + b[1] + b[2])) >= 60) ++drops;
         }
     return all ? 100.0 * drops / all : 0.0;
 }
 
-// The same over the pale sky: a drop's dark foot and rim, 80 or more darker than the sky's
-// median (the rain's streaks over it are paler, never darker).
-double DropShareOverTheSky(const Picture& picture, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+// The race world's scene without its lens drops (an edit of Data/Tracks/RaceWorld.xml).
+bool WithoutLensDrops(std::string& world)
 {
-    const double median = MedianBrightness(picture, left, top, right, bottom);
-    uint32_t drops = 0, all = 0;
-    for (uint32_t y = top; y < bottom; ++y)
-        for (uint32_t x = left; x < right; ++x, ++all) {
-            const uint8_t* p = picture.At(x, y);
-            if (int(p[0]) + p[1] + p[2] <= median - 80.0) ++drops;
-        }
-    return all ? 100.0 * drops / all : 0.0;
+    const size_t at = world.find("<RenderSectionName Name=\"LensDrops\"");
+    if (at == std::string::npos) return false;
+    world.erase(at, world.find("/>", at) + 2 - at);
+    return true;
 }
+
+// From the cockpit the test car's windscreen (Data/Cars/TestCar/CockpitScene.scene.xml's
+// "Glass_F", the drops' lens space stretched over it by its second texture coordinates) lies
+// between the roof's edge over the picture (to row 65) and the dashboard under it (from row
+// 455), behind the crew either side. Its columns between the crew, clear of the interface's
+// panels: the glass high up, beyond the blades' reach, and low down, under their sweep.
+constexpr uint32_t kGlassHigh[4] = {450, 75, 830, 220}, kGlassLow[4] = {450, 350, 830, 445};
 
 // The forest stage's rain from the cockpit (the committed window cockpit crew script, the
 // forest stage standing in): the test car's two wipers (Data/Cars/TestCar/CockpitWipers.xml)
-// pivot low on the glass and sweep up over the road ahead, so the drops the rain lays on the
-// lens are wiped off the road between the crew, while over the sky above the blades' reach
-// they stay. The same frame with the wipers unfitted (their records' "m_bActive" clear) has
-// the road strewn with drops like the sky.
+// pivot low on the windscreen and sweep up over it, so the drops the rain lays on the glass
+// are wiped off its lower part, while above the blades' reach they stay. The same frame with
+// the wipers unfitted (their records' "m_bActive" clear) has the lower glass strewn with
+// drops like the upper. Drops are told by the same frame without them.
 TEST_F(WindowRender, FromTheCockpitTheWipersSweepTheRainsDropsOffTheRoadAndLeaveThemOnTheSky)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::string forest = "--stage-stand-in=ForestStage --report";
     std::string said;
-    Picture wiped, unwiped;
+    Picture wiped, unwiped, dropless;
     ASSERT_NO_FATAL_FAILURE(Shoot("window_cockpit_crew.txt", "Game+200", wiped, {.extra = forest}));
     EXPECT_NE(m_said.find("Qel2 race world lens wipers: sweeping the drops in "), std::string::npos) << m_said;
     EXPECT_EQ(m_said.find("cockpit wipers:"), std::string::npos) << m_said;
@@ -2592,19 +2593,50 @@ TEST_F(WindowRender, FromTheCockpitTheWipersSweepTheRainsDropsOffTheRoadAndLeave
                                                 return changed == 2;
                                             },
                                             unwiped, said, "Game+200", forest));
-    // The road ahead between the crew, under both blades' sweeps, and the sky above them.
-    const uint32_t road[4] = {430, 440, 850, 700}, sky[4] = {420, 20, 860, 290};
-    const double roadWiped = DropShareOverTheRoad(wiped, road[0], road[1], road[2], road[3]);
-    const double roadUnwiped = DropShareOverTheRoad(unwiped, road[0], road[1], road[2], road[3]);
-    const double skyWiped = DropShareOverTheSky(wiped, sky[0], sky[1], sky[2], sky[3]);
-    const double skyUnwiped = DropShareOverTheSky(unwiped, sky[0], sky[1], sky[2], sky[3]);
-    std::printf("wipers: drops over %.2f %% of the road wiped, %.2f %% unwiped; over %.2f %% of the sky wiped, %.2f %% "
-                "unwiped\n",
-                roadWiped, roadUnwiped, skyWiped, skyUnwiped);
-    EXPECT_GE(roadUnwiped, 1.0) << "without wipers the rain's drops lie over the road";
-    EXPECT_GE(skyUnwiped, 2.0) << "and over the sky";
-    EXPECT_LE(roadWiped, 0.25 * roadUnwiped) << "the wipers sweep the road ahead clear";
-    EXPECT_GE(skyWiped, 2.0) << "the drops over the sky, beyond the blades' reach, stay";
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceWorld.xml", WithoutLensDrops, dropless, said, "Game+200", forest));
+    const auto share = [&dropless](const Picture& p, const uint32_t (&r)[4]) {
+        return DropShareAgainst(p, dropless, r[0], r[1], r[2], r[3]);
+    };
+    const double lowWiped = share(wiped, kGlassLow), lowUnwiped = share(unwiped, kGlassLow);
+    const double highWiped = share(wiped, kGlassHigh), highUnwiped = share(unwiped, kGlassHigh);
+    std::printf("wipers: drops over %.2f %% of the lower glass wiped, %.2f %% unwiped; over %.2f %% of the upper glass "
+                "wiped, %.2f %% unwiped\n",
+                lowWiped, lowUnwiped, highWiped, highUnwiped);
+    EXPECT_GE(lowUnwiped, 1.0) << "without wipers the rain's drops lie over the lower glass";
+    EXPECT_GE(highUnwiped, 2.0) << "and over the upper";
+    EXPECT_LE(lowWiped, 0.25 * lowUnwiped) << "the wipers sweep the lower glass clear";
+    EXPECT_GE(highWiped, 2.0) << "the drops over the upper glass, beyond the blades' reach, stay";
+}
+
+// From the cockpit under the forest stage's rain the drops lie on the windscreen and nowhere
+// else: over the glass high up (the sky seen through it), not over the dashboard under it,
+// the roof's edge over it or the driver's suit beside it, all of which stand nearer than the
+// glass or outside it. Drawn over the whole picture (as on the camera's lens) they would lie
+// over those too; not drawn, over none.
+TEST_F(WindowRender, FromTheCockpitTheRainsDropsLieOnTheWindscreenAndNotOnTheDashboardRoofOrCrew)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string forest = "--stage-stand-in=ForestStage --report";
+    std::string said;
+    Picture wet, dropless;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_cockpit_crew.txt", "Game+200", wet, {.extra = forest}));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceWorld.xml", WithoutLensDrops, dropless, said, "Game+200", forest));
+    const struct {
+        const char* name;
+        uint32_t area[4];
+        double least, most;
+    } areas[] = {
+        {"the windscreen high up", {kGlassHigh[0], kGlassHigh[1], kGlassHigh[2], kGlassHigh[3]}, 2.0, 40.0},
+        {"the dashboard", {450, 500, 830, 700}, 0.0, 0.1},
+        {"the roof's edge", {450, 8, 830, 55}, 0.0, 0.1},
+        {"the driver's suit", {80, 290, 380, 440}, 0.0, 0.1},
+    };
+    for (const auto& a : areas) {
+        const double share = DropShareAgainst(wet, dropless, a.area[0], a.area[1], a.area[2], a.area[3]);
+        std::printf("windscreen: drops over %.2f %% of %s\n", share, a.name);
+        EXPECT_GE(share, a.least) << a.name;
+        EXPECT_LE(share, a.most) << a.name;
+    }
 }
 
 // The meadow stage's ford, seen across the road ahead of the car before the start (the
