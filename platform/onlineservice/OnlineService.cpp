@@ -219,7 +219,9 @@ struct ClientLink {
     int failures = 0; // failed logins in a row
     Clock::time_point resumeAt;
     // Costly requests it may still ask at once, and when that count last grew.
-    double costlyTokens = -1; // not yet counted: a full burst
+    // What the connection may still ask of costly requests; below zero its next frame waits.
+    double costlyTokens = 0;
+    bool costlyStarted = false; // its first costly request gets a full burst
     Clock::time_point costlyCounted;
     Clock::time_point lastHeard;
     // The connection's login is to be dropped at that time (Settings::dropLoginTable or
@@ -831,7 +833,8 @@ bool OnlineService::State::PayCostly(ClientLink& c, Clock::time_point now, Clock
 {
     const double rate = std::max(1, settings.costlyRequestsPerSecond);
     const double burst = 2 * rate;
-    if (c.costlyTokens < 0) {
+    if (!c.costlyStarted) {
+        c.costlyStarted = true;
         c.costlyTokens = burst;
     } else {
         const double seconds = std::chrono::duration<double>(now - c.costlyCounted).count();

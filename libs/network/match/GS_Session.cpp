@@ -230,7 +230,7 @@ void CGS_Session::OnNotify(IObject* source, int32_t event, uintptr_t)
     GameSpy::SGS_Error e;
     SessionOwner()->GetLastError(e);
     if (e.category != 3) return;
-    m_iErrorCode = e.code == 1 ? 18 : e.code == 2 ? 14 : 11;
+    m_iErrorCode = e.code == 1 ? kErrorLoggedInElsewhere : e.code == 2 ? kErrorSessionCode2 : kErrorLineLost;
 }
 
 } // namespace NET

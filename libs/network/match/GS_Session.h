@@ -32,6 +32,9 @@ void RegisterSessionReportKeys();
 class CGS_Session : public IObject {
 public:
     enum ReportingStepValue : int32_t { kIdle = 0, kStartRequested = 1, kReporting = 2, kStopRequested = 3, kStopping = 4 };
+    // The error codes of the running online session: the account logged in elsewhere, the
+    // service's code 2, and any other (the line to the service lost).
+    enum SessionErrorCode : int32_t { kErrorLoggedInElsewhere = 18, kErrorSessionCode2 = 14, kErrorLineLost = 11 };
     struct ArbitrationEntry {
         uint64_t m_uiPlayerId = 0;
         uint8_t m_aCertificate[kCertificateBytes] = {};

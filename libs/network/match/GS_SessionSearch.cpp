@@ -111,6 +111,14 @@ void CGS_SessionSearch::OnNotify(IObject*, int32_t event, uintptr_t)
         if (e.category == 2) {
             m_iError = e.code;
             m_iState = kFailed;
+        } else if (e.category == 3 && m_iState == kSearching) {
+            // The running session's error ends the login (the service owner logs out on
+            // it), so no answer can come. A lost line reaches the service owner as the
+            // presence's error or as the server list's connection error (2, 0), whichever
+            // its thread wrote last before the frame step read it: both fail the search
+            // alike, with that connection error.
+            m_iError = 0;
+            m_iState = kFailed;
         }
     }
 }

@@ -440,8 +440,34 @@ void NetMatchMakerBase::Update(float dt)
     ActOnRefusedSends();
     if (!m_pPeer) return;
     if (m_iState >= kStateInLobby && m_iState <= kStateEnded) m_pVoice->Update(dt);
-    if (m_pSession && m_pSession->UpdateReporting() == -1) ReportFailure(kFailService, m_pSession->GetErrorCode());
+    if (m_pSession && m_pSession->UpdateReporting() == -1 && !LeavesLostLineToOperation())
+        ReportFailure(kFailService, m_pSession->GetErrorCode());
     if (m_bLeaveRequested) HandleLeaveRequest();
+}
+
+NetSessionOperation* NetMatchMakerBase::OperationOfState() const
+{
+    switch (m_iState) {
+    case kStateSearching: return m_pSearch.get();
+    case kStateCreating: return m_pCreate.get();
+    case kStateJoining: return m_pJoin.get();
+    case kStateQuickJoining: return m_pQuickJoin.get();
+    case kStateStarting: return m_pStart.get();
+    case kStateEnding: return m_pEnd.get();
+    case kStateLeaving: return m_pLeave.get();
+    default: return nullptr;
+    }
+}
+
+bool NetMatchMakerBase::LeavesLostLineToOperation() const
+{
+    // One lost line reaches the session and the operation that was using it in the same
+    // frame step; the operation's failure, told on its next tick, says more (a search's
+    // failure lets the search's waiters go). The session's other errors (the account
+    // logged in elsewhere, 18; 14) are its own and told at once; a lost line the
+    // operation does not take as its failure is told on the next frame step.
+    const NetSessionOperation* op = OperationOfState();
+    return m_pSession->GetErrorCode() == CGS_Session::kErrorLineLost && op && op->GetStep() == NetSessionOperation::kFailing;
 }
 
 void NetMatchMakerBase::UpdateOperations(float dt)

@@ -169,6 +169,12 @@ public:
     void SetState(int32_t state);
     void SetStateSilently(int32_t state);
     void ReportFailure(int32_t code, int32_t subcode);
+    // The operation of this class that the frame step ticks in the current state: none in
+    // the lobby, the race (the clock and the game step fail nothing) and the failed state.
+    NetSessionOperation* OperationOfState() const;
+    // Whether the session's lost line waits a frame step for the failure of the operation
+    // that was using it (held in its failing step).
+    bool LeavesLostLineToOperation() const;
     bool SendToId(uint64_t id, BitStream& stream, uint32_t channel, uint32_t option1, uint32_t option2);
     // A fixed message to one machine.
     bool SendBytes(uint64_t id, const uint8_t* bytes, size_t length, uint32_t channel, uint32_t option1,

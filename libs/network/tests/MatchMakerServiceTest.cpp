@@ -705,4 +705,69 @@ TEST_P(QuickJoinWithService, ItsSearchEndsAsNobodyToJoinOrAsTheSearchsFailure)
 
 INSTANTIATE_TEST_SUITE_P(LineKeptOrLost, QuickJoinWithService, ::testing::Values(false, true));
 
+// A lost line reaches the service owner twice on its thread: the presence's error (3, 5),
+// then the server list's connection error (2, 0). The frame step reads whichever was
+// written last, so under load it may see the presence's. A search under way (a quick
+// join's or a plain one) fails as the search whichever it reads, and the session's lost
+// line waits for that failure; the account logged in elsewhere is still the session's own.
+// The pair is recorded here in the frame step's place and read by one service step, with
+// the match maker stepped by hand: no answer of the service can come between.
+struct SearchLineCase {
+    const char* name;
+    bool quickJoin;
+    int32_t category;
+    int32_t code;
+    std::pair<int32_t, int32_t> told;
+};
+
+void PrintTo(const SearchLineCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.category << ", " << c.code << ")";
+}
+
+class SearchLineLost : public MatchWithService, public ::testing::WithParamInterface<SearchLineCase> {};
+
+TEST_P(SearchLineLost, IsToldOnceAsTheSearchsFailureWhicheverErrorTheFrameStepReads)
+{
+    const SearchLineCase& c = GetParam();
+    LogIn(false);
+    m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+    CGS_NetSessionQueryFormat query;
+    query.m_iSessionKind = 1;
+    SearchOutcome outcome;
+    if (c.quickJoin)
+        m_host->mm.QuickJoin(&query, nullptr);
+    else
+        m_host->mm.SearchSessions(&query, 20, &outcome, nullptr);
+    m_host->mm.Update(0.02f); // the search goes out
+    ASSERT_EQ(c.quickJoin ? m_host->mm.GetQuickJoinTask().GetStep() : m_host->mm.GetSearchTask().GetStep(), 3);
+
+    m_system->RecordError(c.category, c.code);
+    m_system->Update();
+    const int32_t service = m_system->GetState();
+    EXPECT_TRUE(service == GameSpy::ServiceState_Disconnecting || service == GameSpy::ServiceState_Resetting)
+        << "the error ends the login: state " << service;
+    // The failure is held on the step that sees it and told on the next; the one after
+    // clears the failed match.
+    for (int step = 0; step < 3; ++step) m_host->mm.Update(0.02f);
+    EXPECT_EQ(m_host->listener.failures, (std::vector<std::pair<int32_t, int32_t>>{c.told}));
+    EXPECT_EQ(m_host->mm.GetState(), kStateIdle);
+    EXPECT_FALSE(m_host->mm.GetQuickJoinTask().IsRunning());
+    EXPECT_FALSE(m_host->mm.IsSearching());
+    EXPECT_EQ(outcome.calls, 0) << "a failed search tells its callback nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhicheverPairIsRead, SearchLineLost,
+    ::testing::Values(
+        SearchLineCase{"QuickJoinPresenceLost", true, 3, 5, {kFailSearch, 1}},
+        SearchLineCase{"QuickJoinListConnectionLost", true, 2, 0, {kFailSearch, 1}},
+        SearchLineCase{"QuickJoinListFailed", true, 2, 1, {kFailSearch, 1}},
+        SearchLineCase{"QuickJoinLoggedInElsewhere", true, 3, 1, {kFailService, 18}},
+        SearchLineCase{"SearchPresenceLost", false, 3, 5, {kFailSearch, 0}},
+        SearchLineCase{"SearchListConnectionLost", false, 2, 0, {kFailSearch, 0}},
+        SearchLineCase{"SearchListFailed", false, 2, 1, {kFailSearch, 1}},
+        SearchLineCase{"SearchLoggedInElsewhere", false, 3, 1, {kFailService, 18}}),
+    [](const ::testing::TestParamInfo<SearchLineCase>& info) { return std::string(info.param.name); });
+
 } // namespace match_service_test

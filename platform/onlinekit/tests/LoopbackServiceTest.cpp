@@ -338,8 +338,10 @@ TEST_F(LoopbackService, AListingNamesTheHostsSeenAndOwnAddressesAndAnAskerIsTold
 }
 
 // A client asking searches in a loop gets its burst, then waits its turn: another client's
-// request, asked after the whole loop was sent, is answered at once, and the loop's last
-// search waits on after the burst.
+// request, asked after the whole loop was sent, is answered meanwhile, and the loop's last
+// search waits on after the burst: of 40 at 8 a second after 16, the last is taken no
+// sooner than 23/8 s after the first. (The looper reads on the wall clock, so only that
+// lower bound is checked: a loaded machine stretches it, never shortens it.)
 TEST_F(LoopbackService, SearchesAskedInALoopArePacedAndLeaveRoomForOthers)
 {
     ServiceConnection looper, other;
@@ -354,19 +356,15 @@ TEST_F(LoopbackService, SearchesAskedInALoopArePacedAndLeaveRoomForOthers)
         loop.insert(loop.end(), ask.begin(), ask.end());
     }
     std::string error;
+    const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(looper.Send(loop, error)) << error;
     const uint32_t id = other.NextRequestId();
     EXPECT_EQ(Ask(other, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).kind,
               FrameKind::AvailabilityReply);
-    // What the looper is answered once its burst is: not the whole loop.
-    ASSERT_TRUE(looper.WaitFor(ids[15], FrameKind::UpdateComplete, kWaitMs, error)) << error;
-    looper.Receive(0, error);
-    size_t answered = 0;
-    KitReply reply;
-    for (uint32_t asked : ids)
-        while (looper.Take(asked, reply)) answered += reply.kind == FrameKind::UpdateComplete;
-    EXPECT_GE(answered, 16u);
-    EXPECT_LT(answered, ids.size());
+    // Every search of the loop is answered, in its turn.
+    for (uint32_t asked : ids) ASSERT_TRUE(looper.WaitFor(asked, FrameKind::UpdateComplete, kWaitMs, error)) << error;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_GE(took, 23.0 / 8.0) << "the loop was not paced after its burst";
 }
 
 TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
