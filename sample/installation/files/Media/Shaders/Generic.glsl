@@ -1,9 +1,12 @@
 // The sample world's program (Generic.fx): matrices come as the engine keeps them, so a
 // position goes through WorldViewProjection on the left.
-// The drawing backend may say, by ENGINE_WET, ENGINE_WORLD_LIGHT, ENGINE_LIGHT_PROBES and
-// ENGINE_SHADOW_MAP (0 or 1), which way this draw's values take the branches on the
-// wetness, the world's light, the probes and the shadow map: a step they leave nothing to
-// do is then left out (the same pixels). Unset, every branch is taken by the values.
+// The drawing backend may say, by ENGINE_WET, ENGINE_WORLD_LIGHT, ENGINE_LIGHT_PROBES,
+// ENGINE_SHADOW_MAP and ENGINE_SHADOW_FADING (0 or 1), which way this draw's values take the
+// branches on the wetness, the world's light, the probes, the shadow map and the shadows'
+// fading: a step they leave nothing to do is then left out (the same pixels). Unset, every
+// branch is taken by the values.
+// ENVIRONMENT_SHADING: the pass takes the environment's values for its object ("AmbientColour",
+// "ShadowIntensity", "ShadowFade", the engine's "ShadowFading"); without it, none of them.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -189,8 +192,23 @@ uniform vec4 GlobalAmbient;
 // face under the open sky. It shades the ambient colour; without probes (all zero) the
 // colour stays flat.
 uniform vec4 LightProbes[9];
+// The ambient probe round the object: along each axis (+x, -x, +y, -y, +z, -z) the square root
+// of the light a face turned that way receives, in the probes' unit; all black without one.
+// Where it has light it shades the ambient colour in place of the harmonics, a face's share
+// weighed by the squares of its normal's parts, times the probes' intensity scale (the
+// second of "ProbeScales"; the first scales the lights for what the probes light).
+uniform vec4 AmbientProbe[6];
+uniform vec4 ProbeScales[2];
 vec3 AmbientShare(vec3 n)
 {
+    vec3 probeSum = AmbientProbe[0].rgb + AmbientProbe[1].rgb + AmbientProbe[2].rgb + AmbientProbe[3].rgb +
+                    AmbientProbe[4].rgb + AmbientProbe[5].rgb;
+    if (probeSum.r + probeSum.g + probeSum.b > 0.0) {
+        vec3 x = n.x >= 0.0 ? AmbientProbe[0].rgb : AmbientProbe[1].rgb;
+        vec3 y = n.y >= 0.0 ? AmbientProbe[2].rgb : AmbientProbe[3].rgb;
+        vec3 z = n.z >= 0.0 ? AmbientProbe[4].rgb : AmbientProbe[5].rgb;
+        return (x * x * (n.x * n.x) + y * y * (n.y * n.y) + z * z * (n.z * n.z)) * ProbeScales[1].rgb;
+    }
     if (dot(LightProbes[0].xyz, LightProbes[0].xyz) <= 0.0) return vec3(1.0);
     vec3 e = LightProbes[0].xyz * 0.282095 +
              (LightProbes[1].xyz * n.y + LightProbes[2].xyz * n.z + LightProbes[3].xyz * n.x) * 0.488603 +
@@ -198,8 +216,25 @@ vec3 AmbientShare(vec3 n)
              LightProbes[6].xyz * (0.315392 * (3.0 * n.z * n.z - 1.0)) + LightProbes[8].xyz * (0.546274 * (n.x * n.x - n.y * n.y));
     return max(e, vec3(0.0));
 }
+#define PROBE_LIGHTS_SCALE ProbeScales[0].rgb
 #else
 vec3 AmbientShare(vec3 n) { return vec3(1.0); }
+#define PROBE_LIGHTS_SCALE vec3(1.0)
+#endif
+#ifdef ENVIRONMENT_SHADING
+// The environment's values for the object: the colour its ambient light is tinted by
+// (twice it: mid-grey leaves the frame's ambient colour as it is), how much of the sun's
+// light its shadows take (1 all of it), over what shares of the last drawn cascade's reach
+// its shadows fade out (from the first to the second; none where the second is not past
+// the first), and the device's fading of the dynamic shadows: from "ShadowFading".x metres
+// along the view out over "ShadowFading".y (none over no distance).
+uniform vec4 AmbientColour;
+uniform float ShadowIntensity;
+uniform vec4 ShadowFade;
+uniform vec4 ShadowFading;
+#define OBJECT_AMBIENT (2.0 * AmbientColour.rgb)
+#else
+#define OBJECT_AMBIENT vec3(1.0)
 #endif
 uniform sampler2D ShadowMap;
 // Per cascade drawn into the map: where the map holds a point of the world (all at depth 0
@@ -243,6 +278,22 @@ float Unshadowed(float facing)
     return mix(mix(a, b, share.x), mix(d, e, share.x), share.y);
 }
 #endif
+// How much of a shadow shows at a point `along` metres along the view (0 none, 1 all).
+float ShadowShown(float along)
+{
+#ifdef ENVIRONMENT_SHADING
+    float shown = ShadowIntensity;
+#if !defined(ENGINE_SHADOW_FADING) || ENGINE_SHADOW_FADING
+    if (ShadowFading.y > 0.0) shown *= 1.0 - clamp((along - ShadowFading.x) / ShadowFading.y, 0.0, 1.0);
+#endif
+    float last = max(max(ShadowCascadeReach.x, ShadowCascadeReach.y), max(ShadowCascadeReach.z, ShadowCascadeReach.w));
+    if (ShadowFade.y > ShadowFade.x && last > 0.0)
+        shown *= 1.0 - clamp((along / last - ShadowFade.x) / (ShadowFade.y - ShadowFade.x), 0.0, 1.0);
+    return shown;
+#else
+    return 1.0;
+#endif
+}
 #endif
 // Whether the world's light is set (else the effect's own sun lights).
 #if !defined(ENGINE_WORLD_LIGHT)
@@ -281,7 +332,8 @@ void main()
         sunColour = LightColours[0].rgb;
         float sun = max(dot(n, toSun), 0.0);
         if (sun > 0.0) lit = Unshadowed(sun);
-        light = GlobalAmbient.rgb * AmbientShare(n) + LightColours[0].rgb * sun * lit;
+        if (lit < 1.0) lit = 1.0 - (1.0 - lit) * ShadowShown(dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz));
+        light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT + LightColours[0].rgb * PROBE_LIGHTS_SCALE * sun * lit;
     } else {
         float sun = max(dot(n, toSun), 0.0);
         light = vec3(Lighting.x) * AmbientShare(n) + vec3(Lighting.y * sun);
