@@ -33,6 +33,20 @@ out vec3 normal;
 out vec2 uv;
 out vec4 colour;
 out float height;
+#if defined(ENVIRONMENT_SHADING) && !defined(SKY)
+// How far along the view the point lies (linear over a face, so exact between its corners),
+// and the shadows' fading along it as two lines the same for every point of the draw, worked
+// out once a corner rather than once a pixel: how much of a shadow shows at `along` metres
+// is "ShadowIntensity" times clamp(along x + y) times clamp(along z + w) (each 1 without its
+// fade): the device's fading from "ShadowFading".x metres out over "ShadowFading".y, and the
+// material's from "ShadowFade".x to .y of the last drawn cascade's reach.
+uniform mat4 InverseView;
+uniform vec4 ShadowFading;
+uniform vec4 ShadowFade;
+uniform vec4 ShadowCascadeReach;
+out float viewDistance;
+flat out vec4 shadowFadeLines;
+#endif
 #ifdef INSTANCED
 // The copy's place in the object, from the instance stream: its position, its rotation (a
 // quaternion x y z w) and its scale.
@@ -140,6 +154,17 @@ void main()
 #endif
 #ifndef SKY
     worldPosition = (World * vec4(position, 1.0)).xyz;
+#ifdef ENVIRONMENT_SHADING
+    viewDistance = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
+    vec4 lines = vec4(0.0, 1.0, 0.0, 1.0);
+#if !defined(ENGINE_SHADOW_FADING) || ENGINE_SHADOW_FADING
+    if (ShadowFading.y > 0.0) lines.xy = vec2(-1.0, ShadowFading.x + ShadowFading.y) / ShadowFading.y;
+#endif
+    float lastReach = max(max(ShadowCascadeReach.x, ShadowCascadeReach.y), max(ShadowCascadeReach.z, ShadowCascadeReach.w));
+    float fadeSpan = (ShadowFade.y - ShadowFade.x) * lastReach;
+    if (fadeSpan > 0.0) lines.zw = vec2(-1.0, ShadowFade.y * lastReach) / fadeSpan;
+    shadowFadeLines = lines;
+#endif
 #endif
     normal = mat3(World) * facing;
 #ifdef DISPLACE
@@ -224,14 +249,14 @@ vec3 AmbientShare(vec3 n) { return vec3(1.0); }
 #ifdef ENVIRONMENT_SHADING
 // The environment's values for the object: the colour its ambient light is tinted by
 // (twice it: mid-grey leaves the frame's ambient colour as it is), how much of the sun's
-// light its shadows take (1 all of it), over what shares of the last drawn cascade's reach
-// its shadows fade out (from the first to the second; none where the second is not past
-// the first), and the device's fading of the dynamic shadows: from "ShadowFading".x metres
-// along the view out over "ShadowFading".y (none over no distance).
+// light its shadows take (1 all of it), and how far along the view the point lies with the
+// shadows' fading along it (the vertex stage's: "ShadowFade" over the last drawn cascade's
+// reach, none where its second share is not past its first; "ShadowFading" from its first
+// value in metres out over its second, none over no distance).
 uniform vec4 AmbientColour;
 uniform float ShadowIntensity;
-uniform vec4 ShadowFade;
-uniform vec4 ShadowFading;
+in float viewDistance;
+flat in vec4 shadowFadeLines;
 #define OBJECT_AMBIENT (2.0 * AmbientColour.rgb)
 #else
 #define OBJECT_AMBIENT vec3(1.0)
@@ -258,7 +283,11 @@ float Unshadowed(float facing)
     int cascade = 0;
 #ifndef SHADOW_FIRST_CASCADE_ONLY
     if (ShadowCascadeReach.x > 0.0) {
+#ifdef ENVIRONMENT_SHADING
+        float along = viewDistance;
+#else
         float along = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
+#endif
         if (along >= ShadowCascadeReach.x) cascade = along < ShadowCascadeReach.y ? 1 : along < ShadowCascadeReach.z ? 2 : along < ShadowCascadeReach.w ? 3 : 4;
         if (cascade == 4) return 1.0;
     }
@@ -278,18 +307,12 @@ float Unshadowed(float facing)
     return mix(mix(a, b, share.x), mix(d, e, share.x), share.y);
 }
 #endif
-// How much of a shadow shows at a point `along` metres along the view (0 none, 1 all).
-float ShadowShown(float along)
+// How much of a shadow shows at the point (0 none, 1 all).
+float ShadowShown()
 {
 #ifdef ENVIRONMENT_SHADING
-    float shown = ShadowIntensity;
-#if !defined(ENGINE_SHADOW_FADING) || ENGINE_SHADOW_FADING
-    if (ShadowFading.y > 0.0) shown *= 1.0 - clamp((along - ShadowFading.x) / ShadowFading.y, 0.0, 1.0);
-#endif
-    float last = max(max(ShadowCascadeReach.x, ShadowCascadeReach.y), max(ShadowCascadeReach.z, ShadowCascadeReach.w));
-    if (ShadowFade.y > ShadowFade.x && last > 0.0)
-        shown *= 1.0 - clamp((along / last - ShadowFade.x) / (ShadowFade.y - ShadowFade.x), 0.0, 1.0);
-    return shown;
+    return ShadowIntensity * clamp(viewDistance * shadowFadeLines.x + shadowFadeLines.y, 0.0, 1.0) *
+           clamp(viewDistance * shadowFadeLines.z + shadowFadeLines.w, 0.0, 1.0);
 #else
     return 1.0;
 #endif
@@ -332,7 +355,7 @@ void main()
         sunColour = LightColours[0].rgb;
         float sun = max(dot(n, toSun), 0.0);
         if (sun > 0.0) lit = Unshadowed(sun);
-        if (lit < 1.0) lit = 1.0 - (1.0 - lit) * ShadowShown(dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz));
+        if (lit < 1.0) lit = 1.0 - (1.0 - lit) * ShadowShown();
         light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT + LightColours[0].rgb * PROBE_LIGHTS_SCALE * sun * lit;
     } else {
         float sun = max(dot(n, toSun), 0.0);
