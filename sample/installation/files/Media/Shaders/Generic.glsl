@@ -161,8 +161,9 @@ void main()
     if (ShadowFading.y > 0.0) lines.xy = vec2(-1.0, ShadowFading.x + ShadowFading.y) / ShadowFading.y;
 #endif
     float lastReach = max(max(ShadowCascadeReach.x, ShadowCascadeReach.y), max(ShadowCascadeReach.z, ShadowCascadeReach.w));
-    float fadeSpan = (ShadowFade.y - ShadowFade.x) * lastReach;
-    if (fadeSpan > 0.0) lines.zw = vec2(-1.0, ShadowFade.y * lastReach) / fadeSpan;
+    // A fade too long for a number (or none) is none: never a line of no number.
+    float fadeSpan = (ShadowFade.y - ShadowFade.x) * lastReach, fadeEnd = ShadowFade.y * lastReach;
+    if (fadeSpan > 0.0 && fadeSpan < 1e30 && abs(fadeEnd) < 1e30) lines.zw = vec2(-1.0, fadeEnd) / fadeSpan;
     shadowFadeLines = lines;
 #endif
 #endif
@@ -311,7 +312,7 @@ float Unshadowed(float facing)
 float ShadowShown()
 {
 #ifdef ENVIRONMENT_SHADING
-    return ShadowIntensity * clamp(viewDistance * shadowFadeLines.x + shadowFadeLines.y, 0.0, 1.0) *
+    return clamp(ShadowIntensity, 0.0, 1.0) * clamp(viewDistance * shadowFadeLines.x + shadowFadeLines.y, 0.0, 1.0) *
            clamp(viewDistance * shadowFadeLines.z + shadowFadeLines.w, 0.0, 1.0);
 #else
     return 1.0;
