@@ -2427,11 +2427,15 @@ TEST_F(WindowRender, TheFurtherCascadesCarryALowSunsLongShadowUpTheRoad)
     EXPECT_GE(at(switchedOff, nearPart), 0.97 * at(switchedOff, open)) << "switched off, no cascade shadows the road";
 }
 
+// The environment's values for the stage's objects and for what the probes light, each seen in
+// the race's picture against the sample's (a check of its own beside the race picture's).
+class WindowEnvironment : public WindowRender {};
+
 // The shadows' intensity for the stage's objects: the sample's environment has the car's shadow
 // take 235 of 255 shares of the sun's light off the road; given 80, the road in the shadow under
 // the rear bumper keeps most of the sun's light, lighter than with the sample's, though still
 // darker than the open road, which is as it was.
-TEST_F(WindowRender, TheShadowsIntensityLightensTheCarsShadowOnTheRoad)
+TEST_F(WindowEnvironment, TheShadowsIntensityLightensTheCarsShadowOnTheRoad)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
@@ -2456,7 +2460,7 @@ TEST_F(WindowRender, TheShadowsIntensityLightensTheCarsShadowOnTheRoad)
 // static object, stands brighter, the more so in the car's shadow, where the ambient light is
 // all it has; the car, which the stage's ambient colour does not light, and the sky are as
 // they were.
-TEST_F(WindowRender, TheAmbientColourForStaticsLightensTheRoadAndMostItsShadedPart)
+TEST_F(WindowEnvironment, TheAmbientColourForStaticsLightensTheRoadAndMostItsShadedPart)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
@@ -2492,7 +2496,7 @@ TEST_F(WindowRender, TheAmbientColourForStaticsLightensTheRoadAndMostItsShadedPa
 // faded: lighter than the sample's, still darker than the open road. The stage's objects'
 // own fade over the end of the last cascade does the same: with one cascade, reaching 16 m,
 // and the road's shadow fading from none of that reach to four fifths of it.
-TEST_F(WindowRender, TheCarsShadowFadesOutAlongTheViewAsTheEnvironmentSays)
+TEST_F(WindowEnvironment, TheCarsShadowFadesOutAlongTheViewAsTheEnvironmentSays)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
@@ -3339,7 +3343,7 @@ TEST_F(WindowRender, TheProbesIntensityScaleDarkensTheCarAndLeavesTheRoad)
 // the forest stage (dry, for the rain's streaks not to lie over what the check reads), whose
 // sun stands behind the cars, the multiplier's lights at 30 % take much of that sun's light
 // off the car's tail, turned to it, and leave the road.
-TEST_F(WindowRender, TheAmbientProbesColoursAndTheLightsScaleShadeTheCarAndLeaveTheRoad)
+TEST_F(WindowEnvironment, TheAmbientProbesColoursAndTheLightsScaleShadeTheCarAndLeaveTheRoad)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     Picture plain, sides, dry, dryScaled;
