@@ -45,6 +45,9 @@ enum class eEngineValue : uint8_t {
     kHeightMapRect,       // float4: the world rectangle the height map covers (x, z, width, depth)
     kHeightMapStartRange, // float4: the height map's lowest height and range (0, 0 after them)
     kShadowCascadeReach,  // float4: how far along the view each drawn cascade reaches (0: not drawn)
+    kAmbientProbe,        // float4[6]: the ambient probe's colours along +x, -x, +y, -y, +z, -z
+    kProbeScales,         // float4[2]: the lights' and the probes' intensity scales, per channel
+    kShadowFading,        // float4: where the dynamic shadows start to fade (metres along the view) and over how far
 };
 
 struct SEngineValue {
@@ -76,6 +79,9 @@ constexpr SEngineValue kEngineValues[] = {
     {eEngineValue::kHeightMapRect, "HeightMapRect", eUniformType::kFloat4, 1},
     {eEngineValue::kHeightMapStartRange, "HeightMapStartRange", eUniformType::kFloat4, 1},
     {eEngineValue::kShadowCascadeReach, "ShadowCascadeReach", eUniformType::kFloat4, 1},
+    {eEngineValue::kAmbientProbe, "AmbientProbe", eUniformType::kFloat4, 6},
+    {eEngineValue::kProbeScales, "ProbeScales", eUniformType::kFloat4, 2},
+    {eEngineValue::kShadowFading, "ShadowFading", eUniformType::kFloat4, 1},
 };
 
 // How wet the world's surfaces are under rain, as an effect reads it ("WetSurface"): the

@@ -17,6 +17,11 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     {Graphics::kSemanticEmissive, "Emissive", 16},
     {Graphics::kSemanticSpecularPower, "SpecularPower", 4},
     {Graphics::kSemanticAlphaReference, "AlphaReference", 4},
+    // Mid-grey leaves the ambient light as the frame has it; shadows take all of the light;
+    // no fade over the last cascade's reach (the shadow ends at it).
+    {Graphics::kSemanticAmbientColour, "AmbientColour", 16, {0.5f, 0.5f, 0.5f, 1.0f}},
+    {Graphics::kSemanticShadowIntensity, "ShadowIntensity", 4, {1.0f}},
+    {Graphics::kSemanticShadowFade, "ShadowFade", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 
@@ -281,8 +286,14 @@ void Material::SetEffect(CEffect* effect)
     }
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         for (const CEffect::Pass& pass : effect->GetTechnique(t).passList) {
-            for (const CEffect::Uniform& u : pass.uniforms)
-                if (u.source == CEffect::kFromMaterial) AddParam(u.semantic, u.byteSize);
+            for (const CEffect::Uniform& u : pass.uniforms) {
+                if (u.source != CEffect::kFromMaterial) continue;
+                const float* initial = nullptr;
+                for (uint32_t i = 0; i < g_uiInternalMaterialParamCount; ++i)
+                    if (g_aInternalMaterialParamDesc[i].semantic == u.semantic && u.byteSize <= sizeof(float[4]))
+                        initial = g_aInternalMaterialParamDesc[i].initial;
+                AddParam(u.semantic, u.byteSize, initial);
+            }
             for (const CEffect::Sampler& s : pass.samplers) {
                 if (s.engine != eEngineTexture::kNone) continue;
                 if (s.known) AddResourceSlot(s.semantic);

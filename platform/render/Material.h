@@ -18,10 +18,12 @@ class CRenderDeviceStateContext;
 
 // Entries of the engine's description tables: the semantic of each internal parameter
 // and of each texture slot. Internal entry 0 is the ambient colour, 1 the diffuse colour.
+// A parameter an effect declares starts at its entry's initial value (zeros unless given).
 struct MaterialParamDesc {
     Graphics::ParamSemantic semantic;
     const char* name;
     uint32_t byteSize;
+    float initial[4];
 };
 struct MaterialResourceDesc {
     Graphics::ParamSemantic semantic;

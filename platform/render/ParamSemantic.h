@@ -21,6 +21,12 @@ enum eParamSemantic : uint32_t {
     kSemanticEnvironmentMap = 0x203,
     kSemanticLightMap = 0x204,
     kSemanticDetailMap = 0x205,
+    // What the world's environment gives the materials of its objects: the ambient colour
+    // an object's ambient light is tinted by, how dark its shadows are (0 none, 1 the light
+    // all taken) and over what share of the shadow map's last cascade's reach they fade out.
+    kSemanticAmbientColour = 0x6352236B,
+    kSemanticShadowIntensity = 0x6B0FCF91,
+    kSemanticShadowFade = 0x219CBFCB,
 };
 
 class ParamSemantic {

@@ -911,6 +911,9 @@ uint32_t CRenderDevice::AppendEngineValues(const void* passDesc)
     return uint32_t(m_passValues.size() - start);
 }
 
+// A share of light an effect multiplies by: no number, or below none, is none; at most a million.
+static float EngineLightShare(float v) { return std::isfinite(v) && v > 0.0f ? std::fmin(v, 1e6f) : 0.0f; }
+
 static void PutMatrix(const GMatrix& m, uint8_t* out) { std::memcpy(out, &m.m[0][0], sizeof m.m); }
 
 static void PutVector(float x, float y, float z, float w, uint8_t* out)
@@ -994,6 +997,25 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
         PutVector(reach[0], reach[1], reach[2], reach[3], out);
         return;
     }
+    case eEngineValue::kAmbientProbe:
+        for (uint32_t i = 0; i < count && i < 6; ++i) {
+            const GVector4& c = m_ambientProbe[i];
+            PutVector(EngineLightShare(c.x), EngineLightShare(c.y), EngineLightShare(c.z), 0.0f, out + 16 * i);
+        }
+        return;
+    case eEngineValue::kProbeScales:
+        // The lights' scale for what the probes light; the probes' own times the set's scale.
+        PutVector(EngineLightShare(m_shLightsScale.x), EngineLightShare(m_shLightsScale.y),
+                  EngineLightShare(m_shLightsScale.z), 0.0f, out);
+        if (count > 1)
+            PutVector(EngineLightShare(m_shProbesScale.x * m_probeScale), EngineLightShare(m_shProbesScale.y * m_probeScale),
+                      EngineLightShare(m_shProbesScale.z * m_probeScale), 0.0f, out + 16);
+        return;
+    case eEngineValue::kShadowFading:
+        // A fade over no distance, or over one that is no number, is none.
+        PutVector(std::isfinite(m_shadowFading.x) ? m_shadowFading.x : 0.0f,
+                  std::isfinite(m_shadowFading.y) && m_shadowFading.y > 0.0f ? m_shadowFading.y : 0.0f, 0.0f, 0.0f, out);
+        return;
     case eEngineValue::kWetSurface: {
         const SWetSurface& w = m_wetSurface;
         PutVector(w.wetness, w.reflection, w.fresnelWeight, w.darkening, out);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/Hash.h"
@@ -116,6 +117,25 @@ TEST_F(WorldEnvironmentFixture, ApplyingTheEnvironmentSetsTheDevicesShadowFading
     m_world->ApplyEnvironment();
     EXPECT_EQ(90.0f, device->GetDynamicShadowFadingParams().x);
     EXPECT_EQ(15.0f, device->GetDynamicShadowFadingParams().y);
+    // The effects' "ShadowFading" takes them: from 90 m along the view out over 15 m. A fade
+    // over no distance, or one that is no number, is none, and a start that is no number 0.
+    const struct {
+        float start, length, wantStart, wantLength;
+    } cases[] = {{90.0f, 15.0f, 90.0f, 15.0f},
+                 {40.0f, 0.0f, 40.0f, 0.0f},
+                 {40.0f, -5.0f, 40.0f, 0.0f},
+                 {std::nanf(""), std::nanf(""), 0.0f, 0.0f},
+                 {10.0f, std::numeric_limits<float>::infinity(), 10.0f, 0.0f}};
+    for (const auto& c : cases) {
+        env->m_sShadowSettings.m_dynamicShadowFadingParams[0] = c.start;
+        env->m_sShadowSettings.m_dynamicShadowFadingParams[1] = c.length;
+        m_world->ApplyEnvironment();
+        float fading[4] = {-1, -1, -1, -1};
+        device->WriteEngineValue(ZUN::eEngineValue::kShadowFading, 1, reinterpret_cast<uint8_t*>(fading));
+        EXPECT_EQ(c.wantStart, fading[0]) << c.start << " over " << c.length;
+        EXPECT_EQ(c.wantLength, fading[1]) << c.start << " over " << c.length;
+        EXPECT_EQ(0.0f, fading[2]);
+    }
 }
 
 TEST_F(WorldEnvironmentFixture, ACameraCutDropsTheRecoveryAndRestartsEveryScene)
@@ -428,6 +448,43 @@ TEST_F(WorldEnvironmentFixture, AForcedAmbientProbeReachesTheDeviceAtTheSynchron
         EXPECT_FLOAT_EQ(expected[i].z, c.z) << i;
         EXPECT_EQ(1.0f, c.w) << i;
     }
+}
+
+// The effects read the ambient probe's six colours ("AmbientProbe") as the world hands them,
+// a colour that is no number or below black as black, and the probes' two intensity scales
+// ("ProbeScales": the lights' for what the probes light, then the probes' own times the
+// device's probe scale), headless as in the window.
+TEST_F(WorldEnvironmentFixture, TheAmbientProbesColoursAndTheProbesScalesReachTheEffectsValues)
+{
+    auto* env = SceneEnvSettings::Create();
+    LightSourceForDynamic& dynamic = env->m_LightSources.Dynamic;
+    dynamic.ForceAmbientProbe = true;
+    dynamic.ForcedProbes.PositiveY = {0.5f, 0.25f, 2.0f};
+    dynamic.ForcedProbes.NegativeY = {std::nanf(""), -3.0f, 0.3f};
+    dynamic.ForcedProbes.Sides = {0.8f, 0.9f, 1.0f};
+    dynamic.ForcedProbes.m_SHLightsIntensityScaleRGB = {0.5f, 0.6f, std::nanf("")};
+    dynamic.ForcedProbes.m_SHLightProbesIntensityScaleRGB = {2.0f, 3.0f, -4.0f};
+    m_world->SetSceneEnvSettings(env);
+    m_world->GetSHProbe().order = 1;
+    m_world->GetSHProbe().coefficients[0] = {1.0f, 1.0f, 1.0f};
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    float colours[6][4] = {};
+    device->WriteEngineValue(ZUN::eEngineValue::kAmbientProbe, 6, reinterpret_cast<uint8_t*>(colours));
+    const float expected[6][3] = {{0.8f, 0.9f, 1.0f}, {0.8f, 0.9f, 1.0f}, {0.5f, 0.25f, 2.0f},
+                                  {0.0f, 0.0f, 0.3f}, {0.8f, 0.9f, 1.0f}, {0.8f, 0.9f, 1.0f}};
+    for (uint32_t i = 0; i < 6; ++i)
+        for (uint32_t k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(expected[i][k], colours[i][k]) << i << " " << k;
+    float scales[2][4] = {};
+    device->WriteEngineValue(ZUN::eEngineValue::kProbeScales, 2, reinterpret_cast<uint8_t*>(scales));
+    EXPECT_FLOAT_EQ(0.5f, scales[0][0]);
+    EXPECT_FLOAT_EQ(0.6f, scales[0][1]);
+    EXPECT_EQ(0.0f, scales[0][2]) << "no number";
+    const float probeScale = device->GetLightProbeScale();
+    EXPECT_FLOAT_EQ(2.0f * probeScale, scales[1][0]);
+    EXPECT_FLOAT_EQ(3.0f * probeScale, scales[1][1]);
+    EXPECT_EQ(0.0f, scales[1][2]) << "below none";
 }
 
 // With a forced probe the world's own spherical-harmonics probe is the one the device lights

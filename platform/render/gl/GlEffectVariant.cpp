@@ -37,11 +37,14 @@ uint32_t EffectVariantSet(uint32_t key, GlEffectVariant::eSwitch which, GlEffect
 uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes)
 {
     uint32_t key = 0;
+    // The probes' step is left out only where neither the spherical harmonics nor the
+    // ambient probe the pass reads has any light.
+    eState harmonics = kUnset, ambientProbe = kUnset;
     const uint8_t* end = engine + engineBytes;
     for (const CEffect::Uniform& u : pass.uniforms) {
         if (u.source != CEffect::kFromEngine) continue;
         if (engine + u.byteSize > end) break;
-        float f[16] = {};
+        float f[24] = {};
         std::memcpy(f, engine, u.byteSize < sizeof f ? u.byteSize : sizeof f);
         engine += u.byteSize;
         const std::string_view name(u.name.c_str());
@@ -57,13 +60,24 @@ uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine
             // All zero: the program keeps the ambient colour flat. Anything else keeps its
             // own test.
             const bool zero = f[0] == 0.0f && f[1] == 0.0f && f[2] == 0.0f;
-            key = EffectVariantSet(key, kLightProbes, zero ? kOff : kOn);
+            harmonics = zero ? kOff : kOn;
+        } else if (name == "AmbientProbe" && u.type == eUniformType::kFloat4) {
+            // Black along every axis (the device hands no colour below black): the program
+            // takes the harmonics' light. Fewer than the six axes cannot be told so.
+            bool black = u.count == 6;
+            for (uint32_t i = 0; i < 6 && black; ++i) black = f[4 * i] == 0.0f && f[4 * i + 1] == 0.0f && f[4 * i + 2] == 0.0f;
+            ambientProbe = black ? kOff : kOn;
+        } else if (name == "ShadowFading" && u.type == eUniformType::kFloat4) {
+            // The program fades only over a distance over 0.
+            key = EffectVariantSet(key, kShadowFading, f[1] > 0.0f ? kOn : kOff);
         } else if (name == "ShadowMapMatrix" && u.type == eUniformType::kFloat4x4) {
             bool zero = true;
             for (float x : f) zero = zero && x == 0.0f;
             key = EffectVariantSet(key, kShadowMap, zero ? kOff : kOn);
         }
     }
+    if (harmonics == kOn || ambientProbe == kOn) key = EffectVariantSet(key, kLightProbes, kOn);
+    else if (harmonics == kOff || ambientProbe == kOff) key = EffectVariantSet(key, kLightProbes, kOff);
     return key;
 }
 
@@ -74,6 +88,7 @@ const char* GlEffectVariant::NameOf(eSwitch which)
     case kWorldLight: return "ENGINE_WORLD_LIGHT";
     case kLightProbes: return "ENGINE_LIGHT_PROBES";
     case kShadowMap: return "ENGINE_SHADOW_MAP";
+    case kShadowFading: return "ENGINE_SHADOW_FADING";
     case kSwitchCount: break;
     }
     return "";

@@ -1,5 +1,5 @@
 // Which of an effect program's steps a draw's engine values leave nothing to do: a dry world
-// (no wetness), no world light set, no light probes, no shadow map. The software rasteriser
+// (no wetness), no world light set, no light probes, no shadow map, no fading of the shadows. The software rasteriser
 // runs the code behind a branch on a uniform whether the branch is taken or not, so a step
 // that cannot change a pixel costs nothing only when it is left out of the program: the
 // backend compiles one variant of a pass's program per key, the key's switches handed to it
@@ -24,8 +24,9 @@ public:
     enum eSwitch : uint32_t {
         kWet,        // "WetSurface": a wetness over 0
         kWorldLight, // "LightDirections": the first light's slot used and facing somewhere
-        kLightProbes,// "LightProbes": the first band not all zero
+        kLightProbes,// "LightProbes": the first band not all zero, or "AmbientProbe": a colour not black
         kShadowMap,  // "ShadowMapMatrix": not all zero (all zero puts every point outside the map)
+        kShadowFading, // "ShadowFading": a fade over some distance
         kSwitchCount
     };
     // Each switch takes two bits of a key: unset, 0 or 1.

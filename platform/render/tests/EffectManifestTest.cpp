@@ -430,6 +430,93 @@ TEST_F(EffectFiles, TheSampleHeatEffectReadsTheHeatMaterialsTexturesAndValues)
     for (CTexture2D* t : textures) ObjectRef::Release(t);
 }
 
+// The sample's mesh effect (Media/Shaders/Generic.fx): every lit technique takes the
+// environment's values for its object from its material ("AmbientColour" mid-grey,
+// "ShadowIntensity" 1 and "ShadowFade" none until the world gives others), which its passes
+// record as the material holds them; the probe-lit technique also reads the ambient probe's
+// six colours and the probes' two intensity scales from the engine, the lit ones the
+// shadows' fading. The sky reads none of them.
+TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsValuesForTheirObject)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    const auto reads = [](const CEffect::Pass& pass, const char* name, CEffect::eSource source) {
+        for (const CEffect::Uniform& u : pass.uniforms)
+            if (u.name == name) return u.source == source;
+        return false;
+    };
+    size_t lit = 0;
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const CEffect::Pass& pass = technique.passList[0];
+        const std::string name = technique.name.c_str();
+        SCOPED_TRACE(name);
+        const bool sky = name == "Sky", probed = name == "Probed";
+        for (const char* value : {"AmbientColour", "ShadowIntensity", "ShadowFade"})
+            EXPECT_EQ(!sky, reads(pass, value, CEffect::kFromMaterial)) << value;
+        EXPECT_EQ(!sky, reads(pass, "ShadowFading", CEffect::kFromEngine));
+        EXPECT_EQ(probed, reads(pass, "AmbientProbe", CEffect::kFromEngine));
+        EXPECT_EQ(probed, reads(pass, "ProbeScales", CEffect::kFromEngine));
+        lit += sky ? 0 : 1;
+    }
+    EXPECT_EQ(7u, lit);
+
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("Probed"));
+    GVector4 ambient{-1, -1, -1, -1}, fade{-1, -1, -1, -1};
+    float intensity = -1.0f;
+    ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticAmbientColour, &ambient));
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticShadowIntensity, &intensity));
+    ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticShadowFade, &fade));
+    EXPECT_EQ(0.5f, ambient.x);
+    EXPECT_EQ(0.5f, ambient.z);
+    EXPECT_EQ(1.0f, ambient.w);
+    EXPECT_EQ(1.0f, intensity);
+    EXPECT_EQ(0.0f, fade.x);
+    EXPECT_EQ(0.0f, fade.y);
+    // What the world gives the material is what its pass records.
+    const GVector4 given{0.25f, 0.5f, 0.75f, 1.0f}, givenFade{0.85f, 1.0f, 0.0f, 0.0f};
+    const float givenIntensity = 0.4f;
+    ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticAmbientColour, &given));
+    ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticShadowIntensity, &givenIntensity));
+    ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticShadowFade, &givenFade));
+    device.BeginFrame();
+    {
+        CRenderDeviceStateContext context(&device);
+        ASSERT_EQ(1u, material.Begin(&context));
+        material.BeginPass(0);
+        material.EndPass();
+        material.End();
+    }
+    const RenderEvent* begin = nullptr;
+    for (const RenderEvent& e : device.GetEvents())
+        if (e.kind == RenderEventKind::kPassBegin) begin = &e;
+    ASSERT_NE(nullptr, begin);
+    const SPassRecord& record = begin->GetPass();
+    const uint8_t* values = device.GetPassValues() + record.valueOffset;
+    uint32_t at = 0;
+    float recorded[3][4] = {};
+    ASSERT_NE(nullptr, record.pass);
+    for (const CEffect::Uniform& u : static_cast<const CEffect::Pass*>(record.pass)->uniforms) {
+        if (u.source == CEffect::kFromEngine) continue;
+        const int slot = u.name == "AmbientColour" ? 0 : u.name == "ShadowIntensity" ? 1 : u.name == "ShadowFade" ? 2 : -1;
+        if (slot >= 0) std::memcpy(recorded[slot], values + at, u.byteSize);
+        at += u.byteSize;
+    }
+    ASSERT_EQ(record.valueBytes, at);
+    EXPECT_EQ(0.25f, recorded[0][0]);
+    EXPECT_EQ(0.75f, recorded[0][2]);
+    EXPECT_EQ(0.4f, recorded[1][0]);
+    EXPECT_EQ(0.85f, recorded[2][0]);
+    EXPECT_EQ(1.0f, recorded[2][1]);
+    material.SetEffect(nullptr);
+}
+
 TEST_F(EffectFiles, TheSampleInstallationsManifestsStillLoad)
 {
     ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));

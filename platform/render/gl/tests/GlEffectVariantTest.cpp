@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/render/Effect.h"
@@ -123,6 +124,51 @@ TEST(GlEffectVariantKey, APassWithoutAValueOrWithItsBytesCutShortLeavesItsSwitch
     ZUN::CEffect::Pass own;
     own.uniforms = {VariantTestUniform("WetSurface", ZUN::eUniformType::kFloat4, 2, false)};
     EXPECT_EQ(0u, S::KeyOf(own, bytes.data(), uint32_t(bytes.size())));
+}
+
+// The probes' step is left out only where neither the harmonics nor the ambient probe's six
+// colours have light (a probe-lit pass reads both); the shadows' fading step only where the
+// fade runs over no distance.
+TEST(GlEffectVariantKey, TheProbesStepNeedsBothProbesDarkAndTheFadingStepADistance)
+{
+    using S = GlEffectVariant;
+    using T = ZUN::eUniformType;
+    ZUN::CEffect::Pass pass;
+    pass.uniforms = {VariantTestUniform("LightProbes", T::kFloat4, 9, true),
+                     VariantTestUniform("AmbientProbe", T::kFloat4, 6, true),
+                     VariantTestUniform("ShadowFading", T::kFloat4, 1, true)};
+    // LightProbes at 0, AmbientProbe at 144 (its colours 16 apart), ShadowFading at 240.
+    const struct {
+        const char* what;
+        float harmonic, axisColour, fadeLength;
+        S::eState probes, fading;
+    } cases[] = {
+        {"both dark, no fade", 0.0f, 0.0f, 0.0f, S::kOff, S::kOff},
+        {"harmonics only", 0.3f, 0.0f, 0.0f, S::kOn, S::kOff},
+        {"the ambient probe's colours only", 0.0f, 0.6f, 0.0f, S::kOn, S::kOff},
+        {"both", 0.3f, 0.6f, 0.0f, S::kOn, S::kOff},
+        {"a fade over 30 m", 0.0f, 0.0f, 30.0f, S::kOff, S::kOn},
+        {"a fade over a negative distance is none", 0.0f, 0.0f, -2.0f, S::kOff, S::kOff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes(256, 0);
+        std::memcpy(&bytes[0], &c.harmonic, 4);
+        // The colour along -z, the last of the six.
+        std::memcpy(&bytes[144 + 5 * 16 + 8], &c.axisColour, 4);
+        const float fade[2] = {100.0f, c.fadeLength};
+        std::memcpy(&bytes[240], fade, sizeof fade);
+        const uint32_t key = S::KeyOf(pass, bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(c.probes, S::StateOf(key, S::kLightProbes));
+        EXPECT_EQ(c.fading, S::StateOf(key, S::kShadowFading));
+    }
+    // A pass reading fewer of the probe's colours cannot be told dark: the step stays.
+    pass.uniforms[1] = VariantTestUniform("AmbientProbe", T::kFloat4, 3, true);
+    pass.uniforms.pop_back();
+    const std::vector<uint8_t> dark(192, 0);
+    EXPECT_EQ(S::kOn, S::StateOf(S::KeyOf(pass, dark.data(), uint32_t(dark.size())), S::kLightProbes));
+    EXPECT_NE(std::string::npos, S::DefinesOf(S::KeyOf(pass, dark.data(), uint32_t(dark.size())), pass)
+                                     .find("#define ENGINE_LIGHT_PROBES 1"));
 }
 
 TEST(GlEffectVariantKey, AKeysDefinesNameItsSetSwitchesAndWhiteSamplers)

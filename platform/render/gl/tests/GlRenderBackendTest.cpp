@@ -2116,6 +2116,8 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         const char* what;
         const char* technique;
         bool wet, lit, probed, shadowed, textured;
+        // The ambient probe's colours and the probes' scales set; the shadows fading.
+        bool ambientProbe = false, fading = false;
     };
     const Case cases[] = {
         {"dry, the world's light and a shadow map (the sunny stage's ground)", "VertexColour", false, true, false, true, false},
@@ -2124,6 +2126,9 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         {"wet without the world's light or a map", "VertexColour", true, false, false, false, true},
         {"probed and lit, dry (the car)", "Probed", false, true, true, true, true},
         {"probed technique without probes, wet", "Probed", true, true, false, false, false},
+        {"lit by the ambient probe's colours, its shadow fading (the car on a stage's probes)", "Probed", false, true,
+         false, true, true, true, true},
+        {"the shadow fading on the ground", "VertexColour", false, true, false, true, false, false, true},
     };
     // What each case's picture was with every step in (the program as written).
     std::vector<std::vector<Pixel>> asWritten;
@@ -2137,6 +2142,15 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
                                          {-0.2f, 0.0f, 0.1f, 0}, {0.1f, 0.0f, 0.0f, 0}, {0.0f, 0.1f, 0.0f, 0},
                                          {0.0f, 0.0f, 0.1f, 0}, {0.05f, 0.0f, 0.0f, 0}, {0.0f, 0.05f, 0.0f, 0}};
         Device().SetLightProbes(probes, c.probed ? 9 : 0, 1.0f);
+        const ZUN::GVector4 black[6] = {};
+        const ZUN::GVector4 axes[6] = {{0.9f, 0.8f, 0.7f, 1}, {0.5f, 0.5f, 0.6f, 1}, {1.2f, 1.1f, 1.0f, 1},
+                                       {0.2f, 0.2f, 0.2f, 1}, {0.7f, 0.9f, 0.8f, 1}, {0.6f, 0.6f, 0.6f, 1}};
+        Device().SetAmbientLightProbeFromColors(c.ambientProbe ? axes : black);
+        Device().SetSHIntensityScales(c.ambientProbe ? ZUN::GVector3{0.5f, 0.7f, 0.9f} : ZUN::GVector3{1, 1, 1},
+                                      c.ambientProbe ? ZUN::GVector3{1.2f, 1.0f, 0.8f} : ZUN::GVector3{1, 1, 1});
+        // The shadow fades out from 0.2 along the view over 0.6: half of it shows at the
+        // picture's depth (0.5).
+        Device().SetDynamicShadowFadingParams(c.fading ? ZUN::GVector2{0.2f, 0.6f} : ZUN::GVector2{0.0f, 0.0f});
         ZUN::ShadowmapShadingData shading;
         if (c.shadowed) {
             // Map x = 0.5 x + 0.5 over the picture's left half only (x < 0 lands inside), y
@@ -2164,11 +2178,19 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
             Device().SetTexture(s.slot, texture);
             record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
         }
-        // The material's values: its colour, the effect's sun and light shares.
+        // The material's values: its colour, the effect's sun and light shares; the
+        // environment's for its object as the engine starts them (mid-grey ambient colour,
+        // shadows taking all of the light, no fade over the last cascade).
         std::vector<float> values;
         for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
             if (u.source == ZUN::CEffect::kFromEngine) continue;
             const std::string name = u.name.c_str();
+            if (name == "AmbientColour" || name == "ShadowIntensity" || name == "ShadowFade") {
+                const float v[4] = {name == "AmbientColour" ? 0.5f : name == "ShadowIntensity" ? 1.0f : 0.0f,
+                                    name == "AmbientColour" ? 0.5f : 0.0f, name == "AmbientColour" ? 0.5f : 0.0f, 1.0f};
+                values.insert(values.end(), v, v + u.byteSize / 4);
+                continue;
+            }
             const float v[4] = {name == "Diffuse" ? 0.9f : name == "SunDirection" ? 0.35f : 0.55f,
                                 name == "Diffuse" ? 0.8f : name == "SunDirection" ? 0.8f : 0.5f,
                                 name == "Diffuse" ? 1.0f : name == "SunDirection" ? -0.5f : 0.0f, 1.0f};
@@ -2201,7 +2223,9 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         EXPECT_EQ(c.lit, Backend().LastPassProgramUses("LightDirections"));
         EXPECT_EQ(c.lit, Backend().LastPassProgramUses("LightColours"));
         EXPECT_EQ(c.lit && c.shadowed, Backend().LastPassProgramUses("ShadowMapShading"));
-        EXPECT_EQ(c.probed, Backend().LastPassProgramUses("LightProbes"));
+        EXPECT_EQ(c.probed || c.ambientProbe, Backend().LastPassProgramUses("LightProbes"));
+        EXPECT_EQ(c.probed || c.ambientProbe, Backend().LastPassProgramUses("AmbientProbe"));
+        EXPECT_EQ(c.fading && c.lit && c.shadowed, Backend().LastPassProgramUses("ShadowFading"));
         EXPECT_EQ(c.textured, Backend().LastPassProgramUses("DiffuseMap"));
         const std::vector<Pixel> p = Read();
         size_t differing = 0;
@@ -2221,13 +2245,24 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
     EXPECT_FALSE(same(0, 2));
     EXPECT_FALSE(same(2, 3));
     EXPECT_FALSE(same(0, 4));
-    // The shadowed left half is darker than the lit right in the first case.
+    EXPECT_FALSE(same(4, 6)) << "the ambient probe's colours and the lights' scale";
+    // The shadowed left half is darker than the lit right in the first case; with the
+    // shadow half faded out, lighter than it was, the lit half as it was.
+    const auto brightness = [](const Pixel& p) { return int(p.r) + p.g + p.b; };
     const Pixel shaded = At(asWritten[0], 40, 128), open = At(asWritten[0], 215, 128);
-    EXPECT_LT(int(shaded.r) + shaded.g + shaded.b + 30, int(open.r) + open.g + open.b);
+    EXPECT_LT(brightness(shaded) + 30, brightness(open));
+    const Pixel faded = At(asWritten[7], 40, 128), fadedOpen = At(asWritten[7], 215, 128);
+    EXPECT_GT(brightness(faded), brightness(shaded) + 10) << "the fading shadow is lighter";
+    EXPECT_LT(brightness(faded) + 10, brightness(fadedOpen)) << "half of it still shows";
+    EXPECT_EQ(brightness(open), brightness(fadedOpen));
 
     Device().SetLight(0, nullptr);
     Device().SetShadowMap(nullptr);
     Device().SetWetSurface(ZUN::SWetSurface());
+    const ZUN::GVector4 noProbe[6] = {};
+    Device().SetAmbientLightProbeFromColors(noProbe);
+    Device().SetSHIntensityScales(ZUN::GVector3{1, 1, 1}, ZUN::GVector3{1, 1, 1});
+    Device().SetDynamicShadowFadingParams(ZUN::GVector2{0.0f, 0.0f});
     ZUN::ObjectRef::Release(declaration);
     ZUN::ObjectRef::Release(buffer);
     ZUN::ObjectRef::Release(light);

@@ -2427,6 +2427,102 @@ TEST_F(WindowRender, TheFurtherCascadesCarryALowSunsLongShadowUpTheRoad)
     EXPECT_GE(at(switchedOff, nearPart), 0.97 * at(switchedOff, open)) << "switched off, no cascade shadows the road";
 }
 
+// The environment's values for the stage's objects and for what the probes light, each seen in
+// the race's picture against the sample's (a check of its own beside the race picture's).
+class WindowEnvironment : public WindowRender {};
+
+// The shadows' intensity for the stage's objects: the sample's environment has the car's shadow
+// take 235 of 255 shares of the sun's light off the road; given 80, the road in the shadow under
+// the rear bumper keeps most of the sun's light, lighter than with the sample's, though still
+// darker than the open road, which is as it was.
+TEST_F(WindowEnvironment, TheShadowsIntensityLightensTheCarsShadowOnTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain, light;
+    if (!TheRace(plain, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceEnv.xml", ReplacedOnce("ShadowColorIntensity=\"235\"", "ShadowColorIntensity=\"80\""), light, said));
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const double under = brightness(LookOf(plain, 560, 582, 720, 596)), road = brightness(LookOf(plain, 300, 650, 500, 700));
+    const double underLight = brightness(LookOf(light, 560, 582, 720, 596));
+    const double roadLight = brightness(LookOf(light, 300, 650, 500, 700));
+    std::printf("shadow intensity: under the bumper %.1f with the sample's 235, %.1f with 80; the open road %.1f and %.1f\n",
+                under, underLight, road, roadLight);
+    ASSERT_LE(under, 0.88 * road) << "the sample's shadow under the car";
+    EXPECT_GE(underLight, under + 0.3 * (road - under)) << "a lighter shadow";
+    EXPECT_LE(underLight, road - 3.0) << "still a shadow";
+    EXPECT_NEAR(roadLight, road, 3.0) << "the open road as it was";
+}
+
+// The ambient colour of the stage's objects: the sample's environment gives them mid-grey with
+// the sky's faint blue (the sky's ambient light as it is); given a bright grey, the road, a
+// static object, stands brighter, the more so in the car's shadow, where the ambient light is
+// all it has; the car, which the stage's ambient colour does not light, and the sky are as
+// they were.
+TEST_F(WindowEnvironment, TheAmbientColourForStaticsLightensTheRoadAndMostItsShadedPart)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain, bright;
+    if (!TheRace(plain, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceEnv.xml", ReplacedOnce("AmbientForStatics=\"128,128,134,255\"", "AmbientForStatics=\"200,200,200,255\""),
+        bright, said));
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    struct Area {
+        const char* name;
+        uint32_t left, top, right, bottom;
+    };
+    const Area under{"the road in the car's shadow", 560, 582, 720, 596}, road{"the open road", 300, 650, 500, 700},
+        tail{"the car's tail", 560, 500, 610, 560}, sky{"the sky", 600, 50, 800, 150};
+    double before[4], after[4];
+    int i = 0;
+    for (const Area& a : {under, road, tail, sky}) {
+        before[i] = brightness(LookOf(plain, a.left, a.top, a.right, a.bottom));
+        after[i] = brightness(LookOf(bright, a.left, a.top, a.right, a.bottom));
+        std::printf("ambient colour for statics: %s %.1f with the sample's, %.1f brighter\n", a.name, before[i], after[i]);
+        ++i;
+    }
+    EXPECT_GE(after[1], before[1] + 25.0) << road.name;
+    EXPECT_GE(after[0] / before[0], 1.03 * after[1] / before[1]) << "the shaded part the more";
+    EXPECT_NEAR(after[2], before[2], 4.0) << tail.name;
+    EXPECT_NEAR(after[3], before[3], 4.0) << sky.name;
+}
+
+// The shadows' fading: the sample's environment fades the dynamic shadows out over the last
+// 30 m of the third cascade's 200 m, far beyond the car. Given a fade from the camera out over
+// 12 m, the car's shadow under its rear bumper, some metres ahead of the camera, is partly
+// faded: lighter than the sample's, still darker than the open road. The stage's objects'
+// own fade over the end of the last cascade does the same: with one cascade, reaching 16 m,
+// and the road's shadow fading from none of that reach to four fifths of it.
+TEST_F(WindowEnvironment, TheCarsShadowFadesOutAlongTheViewAsTheEnvironmentSays)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain, fading, lastCascade;
+    if (!TheRace(plain, said)) return;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceEnv.xml", ReplacedOnce("m_dynamicShadowFadingParams=\"170;30\"", "m_dynamicShadowFadingParams=\"0;12\""),
+        fading, said));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RaceEnv.xml",
+        ReplacedOnce("m_v2ShadowFade=\"0.85,1\"", "m_v2ShadowFade=\"0,0.8\" m_cascadeNumSplits=\"1\""), lastCascade,
+        said));
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const double under = brightness(LookOf(plain, 560, 582, 720, 596)), road = brightness(LookOf(plain, 300, 650, 500, 700));
+    const double underFading = brightness(LookOf(fading, 560, 582, 720, 596));
+    const double underLast = brightness(LookOf(lastCascade, 560, 582, 720, 596));
+    std::printf("shadow fading: under the bumper %.1f with the sample's, %.1f fading from the camera over 12 m, %.1f "
+                "fading over the one cascade's reach; the open road %.1f\n",
+                under, underFading, underLast, road);
+    ASSERT_LE(under, 0.88 * road) << "the sample's shadow under the car";
+    EXPECT_GE(underFading, under + 0.15 * (road - under)) << "the fading shadow is lighter";
+    EXPECT_LE(underFading, road - 0.15 * (road - under)) << "not yet all faded";
+    EXPECT_GE(underLast, under + 0.15 * (road - under)) << "the stage's objects' fade over the last cascade";
+    EXPECT_LE(underLast, road - 0.15 * (road - under)) << "not yet all faded";
+}
+
 // Pixels that stand out brighter than both their neighbours three to the left and three to
 // the right by 12 or more (in the sum of their channels' steps), in per cent: the thin pale
 // lines of falling rain over a plain road or sky.
@@ -3296,9 +3392,7 @@ TEST_F(WindowRender, TheProbesIntensityScaleDarkensTheCarAndLeavesTheRoad)
     std::string said;
     ASSERT_NO_FATAL_FAILURE(ShootWithSource(
         "Tracks/SunnyEnv.xml",
-        InsertedBefore("</RenderLib::SceneEnvSettings>",
-                       "  <m_LightSources><Dynamic><AmbientProbeMultiplier m_SHLightProbesIntensityScaleRGB=\"0.4,0.4,0.4\"/>"
-                       "</Dynamic></m_LightSources>\n"),
+        ReplacedOnce("<AmbientProbeMultiplier ", "<AmbientProbeMultiplier m_SHLightProbesIntensityScaleRGB=\"0.4,0.4,0.4\" "),
         scaled, said, "Game+60", kHill));
     const RegionLook tailPlain = LookOf(plain, 560, 500, 610, 560), tailScaled = LookOf(scaled, 560, 500, 610, 560);
     const RegionLook roadPlain = LookOf(plain, 300, 650, 500, 700), roadScaled = LookOf(scaled, 300, 650, 500, 700);
@@ -3309,6 +3403,48 @@ TEST_F(WindowRender, TheProbesIntensityScaleDarkensTheCarAndLeavesTheRoad)
     EXPECT_LE(tailScaled.r, 0.85 * tailPlain.r) << "the probes' intensity scale darkens the car";
     EXPECT_NEAR(roadScaled.r + roadScaled.g + roadScaled.b, roadPlain.r + roadPlain.g + roadPlain.b, 6.0)
         << "the road as lit";
+}
+
+// The ambient probe's six colours: the sunny hill stage's probes light the car's tail, turned
+// from the low sun ahead, by their colour along its faces; the environment's probe multiplier
+// given a third for the faces turned sideways (its "Sides") darkens the tail, the road (the
+// stage's own light) as it was. And the lights' intensity scale for what the probes light: on
+// the forest stage (dry, for the rain's streaks not to lie over what the check reads), whose
+// sun stands behind the cars, the multiplier's lights at 30 % take much of that sun's light
+// off the car's tail, turned to it, and leave the road.
+TEST_F(WindowEnvironment, TheAmbientProbesColoursAndTheLightsScaleShadeTheCarAndLeaveTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture plain, sides, dry, dryScaled;
+    if (!TheHillStage(plain)) return;
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/SunnyEnv.xml", ReplacedOnce("<AmbientProbeMultiplier ", "<AmbientProbeMultiplier Sides=\"0.33,0.33,0.33\" "),
+        sides, said, "Game+60", kHill));
+    const std::string forest = "--stage-stand-in=ForestStage";
+    const auto dryClimate = ReplacedOnce("szClimateStatus=\"Rain\"", "szClimateStatus=\"Dry\"");
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RainEnv.xml", dryClimate, dry, said, "Game+150", forest));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+        "Tracks/RainEnv.xml",
+        [&](std::string& env) {
+            return dryClimate(env) &&
+                   ReplacedOnce("m_SHLightsIntensityScaleRGB=\"0.95,0.97,1\"", "m_SHLightsIntensityScaleRGB=\"0.3,0.3,0.3\"")(env);
+        },
+        dryScaled, said, "Game+150", forest));
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const auto tail = [](const Picture& p) { return LookOf(p, 560, 500, 610, 560); };
+    const auto rear = [&](const Picture& p) { return brightness(LookOf(p, 540, 500, 720, 570)); };
+    const auto road = [&](const Picture& p) { return brightness(LookOf(p, 300, 650, 500, 700)); };
+    const auto openRoad = [&](const Picture& p) { return brightness(LookOf(p, 420, 600, 480, 700)); };
+    std::printf("ambient probe: the tail's red %.1f as the sample has it, %.1f with the sides at a third, the road %.1f "
+                "and %.1f; the forest's car's rear %.1f, %.1f with the lights at 30 %%, the road %.1f and %.1f\n",
+                tail(plain).r, tail(sides).r, road(plain), road(sides), rear(dry), rear(dryScaled), openRoad(dry),
+                openRoad(dryScaled));
+    EXPECT_GE(tail(plain).r, 90.0) << "the tail's red paint";
+    EXPECT_LE(tail(sides).r, 0.85 * tail(plain).r) << "the sides' colours darken the tail";
+    EXPECT_NEAR(road(sides), road(plain), 6.0) << "the road as lit";
+    EXPECT_LE(rear(dryScaled), 0.9 * rear(dry)) << "the lights' scale takes the sun's light off the car";
+    EXPECT_NEAR(openRoad(dryScaled), openRoad(dry), 6.0) << "the road as lit";
 }
 
 // The light along the track where a player meets the sample's own wood: on the forest stage,

@@ -12,6 +12,7 @@ param SkyZenith float4 0.43 0.63 0.86 1
 technique Main
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   state DepthTest 1
   state DepthWrite 1
   state DepthFunction 3
@@ -32,6 +33,10 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
 
 # Meshes drawn once per copy of an instanced object (trees, posts along a stage, the ground's
 # tiles near the road): as Main, wet under rain as Main, each copy placed by its instance's
@@ -39,6 +44,7 @@ pass
 technique Instanced
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define INSTANCED
   state DepthTest 1
   state DepthWrite 1
@@ -60,11 +66,16 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
 
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define VERTEX_COLOUR
   state DepthTest 1
   state DepthWrite 1
@@ -86,12 +97,17 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
 
 # Meshes painted vertex by vertex drawn once per copy of an instanced object (a stage's road
 # in pieces, each simpler far away): as VertexColour, each copy placed as Instanced places it.
 technique InstancedVertexColour
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define VERTEX_COLOUR
   define INSTANCED
   state DepthTest 1
@@ -114,6 +130,10 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
 
 # Water: the material's colour (its depth's) lit as Main, mirroring the sky the world hands
 # over ("WaterSurface": its horizon's colour to its colour overhead along the reflected look)
@@ -122,6 +142,7 @@ pass
 technique Water
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define WATER
   state DepthTest 1
   state DepthWrite 1
@@ -143,6 +164,10 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
   uniform WaterSurface float4[2]
 
 # Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
@@ -152,6 +177,7 @@ pass
 technique PlanarEnvMapTechnique
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define WATER
   define PLANAR
   state DepthTest 1
@@ -174,6 +200,10 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
   uniform WaterSurface float4[2]
   sampler 2 EnvMapPlanarTexture linear clamp
 
@@ -198,11 +228,13 @@ pass
 
 # Dynamic meshes (the cars' bodies, cabins, lamps and wheels, their crews, the bikes and their
 # riders): as Main, the world's ambient colour shaded by the light probes along the track
-# round them ("LightProbes"), darker where the stage's trees close the sky; flat where the
-# stage has none.
+# round them ("LightProbes", or the ambient probe's six colours where it has them:
+# "AmbientProbe"), darker where the stage's trees close the sky; flat where the stage has
+# none; the world's light on them scaled as the probes ask ("ProbeScales").
 technique Probed
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define LIGHT_PROBES
   state DepthTest 1
   state DepthWrite 1
@@ -224,4 +256,10 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
   uniform LightProbes float4[9]
+  uniform AmbientProbe float4[6]
+  uniform ProbeScales float4[2]

@@ -1,9 +1,12 @@
 // The sample world's program (Generic.fx): matrices come as the engine keeps them, so a
 // position goes through WorldViewProjection on the left.
-// The drawing backend may say, by ENGINE_WET, ENGINE_WORLD_LIGHT, ENGINE_LIGHT_PROBES and
-// ENGINE_SHADOW_MAP (0 or 1), which way this draw's values take the branches on the
-// wetness, the world's light, the probes and the shadow map: a step they leave nothing to
-// do is then left out (the same pixels). Unset, every branch is taken by the values.
+// The drawing backend may say, by ENGINE_WET, ENGINE_WORLD_LIGHT, ENGINE_LIGHT_PROBES,
+// ENGINE_SHADOW_MAP and ENGINE_SHADOW_FADING (0 or 1), which way this draw's values take the
+// branches on the wetness, the world's light, the probes, the shadow map and the shadows'
+// fading: a step they leave nothing to do is then left out (the same pixels). Unset, every
+// branch is taken by the values.
+// ENVIRONMENT_SHADING: the pass takes the environment's values for its object ("AmbientColour",
+// "ShadowIntensity", "ShadowFade", the engine's "ShadowFading"); without it, none of them.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -30,6 +33,20 @@ out vec3 normal;
 out vec2 uv;
 out vec4 colour;
 out float height;
+#if defined(ENVIRONMENT_SHADING) && !defined(SKY)
+// How far along the view the point lies (linear over a face, so exact between its corners),
+// and the shadows' fading along it as two lines the same for every point of the draw, worked
+// out once a corner rather than once a pixel: how much of a shadow shows at `along` metres
+// is "ShadowIntensity" times clamp(along x + y) times clamp(along z + w) (each 1 without its
+// fade): the device's fading from "ShadowFading".x metres out over "ShadowFading".y, and the
+// material's from "ShadowFade".x to .y of the last drawn cascade's reach.
+uniform mat4 InverseView;
+uniform vec4 ShadowFading;
+uniform vec4 ShadowFade;
+uniform vec4 ShadowCascadeReach;
+out float viewDistance;
+flat out vec4 shadowFadeLines;
+#endif
 #ifdef INSTANCED
 // The copy's place in the object, from the instance stream: its position, its rotation (a
 // quaternion x y z w) and its scale.
@@ -117,6 +134,18 @@ void main()
 #endif
 #ifndef SKY
     worldPosition = (World * vec4(position, 1.0)).xyz;
+#ifdef ENVIRONMENT_SHADING
+    viewDistance = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
+    vec4 lines = vec4(0.0, 1.0, 0.0, 1.0);
+#if !defined(ENGINE_SHADOW_FADING) || ENGINE_SHADOW_FADING
+    if (ShadowFading.y > 0.0) lines.xy = vec2(-1.0, ShadowFading.x + ShadowFading.y) / ShadowFading.y;
+#endif
+    float lastReach = max(max(ShadowCascadeReach.x, ShadowCascadeReach.y), max(ShadowCascadeReach.z, ShadowCascadeReach.w));
+    // A fade too long for a number (or none) is none: never a line of no number.
+    float fadeSpan = (ShadowFade.y - ShadowFade.x) * lastReach, fadeEnd = ShadowFade.y * lastReach;
+    if (fadeSpan > 0.0 && fadeSpan < 1e30 && abs(fadeEnd) < 1e30) lines.zw = vec2(-1.0, fadeEnd) / fadeSpan;
+    shadowFadeLines = lines;
+#endif
 #endif
     normal = mat3(World) * facing;
 #ifdef DISPLACE
@@ -169,8 +198,23 @@ uniform vec4 GlobalAmbient;
 // face under the open sky. It shades the ambient colour; without probes (all zero) the
 // colour stays flat.
 uniform vec4 LightProbes[9];
+// The ambient probe round the object: along each axis (+x, -x, +y, -y, +z, -z) the square root
+// of the light a face turned that way receives, in the probes' unit; all black without one.
+// Where it has light it shades the ambient colour in place of the harmonics, a face's share
+// weighed by the squares of its normal's parts, times the probes' intensity scale (the
+// second of "ProbeScales"; the first scales the lights for what the probes light).
+uniform vec4 AmbientProbe[6];
+uniform vec4 ProbeScales[2];
 vec3 AmbientShare(vec3 n)
 {
+    vec3 probeSum = AmbientProbe[0].rgb + AmbientProbe[1].rgb + AmbientProbe[2].rgb + AmbientProbe[3].rgb +
+                    AmbientProbe[4].rgb + AmbientProbe[5].rgb;
+    if (probeSum.r + probeSum.g + probeSum.b > 0.0) {
+        vec3 x = n.x >= 0.0 ? AmbientProbe[0].rgb : AmbientProbe[1].rgb;
+        vec3 y = n.y >= 0.0 ? AmbientProbe[2].rgb : AmbientProbe[3].rgb;
+        vec3 z = n.z >= 0.0 ? AmbientProbe[4].rgb : AmbientProbe[5].rgb;
+        return (x * x * (n.x * n.x) + y * y * (n.y * n.y) + z * z * (n.z * n.z)) * ProbeScales[1].rgb;
+    }
     if (dot(LightProbes[0].xyz, LightProbes[0].xyz) <= 0.0) return vec3(1.0);
     vec3 e = LightProbes[0].xyz * 0.282095 +
              (LightProbes[1].xyz * n.y + LightProbes[2].xyz * n.z + LightProbes[3].xyz * n.x) * 0.488603 +
@@ -178,8 +222,25 @@ vec3 AmbientShare(vec3 n)
              LightProbes[6].xyz * (0.315392 * (3.0 * n.z * n.z - 1.0)) + LightProbes[8].xyz * (0.546274 * (n.x * n.x - n.y * n.y));
     return max(e, vec3(0.0));
 }
+#define PROBE_LIGHTS_SCALE ProbeScales[0].rgb
 #else
 vec3 AmbientShare(vec3 n) { return vec3(1.0); }
+#define PROBE_LIGHTS_SCALE vec3(1.0)
+#endif
+#ifdef ENVIRONMENT_SHADING
+// The environment's values for the object: the colour its ambient light is tinted by
+// (twice it: mid-grey leaves the frame's ambient colour as it is), how much of the sun's
+// light its shadows take (1 all of it), and how far along the view the point lies with the
+// shadows' fading along it (the vertex stage's: "ShadowFade" over the last drawn cascade's
+// reach, none where its second share is not past its first; "ShadowFading" from its first
+// value in metres out over its second, none over no distance).
+uniform vec4 AmbientColour;
+uniform float ShadowIntensity;
+in float viewDistance;
+flat in vec4 shadowFadeLines;
+#define OBJECT_AMBIENT (2.0 * AmbientColour.rgb)
+#else
+#define OBJECT_AMBIENT vec3(1.0)
 #endif
 uniform sampler2D ShadowMap;
 // Per cascade drawn into the map: where the map holds a point of the world (all at depth 0
@@ -203,7 +264,11 @@ float Unshadowed(float facing)
     int cascade = 0;
 #ifndef SHADOW_FIRST_CASCADE_ONLY
     if (ShadowCascadeReach.x > 0.0) {
+#ifdef ENVIRONMENT_SHADING
+        float along = viewDistance;
+#else
         float along = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
+#endif
         if (along >= ShadowCascadeReach.x) cascade = along < ShadowCascadeReach.y ? 1 : along < ShadowCascadeReach.z ? 2 : along < ShadowCascadeReach.w ? 3 : 4;
         if (cascade == 4) return 1.0;
     }
@@ -223,6 +288,16 @@ float Unshadowed(float facing)
     return mix(mix(a, b, share.x), mix(d, e, share.x), share.y);
 }
 #endif
+// How much of a shadow shows at the point (0 none, 1 all).
+float ShadowShown()
+{
+#ifdef ENVIRONMENT_SHADING
+    return clamp(ShadowIntensity, 0.0, 1.0) * clamp(viewDistance * shadowFadeLines.x + shadowFadeLines.y, 0.0, 1.0) *
+           clamp(viewDistance * shadowFadeLines.z + shadowFadeLines.w, 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
 #endif
 // Whether the world's light is set (else the effect's own sun lights).
 #if !defined(ENGINE_WORLD_LIGHT)
@@ -261,7 +336,8 @@ void main()
         sunColour = LightColours[0].rgb;
         float sun = max(dot(n, toSun), 0.0);
         if (sun > 0.0) lit = Unshadowed(sun);
-        light = GlobalAmbient.rgb * AmbientShare(n) + LightColours[0].rgb * sun * lit;
+        if (lit < 1.0) lit = 1.0 - (1.0 - lit) * ShadowShown();
+        light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT + LightColours[0].rgb * PROBE_LIGHTS_SCALE * sun * lit;
     } else {
         float sun = max(dot(n, toSun), 0.0);
         light = vec3(Lighting.x) * AmbientShare(n) + vec3(Lighting.y * sun);
