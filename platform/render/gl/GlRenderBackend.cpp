@@ -3012,6 +3012,14 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
 bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
 {
     bool held = false;
+    // An inversion held or owed into the picture, or from the depth, goes with it.
+    auto depthOf = depths.find(serial);
+    const GLuint depthIds[2] = {depthOf != depths.end() ? depthOf->second.id : 0u,
+                                depthOf != depths.end() ? depthOf->second.copy : 0u};
+    for (HeldInversion* inversion : {&heldInversion, &owedInversion})
+        if (inversion->held && (inversion->serial == serial || (inversion->depth && (inversion->depth == depthIds[0] ||
+                                                                                    inversion->depth == depthIds[1]))))
+            *inversion = HeldInversion();
     auto it = textures.find(serial);
     if (it != textures.end()) {
         glDeleteTextures(1, &it->second.id);
@@ -3170,7 +3178,6 @@ void GlRenderBackend::NoteRead(const ITexture* texture)
     auto it = m_redrawn.find(texture->GetSerial());
     if (it != m_redrawn.end() && it->second.stale) m_bUnseenRead = true;
 }
-
 
 void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {

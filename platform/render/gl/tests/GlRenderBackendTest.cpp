@@ -2615,8 +2615,18 @@ TEST_F(GlBackend, AnInvertersPictureLeftOutForTheOcclusionIsDrawnForAnyOtherRead
         inverted = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
         ASSERT_EQ(1, inverted->Create(64, 32, 1, ZUN::kFormatInvertedDepth, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
     }
-    ZUN::ObjectRef::Release(inverted);
+    // Owed from a depth that is gone before anything read the picture: forgotten, the picture
+    // read as the GPU holds it (the driver reports no error: no texture bound that is gone).
+    const uint64_t leftOut = Backend().GetHeld().inversionsLeftOut;
+    invertAndOcclude();
+    ASSERT_EQ(leftOut + 1, Backend().GetHeld().inversionsLeftOut);
     ZUN::ObjectRef::Release(depth);
+    depth = nullptr;
+    Device().Present();
+    std::vector<uint8_t> rgba;
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE(Backend().ReadTexture(inverted, rgba, w, h));
+    ZUN::ObjectRef::Release(inverted);
     ZUN::ObjectRef::Release(scene);
 }
 
