@@ -575,25 +575,59 @@ struct GlRenderBackend::Impl {
     std::array<Program, 256> gradedCopies;
     std::array<bool, 256> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
+    std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare, flareGlow, flareMeasure;
     GlFlareOcclusion flareOcclusion;
     // The depth inverter's program; the ambient occlusion's term programs by the steps they
-    // take (random normals 1, high quality 2) and its composites (blurred or not), each made at
-    // its first use; the term's half-size picture and its framebuffer.
+    // take (random normals 1, high quality 2, the scene's depth read as it is 4) and its
+    // composites (blurred or not), each made at its first use; the term's quarter-size
+    // picture and its framebuffer.
     Program depthInversion;
-    std::array<Program, 4> occlusionTerms;
-    std::array<bool, 4> occlusionTermTried{};
+    std::array<Program, 8> occlusionTerms;
+    std::array<bool, 8> occlusionTermTried{};
     std::array<Program, 2> occlusionComposites;
     std::array<bool, 2> occlusionCompositeTried{};
     GLuint occlusionTexture = 0, occlusionFbo = 0;
     uint32_t occlusionWidth = 0, occlusionHeight = 0;
+    // The least term in each tile of the target (a pixel a tile), which skips the composite's
+    // tiles it darkens nowhere, and its program.
+    static constexpr uint32_t kOcclusionTilePixels = 128;
+    Program occlusionTileLeast;
+    bool occlusionTileLeastTried = false;
+    GLuint occlusionTiles = 0, occlusionTileFbo = 0;
+    uint32_t occlusionTilesAcross = 0, occlusionTilesDown = 0;
+    bool occlusionTilesSkipped = true;
     Program* OcclusionTerm(uint32_t steps);
     Program* OcclusionComposite(bool blurred);
     void DrawDepthInversion(CRenderDevice& device, ITexture* depth);
-    void DrawAmbientOcclusion(CRenderDevice& device, ITexture* invertedDepth, const SAmbientOcclusion& occlusion);
+    // sceneDepth: the scene's depth the term reads itself, inverting each fetch, in place of
+    // the inverter's picture (0: the picture `invertedDepth` is read).
+    void DrawAmbientOcclusion(CRenderDevice& device, ITexture* invertedDepth, const SAmbientOcclusion& occlusion,
+                              GLuint sceneDepth = 0);
+    // The depth inverter's pass held back one event (into its picture's colour-only
+    // framebuffer, from the scene's depth): an occlusion reading that picture next reads the
+    // depth itself and the pass is not drawn, but owed: any other reader of the picture has it
+    // drawn first (from the depth as it then stands), and from then on that picture's
+    // inversion is drawn every time.
+    struct HeldInversion {
+        bool held = false;
+        uint32_t serial = 0; // the inverted picture's
+        GLuint framebuffer = 0, depth = 0;
+        uint32_t width = 0, height = 0;
+    } heldInversion, owedInversion;
+    std::unordered_map<uint32_t, bool> inversionReadElsewhere; // by the inverted picture's serial
+    uint64_t inversionsLeftOut = 0;
+    void DrawInversion(const HeldInversion& inversion);
+    void FlushInversion();
+    // The owed inversion into the picture of that serial drawn, when one is owed, every GL
+    // setting it touches put back: its reader may be in the middle of its own pass.
+    void PayOwedInversion(uint32_t serial);
+    // A pass reading the depth texture counted when the draw framebuffer holds it.
+    void NoteDepthRead(GLuint depth);
+    uint64_t depthReads = 0, depthReadWhileAttached = 0;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
     // first.
@@ -671,6 +705,7 @@ struct GlRenderBackend::Impl {
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
     GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
+    GLuint displayColourFbo = 0; // the display's colour without its depth
     GLuint copyRead = 0, copyDraw = 0; // the framebuffers of resolves and conversions
     GLuint depthRead = 0, depthDraw = 0; // those of the depth copies, of no colour
     uint32_t displayWidth = 0, displayHeight = 0;
@@ -700,7 +735,10 @@ struct GlRenderBackend::Impl {
     static void DepthTextureStorage(GLuint id, uint32_t width, uint32_t height);
     static void DeleteDepthTarget(GlDepth& d);
     void DropFramebuffersNaming(uint32_t serial);
-    void BindTargets(CRenderDevice& device);
+    // withDepth false: the bound colour targets alone, for a pass that reads the scene's depth
+    // as a texture (a framebuffer that held it too would draw from what it draws into); the
+    // display's colour alone through its framebuffer of no depth.
+    void BindTargets(CRenderDevice& device, bool withDepth = true);
     void ApplyStates(CRenderDevice& device);
     void ApplyViewport(const SViewport& v);
     void Clear(CRenderDevice& device, const RenderEvent& e);
@@ -721,6 +759,9 @@ struct GlRenderBackend::Impl {
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
     void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
     void DrawRain(CRenderDevice& device, const SRain& rain);
+    // The rain's instances: its streaks, four floats each, in a buffer of their own.
+    GLuint rainVao = 0, rainBuffer = 0;
+    std::vector<GLfloat> rainColumns;
     void DrawLensDrops(CRenderDevice& device, const RenderEvent& e);
     // The lens drops' instances: one four-float drop each, in a buffer of their own.
     GLuint dropVao = 0, dropBuffer = 0;
@@ -882,8 +923,11 @@ GlRenderBackend::~GlRenderBackend()
     for (Program& p : g.occlusionComposites)
         if (p.id) glDeleteProgram(p.id);
     if (g.depthInversion.id) glDeleteProgram(g.depthInversion.id);
+    if (g.occlusionTileLeast.id) glDeleteProgram(g.occlusionTileLeast.id);
     if (g.occlusionTexture) glDeleteTextures(1, &g.occlusionTexture);
     if (g.occlusionFbo) glDeleteFramebuffers(1, &g.occlusionFbo);
+    if (g.occlusionTiles) glDeleteTextures(1, &g.occlusionTiles);
+    if (g.occlusionTileFbo) glDeleteFramebuffers(1, &g.occlusionTileFbo);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
@@ -891,6 +935,7 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteTextures(1, &g.displayColour);
     glDeleteTextures(1, &g.displayDepth);
     glDeleteFramebuffers(1, &g.displayFbo);
+    glDeleteFramebuffers(1, &g.displayColourFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
     for (GLuint b : g.streamBuffers)
@@ -903,6 +948,8 @@ GlRenderBackend::~GlRenderBackend()
     if (g.glassFbo) glDeleteFramebuffers(1, &g.glassFbo);
     if (g.glassPicture) glDeleteTextures(1, &g.glassPicture);
     if (g.lensDropsOnGlass.id) glDeleteProgram(g.lensDropsOnGlass.id);
+    if (g.rainBuffer) glDeleteBuffers(1, &g.rainBuffer);
+    if (g.rainVao) glDeleteVertexArrays(1, &g.rainVao);
     if (g.particleBuffer) glDeleteBuffers(1, &g.particleBuffer);
     if (g.particleVao) glDeleteVertexArrays(1, &g.particleVao);
 }
@@ -971,6 +1018,10 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         if (error) *error = "the display buffer cannot be drawn into";
         return false;
     }
+    glGenFramebuffers(1, &g.displayColourFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.displayColourFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.displayColour, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.displayFbo);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     g.targetWidth = displayWidth;
@@ -985,6 +1036,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
     // The graded copies of every step, with and without the haze; the others as they are asked for.
     g.gradedVertex = flat + kPixelPointVertex;
+    g.flatPrefix = flat;
     for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
@@ -993,7 +1045,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.motionBlur, flat + kPixelPointVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kPixelPointVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
-    if (!g.Compile(g.rain, flat + kSpriteVertex, version + kRainFragment, "rain", error)) return false;
+    if (!g.Compile(g.rain, flat + kRainVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.depthInversion, flat + kSpriteVertex, version + kDepthInversionFragment, "depth inversion", error))
         return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
@@ -1047,6 +1099,7 @@ GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
 {
     if (!t) return white;
     if (t->IsDepthBuffer()) return white;
+    if (owedInversion.held) PayOwedInversion(t->GetSerial());
     GlTexture& gt = textures[t->GetSerial()];
     gt.lastFrame = frame;
     if (gt.target) return gt.id;
@@ -1181,12 +1234,18 @@ void GlRenderBackend::Impl::DropFramebuffersNaming(uint32_t serial)
     }
 }
 
-void GlRenderBackend::Impl::BindTargets(CRenderDevice& device)
+void GlRenderBackend::Impl::BindTargets(CRenderDevice& device, bool withDepth)
 {
     ITexture* colour = device.GetBoundColor(0);
-    ITexture* depth = device.GetBoundDepth();
+    ITexture* depth = withDepth ? device.GetBoundDepth() : nullptr;
     ITexture* display = device.GetDisplayBuffer(0, 0, 0);
     if (depth) ++depthBindings;
+    if ((!colour || colour == display || device.GetBoundCount() == 0) && !withDepth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, displayColourFbo);
+        targetWidth = displayWidth;
+        targetHeight = displayHeight;
+        return;
+    }
     if (!colour || colour == display || device.GetBoundCount() == 0) {
         // Drawing into the display tests against the display's own depth, whatever is bound.
         if (depth) lastDepthSerial = kDisplayDepthSerial;
@@ -1491,7 +1550,8 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
 {
     // (The depth first: a multisampled one's copy binds framebuffers of its own.)
     const GLuint focusDepth = grade && grade->HasFocus() ? SceneDepthFor(device, grade->focus.depth->GetSerial()) : 0u;
-    BindTargets(device);
+    // A copy tests no depth, and its focus or a haze joining it reads the scene's.
+    BindTargets(device, false);
     const GLuint texture = TextureOf(source);
     // A copy: every pixel of the target, nothing tested or blended; held back a step for a
     // haze that may follow.
@@ -1607,6 +1667,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
         glUniform3f(program.Uniform("Eye"), f.eye.x, f.eye.y, f.eye.z);
         glUniform1f(program.Uniform("HasDepth"), 1.0f);
         glUniform1i(program.Uniform("Depth"), 4);
+        NoteDepthRead(focusDepth);
         glActiveTexture(GL_TEXTURE4);
         glBindSampler(4, 0);
         glBindTexture(GL_TEXTURE_2D, focusDepth);
@@ -1639,6 +1700,7 @@ void GlRenderBackend::Impl::SetHazeUniforms(Program& program, const SHaze& h, GL
     glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
     glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
     glUniform1i(program.Uniform("Depth"), depthUnit);
+    NoteDepthRead(depth);
     glActiveTexture(GLenum(GL_TEXTURE0 + depthUnit));
     glBindSampler(GLuint(depthUnit), 0);
     glBindTexture(GL_TEXTURE_2D, depth);
@@ -1692,7 +1754,7 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
                                            const SMotionBlur& blur)
 {
     const GLuint depth = SceneDepthFor(device, depthSerial);
-    BindTargets(device);
+    BindTargets(device, false);
     const GLuint texture = TextureOf(source);
     // A copy as DrawBlit's, smeared.
     BeginWholeTarget();
@@ -1703,6 +1765,7 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     glUniform4f(motionBlur.Uniform("Blur"), blur.multiplier, blur.maxStep, blur.desaturation, float(blur.samples));
     glUniform1f(motionBlur.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
     glUniform1i(motionBlur.Uniform("Depth"), 1);
+    NoteDepthRead(depth);
     glActiveTexture(GL_TEXTURE1);
     glBindSampler(1, 0);
     glBindTexture(GL_TEXTURE_2D, depth);
@@ -1740,7 +1803,8 @@ void GlRenderBackend::Impl::FlushCopy()
     // framebuffer's, which the driver makes without shading a pixel (the software rasteriser
     // copies the memory).
     if (copy.sourceWidth == copy.width && copy.sourceHeight == copy.height && copy.width > 0 &&
-        copy.texture != copy.targetTexture && (copy.targetTexture || copy.framebuffer == displayFbo)) {
+        copy.texture != copy.targetTexture &&
+        (copy.targetTexture || copy.framebuffer == displayFbo || copy.framebuffer == displayColourFbo)) {
         if (!copyRead) glGenFramebuffers(1, &copyRead);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.texture, 0);
@@ -1811,7 +1875,7 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
 void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, const SHaze& h)
 {
     const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
-    BindTargets(device);
+    BindTargets(device, false);
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     const bool withCopy = pendingCopy.held && !pendingCopy.hazed && pendingCopy.framebuffer == GLuint(framebuffer) &&
@@ -1827,7 +1891,7 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     const GLuint copied = copy.texture;
     if (withCopy) pendingCopy = PendingCopy();
     else FlushCopy();
-    BindTargets(device);
+    BindTargets(device, false);
     BeginWholeTarget();
     // The copy and the haze in one pass, unblended; else the haze over the whole target,
     // blended by its share (the target's alpha stays).
@@ -1855,31 +1919,129 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
 void GlRenderBackend::Impl::DrawDepthInversion(CRenderDevice& device, ITexture* source)
 {
     const GLuint depth = SceneDepthFor(device, source ? source->GetSerial() : 0u);
-    BindTargets(device);
+    BindTargets(device, false);
+    HeldInversion inversion;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    inversion.framebuffer = GLuint(framebuffer);
+    inversion.depth = depth;
+    inversion.width = targetWidth;
+    inversion.height = targetHeight;
+    ITexture* picture = device.GetBoundColor(0);
+    const bool intoPicture = picture && picture != device.GetDisplayBuffer(0, 0, 0) && device.GetBoundCount() == 1;
+    if (intoPicture) inversion.serial = picture->GetSerial();
+    if (owedInversion.held && owedInversion.serial == inversion.serial) owedInversion = HeldInversion();
+    // Held only where an occlusion could stand in for it: one picture of the depth's own size,
+    // which nothing else has read.
+    GLint depthWidth = 0, depthHeight = 0;
+    if (depth && intoPicture) {
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &depthWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &depthHeight);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    if (!intoPicture || !depth || uint32_t(depthWidth) != targetWidth || uint32_t(depthHeight) != targetHeight ||
+        inversionReadElsewhere[inversion.serial]) {
+        DrawInversion(inversion);
+        return;
+    }
+    inversion.held = true;
+    heldInversion = inversion;
+}
+
+void GlRenderBackend::Impl::DrawInversion(const HeldInversion& inversion)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, inversion.framebuffer);
+    targetWidth = inversion.width;
+    targetHeight = inversion.height;
     // Every pixel of the target, unblended.
     BeginWholeTarget();
     glDisable(GL_BLEND);
     glUseProgram(depthInversion.id);
     glUniform4f(depthInversion.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniform1f(depthInversion.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
+    glUniform1f(depthInversion.Uniform("HasDepth"), inversion.depth ? 1.0f : 0.0f);
     glUniform1i(depthInversion.Uniform("Depth"), 1);
+    NoteDepthRead(inversion.depth);
     glActiveTexture(GL_TEXTURE1);
     glBindSampler(1, 0);
-    glBindTexture(GL_TEXTURE_2D, depth);
+    glBindTexture(GL_TEXTURE_2D, inversion.depth);
     DrawStrip();
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
+void GlRenderBackend::Impl::FlushInversion()
+{
+    if (!heldInversion.held) return;
+    const HeldInversion inversion = heldInversion;
+    heldInversion = HeldInversion();
+    DrawInversion(inversion);
+}
+
+void GlRenderBackend::Impl::PayOwedInversion(uint32_t serial)
+{
+    if (!owedInversion.held || owedInversion.serial != serial) return;
+    const HeldInversion inversion = owedInversion;
+    owedInversion = HeldInversion();
+    inversionReadElsewhere[serial] = true;
+    GLint drawn = 0, read = 0, program = 0, unit = 0, texture = 0, sampler = 0, array = 0;
+    GLint viewport[4] = {};
+    GLboolean mask[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &array);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+    static constexpr GLenum kTouched[] = {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_BLEND};
+    bool enabled[5] = {};
+    for (size_t i = 0; i < 5; ++i) enabled[i] = glIsEnabled(kTouched[i]) == GL_TRUE;
+    const uint32_t width = targetWidth, height = targetHeight;
+    DrawInversion(inversion);
+    targetWidth = width;
+    targetHeight = height;
+    for (size_t i = 0; i < 5; ++i) enabled[i] ? glEnable(kTouched[i]) : glDisable(kTouched[i]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    glBindSampler(1, GLuint(sampler));
+    glActiveTexture(GLenum(unit));
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glBindVertexArray(GLuint(array));
+    glUseProgram(GLuint(program));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+}
+
+void GlRenderBackend::Impl::NoteDepthRead(GLuint depth)
+{
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    if (!depth || !framebuffer) return;
+    ++depthReads;
+    GLint type = GL_NONE, name = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type == GL_TEXTURE)
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    if (type == GL_TEXTURE && GLuint(name) == depth) ++depthReadWhileAttached;
+}
+
 Program* GlRenderBackend::Impl::OcclusionTerm(uint32_t steps)
 {
-    steps &= 3u;
+    steps &= 7u;
     Program& program = occlusionTerms[steps];
     if (program.id || occlusionTermTried[steps]) return program.id ? &program : nullptr;
     occlusionTermTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     if (steps & 1u) fragment += "#define RANDOM_NORMALS\n";
     if (steps & 2u) fragment += "#define HIGH_QUALITY\n";
+    if (steps & 4u) fragment += "#define SCENE_DEPTH\n";
     std::string error;
     return Compile(program, gradedVertex, fragment + kAmbientOcclusionFragment, "ambient occlusion", &error) ? &program
                                                                                                            : nullptr;
@@ -1893,15 +2055,24 @@ Program* GlRenderBackend::Impl::OcclusionComposite(bool blurred)
     const std::string fragment = std::string("#version 330 core\n") + (blurred ? "#define BLURRED\n" : "") +
                                  kOcclusionCompositeFragment;
     std::string error;
-    return Compile(program, gradedVertex, fragment, "occlusion composite", &error) ? &program : nullptr;
+    if (!occlusionTileLeastTried) {
+        occlusionTileLeastTried = true;
+        Compile(occlusionTileLeast, flatPrefix + kSpriteVertex, std::string("#version 330 core\n") + kOcclusionTileLeastFragment,
+                "occlusion tiles", &error);
+    }
+    if (!occlusionTileLeast.id) return nullptr;
+    return Compile(program, flatPrefix + kOcclusionTileVertex, fragment, "occlusion composite", &error) ? &program
+                                                                                                      : nullptr;
 }
 
-void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture* source, const SAmbientOcclusion& o)
+void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture* source, const SAmbientOcclusion& o,
+                                                 GLuint sceneDepth)
 {
-    Program* term = OcclusionTerm((o.randomNormals ? 1u : 0u) | (o.highQuality ? 2u : 0u));
+    Program* term =
+        OcclusionTerm((o.randomNormals ? 1u : 0u) | (o.highQuality ? 2u : 0u) | (sceneDepth ? 4u : 0u));
     Program* composite = OcclusionComposite(o.blurring);
     if (!source || !term || !composite) return;
-    const GLuint inverted = TextureOf(source);
+    const GLuint inverted = sceneDepth ? sceneDepth : TextureOf(source);
     const GLuint random = o.randomNormals ? TextureOf(o.randomNormals) : 0u;
     BindTargets(device);
     GLint framebuffer = 0;
@@ -1946,6 +2117,7 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
     glUniform4f(term->Uniform("Term"), o.multiplier, o.adder, 1.0f - o.maxAperture, o.distanceFade);
     glUniform1f(term->Uniform("Inner"), o.iterationScale);
     glUniform1i(term->Uniform("InvertedDepth"), 0);
+    NoteDepthRead(sceneDepth);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, inverted);
@@ -1956,6 +2128,31 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
         glBindTexture(GL_TEXTURE_2D, random);
         glActiveTexture(GL_TEXTURE0);
     }
+    DrawStrip();
+    // The least term of each tile, from the term's texels its pixels can read.
+    const uint32_t across = (targetWidth + kOcclusionTilePixels - 1) / kOcclusionTilePixels,
+                   down = (targetHeight + kOcclusionTilePixels - 1) / kOcclusionTilePixels;
+    if (!occlusionTiles || occlusionTilesAcross != across || occlusionTilesDown != down) {
+        if (!occlusionTiles) glGenTextures(1, &occlusionTiles);
+        glBindTexture(GL_TEXTURE_2D, occlusionTiles);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(across), GLsizei(down), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        if (!occlusionTileFbo) glGenFramebuffers(1, &occlusionTileFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, occlusionTileFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, occlusionTiles, 0);
+        occlusionTilesAcross = across;
+        occlusionTilesDown = down;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, occlusionTileFbo);
+    glViewport(0, 0, GLsizei(across), GLsizei(down));
+    glUseProgram(occlusionTileLeast.id);
+    glUniform4f(occlusionTileLeast.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    glUniform2f(occlusionTileLeast.Uniform("TexelsPerTile"), float(kOcclusionTilePixels) * float(w) / float(targetWidth),
+                float(kOcclusionTilePixels) * float(h) / float(targetHeight));
+    glUniform1i(occlusionTileLeast.Uniform("Term"), 0);
+    glBindTexture(GL_TEXTURE_2D, occlusionTexture);
     DrawStrip();
     // Laid over the target as a multiplier (its alpha kept), or alone.
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
@@ -1968,11 +2165,26 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
         glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
     }
     glUseProgram(composite->id);
-    glUniform4f(composite->Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform2f(composite->Uniform("TexelStep"), 0.75f / float(w), 0.75f / float(h));
     glUniform1i(composite->Uniform("Term"), 0);
+    glUniform1i(composite->Uniform("TileLeast"), 2);
+    glUniform2f(composite->Uniform("TileScale"), float(kOcclusionTilePixels) / float(targetWidth),
+                float(kOcclusionTilePixels) / float(targetHeight));
+    glUniform1i(composite->Uniform("TilesAcross"), GLint(across));
+    glUniform1f(composite->Uniform("EveryTile"), o.showAlone || !occlusionTilesSkipped ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, occlusionTexture);
-    DrawStrip();
+    glActiveTexture(GL_TEXTURE2);
+    glBindSampler(2, 0);
+    glBindTexture(GL_TEXTURE_2D, occlusionTiles);
+    glActiveTexture(GL_TEXTURE0);
+    // A tile whose term is 1 throughout is left as it is: its quad is not drawn.
+    glBindVertexArray(vao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(across * down));
+    owner->m_drawCalls++;
+    owner->m_triangles += 2 * uint64_t(across * down);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     if (random) {
         glActiveTexture(GL_TEXTURE1);
@@ -1985,25 +2197,61 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
 void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
 {
     BindTargets(device);
-    // Over the whole target, blended by the streaks' cover, nothing tested.
+    const float aspect = targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f;
+    GLfloat layers[12];
+    rainColumns.clear();
+    for (int i = 0; i < 4; ++i) {
+        const SRain::Layer& l = r.layers[i];
+        const float down = l.direction.y < -0.01f ? -l.direction.y : 1.0f;
+        const float slant = std::fmax(-2.0f, std::fmin(2.0f, l.direction.x / down));
+        layers[3 * i] = slant;
+        layers[3 * i + 1] = 0.1f * l.speed;
+        layers[3 * i + 2] = std::fmin(1.0f, l.intensity * r.intensity);
+        if (!(layers[3 * i + 2] > 0.0f)) continue;
+        // The columns the target crosses, with one more on each side: across the target, a
+        // point's column position is its x (in target heights) less the slant times its depth
+        // down the target.
+        const float width = RainColumnWidth(i);
+        const int32_t first = int32_t(std::floor(-std::fmax(slant, 0.0f) / width)) - 1;
+        const int32_t last = int32_t(std::floor((aspect - std::fmin(slant, 0.0f)) / width)) + 1;
+        // Down a column a streak lies where (y + time x speed) / period + pick x 5 has a
+        // fraction under a quarter: from each whole number k of it, those reaching the target.
+        const float period = RainPeriod(i), fallen = r.time * layers[3 * i + 1] / period;
+        for (int32_t c = first; c <= last; ++c) {
+            const float pick = RainColumnPick(c, i);
+            if (pick > kRainColumnShare) continue;
+            const double offset = double(fallen) + double(pick) * 5.0;
+            for (double k = std::ceil(offset - 0.3); (k - offset) * period < 1.0; k += 1.0)
+                rainColumns.insert(rainColumns.end(), {GLfloat(c), GLfloat(i), pick, GLfloat((k - offset) * period)});
+        }
+    }
+    const GLsizei count = GLsizei(rainColumns.size() / 4);
+    if (count == 0) return;
+    // Over the target, blended by the streaks' cover, nothing tested.
     BeginWholeTarget();
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glUseProgram(rain.id);
-    glUniform4f(rain.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    GLfloat layers[12];
-    for (int i = 0; i < 4; ++i) {
-        const SRain::Layer& l = r.layers[i];
-        const float down = l.direction.y < -0.01f ? -l.direction.y : 1.0f;
-        layers[3 * i] = std::fmax(-2.0f, std::fmin(2.0f, l.direction.x / down));
-        layers[3 * i + 1] = 0.1f * l.speed;
-        layers[3 * i + 2] = std::fmin(1.0f, l.intensity * r.intensity);
-    }
     glUniform3fv(rain.Uniform("Layers"), 4, layers);
     glUniform1f(rain.Uniform("Time"), r.time);
-    glUniform1f(rain.Uniform("Aspect"), targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
-    DrawStrip();
+    glUniform1f(rain.Uniform("Aspect"), aspect);
+    if (!rainVao) {
+        glGenVertexArrays(1, &rainVao);
+        glGenBuffers(1, &rainBuffer);
+        glBindVertexArray(rainVao);
+        glBindBuffer(GL_ARRAY_BUFFER, rainBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
+        glVertexAttribDivisor(0, 1);
+    }
+    glBindVertexArray(rainVao);
+    glBindBuffer(GL_ARRAY_BUFFER, rainBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rainColumns.size() * sizeof(GLfloat)), rainColumns.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2 * uint64_t(count);
+    glBindVertexArray(vao);
     glDisable(GL_BLEND);
 }
 
@@ -2889,6 +3137,14 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
 bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
 {
     bool held = false;
+    // An inversion held or owed into the picture, or from the depth, goes with it.
+    auto depthOf = depths.find(serial);
+    const GLuint depthIds[2] = {depthOf != depths.end() ? depthOf->second.id : 0u,
+                                depthOf != depths.end() ? depthOf->second.copy : 0u};
+    for (HeldInversion* inversion : {&heldInversion, &owedInversion})
+        if (inversion->held && (inversion->serial == serial || (inversion->depth && (inversion->depth == depthIds[0] ||
+                                                                                    inversion->depth == depthIds[1]))))
+            *inversion = HeldInversion();
     auto it = textures.find(serial);
     if (it != textures.end()) {
         glDeleteTextures(1, &it->second.id);
@@ -3061,6 +3317,21 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
             e.kind != RenderEventKind::kViewport)
             g.FlushUiBatch();
     }
+    // The held inversion waits through events that draw nothing; an occlusion reading its
+    // picture reads the scene's depth in its place.
+    const bool occlusionStandsIn = g.heldInversion.held && e.kind == RenderEventKind::kAmbientOcclusion && source &&
+                                   source->GetSerial() == g.heldInversion.serial;
+    switch (e.kind) {
+    case RenderEventKind::kBeginScene: case RenderEventKind::kEndScene: case RenderEventKind::kBind:
+    case RenderEventKind::kViewport: case RenderEventKind::kState: case RenderEventKind::kTransform:
+    case RenderEventKind::kLight: case RenderEventKind::kGlobal: case RenderEventKind::kTechniqueBegin:
+    case RenderEventKind::kTechniqueEnd: case RenderEventKind::kPassBegin: case RenderEventKind::kPassEnd:
+    case RenderEventKind::kParameters: case RenderEventKind::kInstanceBuffer: case RenderEventKind::kSkinPalette:
+    case RenderEventKind::kBegin2d: case RenderEventKind::kEnd2d: case RenderEventKind::kScissor: break;
+    default:
+        if (!occlusionStandsIn) g.FlushInversion();
+        break;
+    }
     // A graded picture shown as it is right after it is made: copied into the display as it is.
     if (g.ShowsHeldCopy(device, e, source)) {
         if (LeavesOut(device, e, source)) {
@@ -3079,7 +3350,18 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion: g.FlushCopy(); break;
     default: break;
     }
-    if (LeavesOut(device, e, source)) return;
+    if (LeavesOut(device, e, source)) {
+        g.FlushInversion();
+        return;
+    }
+    if (occlusionStandsIn) {
+        const GLuint depth = g.heldInversion.depth;
+        g.owedInversion = g.heldInversion;
+        g.heldInversion = Impl::HeldInversion();
+        ++g.inversionsLeftOut;
+        g.DrawAmbientOcclusion(device, source, e.GetAmbientOcclusion(), depth);
+        return;
+    }
     switch (e.kind) {
     case RenderEventKind::kClear: g.Clear(device, e); break;
     case RenderEventKind::kResolve: g.Resolve(device); break;
@@ -3112,6 +3394,7 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
     // Read while left out, it lacks the frame's draws.
     if (m_bUnseen) m_bUnseenRead = true;
     g.FlushUiBatch();
+    g.FlushInversion();
     g.FlushCopy();
     width = g.displayWidth;
     height = g.displayHeight;
@@ -3133,6 +3416,8 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
     NoteRead(texture);
     if (g.vao) {
         g.FlushUiBatch();
+        g.FlushInversion();
+        g.PayOwedInversion(texture->GetSerial());
         g.FlushCopy();
     }
     auto it = g.textures.find(texture->GetSerial());
@@ -3155,6 +3440,8 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
         kept->second.stale = false;
     if (m_impl->vao) {
         m_impl->FlushUiBatch();
+        m_impl->FlushInversion();
+        m_impl->PayOwedInversion(source.GetSerial());
         m_impl->FlushCopy();
     }
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
@@ -3172,6 +3459,9 @@ SGlHeld GlRenderBackend::GetHeld() const
     for (const auto& p : g.passPrograms) held.programs += p.second.program.id ? 1 : 0;
     held.released = g.released;
     held.depthCopies = g.depthCopies;
+    held.inversionsLeftOut = g.inversionsLeftOut;
+    held.depthReads = g.depthReads;
+    held.depthReadWhileAttached = g.depthReadWhileAttached;
     return held;
 }
 
@@ -3212,6 +3502,8 @@ bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
 }
 
 void GlRenderBackend::SetEffectVariants(bool on) { m_impl->effectVariants = on; }
+
+void GlRenderBackend::SetOcclusionTiles(bool on) { m_impl->occlusionTilesSkipped = on; }
 
 void GlRenderBackend::SetUiBatching(bool on)
 {
@@ -3269,6 +3561,7 @@ double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
     Impl& g = *m_impl;
     if (!g.vao || frames == 0) return 0.0;
     g.FlushUiBatch();
+    g.FlushInversion();
     g.FlushCopy();
     // A picture of the display's size with something in every texel, so that no sampler
     // shortcut makes the yardstick cheaper than a real picture.
@@ -3312,6 +3605,7 @@ bool GlRenderBackend::Present(CRenderDevice&)
     Impl& g = *m_impl;
     if (!g.vao) return false;
     g.FlushUiBatch();
+    g.FlushInversion();
     g.FlushCopy();
     // What other threads asked to read back, as the frame left the textures.
     TextureReadBack::Instance().Serve();

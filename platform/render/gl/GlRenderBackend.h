@@ -40,6 +40,11 @@ struct SGlHeld {
     uint64_t released = 0;
     // The copies of a depth target made for the effects to read (a multisampled one's).
     uint64_t depthCopies = 0;
+    // The depth inverter's passes left undrawn, an occlusion reading the scene's depth itself.
+    uint64_t inversionsLeftOut = 0;
+    // The passes that read a depth texture, and those of them that drew into a framebuffer
+    // holding it.
+    uint64_t depthReads = 0, depthReadWhileAttached = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
@@ -71,6 +76,9 @@ public:
     // The UI's draws that come out alike (the same texture, states, targets and transform,
     // one after another) drawn as one draw call, in their order. On by default.
     void SetUiBatching(bool on);
+    // Whether the ambient occlusion's composite leaves out the tiles its term darkens nowhere
+    // (on from the start); off, it is laid over every pixel.
+    void SetOcclusionTiles(bool on);
     // Whether the program the last effect pass drew with takes the uniform (the driver kept it
     // as used by some step the program does).
     bool LastPassProgramUses(const char* uniform) const;

@@ -16,6 +16,7 @@ void main()
 // Four directions inside the unit sphere, each taken with its opposite: a flat surface hides
 // exactly one of each pair. The depth is read texel for texel (no filtering across edges).
 const char kAmbientOcclusionFragment[] = R"(in vec2 uv;
+// With SCENE_DEPTH the scene's depth itself, inverted at each fetch.
 uniform sampler2D InvertedDepth;
 uniform vec4 ProjectionX;
 uniform vec4 ProjectionY;
@@ -37,7 +38,11 @@ vec2 DepthSize;
 float InvertedAt(vec2 at)
 {
     ivec2 texel = clamp(ivec2(at * DepthSize), ivec2(0), ivec2(DepthSize) - 1);
+#ifdef SCENE_DEPTH
+    return 1.0 - texelFetch(InvertedDepth, texel, 0).r;
+#else
     return texelFetch(InvertedDepth, texel, 0).r;
+#endif
 }
 vec3 ViewPoint(vec2 at, float inverted)
 {
@@ -104,6 +109,37 @@ void main()
     float t = texture(Term, uv).r;
 #endif
     fragColour = vec4(t, t, t, 1.0);
+}
+)";
+
+const char kOcclusionTileLeastFragment[] = R"(uniform sampler2D Term;
+uniform vec2 TexelsPerTile;
+out vec4 fragColour;
+void main()
+{
+    ivec2 size = textureSize(Term, 0);
+    vec2 tile = floor(gl_FragCoord.xy);
+    ivec2 from = max(ivec2(floor(tile * TexelsPerTile)) - 2, ivec2(0));
+    ivec2 to = min(ivec2(ceil((tile + 1.0) * TexelsPerTile)) + 2, size);
+    float least = 1.0;
+    for (int y = from.y; y < to.y; ++y)
+        for (int x = from.x; x < to.x; ++x) least = min(least, texelFetch(Term, ivec2(x, y), 0).r);
+    fragColour = vec4(least);
+}
+)";
+
+const char kOcclusionTileVertex[] = R"(uniform sampler2D TileLeast;
+uniform vec2 TileScale;
+uniform int TilesAcross;
+uniform float EveryTile;
+out vec2 uv;
+void main()
+{
+    ivec2 tile = ivec2(gl_InstanceID % TilesAcross, gl_InstanceID / TilesAcross);
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = min((vec2(tile) + corner) * TileScale, vec2(1.0));
+    bool darkens = EveryTile > 0.5 || texelFetch(TileLeast, tile, 0).r < 1.0;
+    gl_Position = darkens ? vec4(2.0 * uv - 1.0, SPRITE_DEPTH, 1.0) : vec4(2.0, 2.0, SPRITE_DEPTH, 1.0);
 }
 )";
 

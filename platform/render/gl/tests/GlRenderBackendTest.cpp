@@ -2405,8 +2405,8 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
         {"shown alone", false, false, false, true, 0.6f},
         {"no darkening allowed", false, false, false, false, 0.0f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // The floor and the wall drawn into the scene's picture and depth.
+    const auto drawScene = [&](const Case& c) {
         {
             ZUN::CRenderDeviceTargetContext targets(&Device());
             targets.SetRenderTarget(scene, depth);
@@ -2439,6 +2439,10 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
             targets.SetRenderTarget(inverted, nullptr);
             EXPECT_EQ(1, Device().RecordDepthInversion(depth));
         }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawScene(c);
         std::vector<uint8_t> rgba;
         uint32_t w = 0, h = 0;
         ASSERT_TRUE(Backend().ReadTexture(inverted, rgba, w, h));
@@ -2484,6 +2488,22 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
             ExpectColour(open, open.g, open.g, open.g, 0);
             EXPECT_EQ(texel(creaseX, footY).r, texel(creaseX, footY).b);
         }
+        // The same frame with nothing reading the inverter's picture between: the occlusion
+        // reads the scene's depth itself, the inverter's pass is left out, and every pixel
+        // comes out as through the picture, within a level.
+        const std::vector<uint8_t> throughPicture = rgba;
+        const uint64_t leftOut = Backend().GetHeld().inversionsLeftOut;
+        drawScene(c);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, nullptr);
+            EXPECT_EQ(1, Device().RecordAmbientOcclusion(inverted, o));
+        }
+        ASSERT_TRUE(Backend().ReadTexture(scene, rgba, w, h));
+        EXPECT_EQ(leftOut + 1, Backend().GetHeld().inversionsLeftOut) << "the inverter's pass left out";
+        int differs = 0;
+        for (size_t i = 0; i < rgba.size(); ++i) differs = std::max(differs, std::abs(int(rgba[i]) - int(throughPicture[i])));
+        EXPECT_LE(differs, 1) << "the occlusion from the depth itself as from the inverter's picture";
     }
     // No inverted depth: nothing recorded.
     EXPECT_EQ(0, Device().RecordAmbientOcclusion(nullptr, base));
@@ -2491,6 +2511,363 @@ TEST_F(GlBackend, TheOcclusionDarkensTheCreaseWhereTheWallMeetsTheFloorAndLeaves
     ZUN::ObjectRef::Release(inverted);
     ZUN::ObjectRef::Release(depth);
     ZUN::ObjectRef::Release(scene);
+}
+
+// The occlusion's composite leaves out the tiles of 128 x 128 pixels its term darkens
+// nowhere: a floor between two side walls, whose feet run across the tiles' borders, comes
+// out byte for byte as with the term laid over every pixel, plain and blurred; some tiles are
+// darkened and some not.
+TEST_F(GlBackend, TheOcclusionLeavesOutTheTilesItDarkensNowhereAndKeepsEveryPixel)
+{
+    constexpr uint32_t kWide = 512, kHigh = 256, kTile = 128;
+    auto* scene = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, scene->Create(kWide, kHigh, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(kWide, kHigh, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    auto* inverted = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, inverted->Create(kWide, kHigh, 1, ZUN::kFormatInvertedDepth, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    ZUN::GMatrix projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 2.0f, 0.5f, 100.0f);
+    ZUN::SAmbientOcclusion o;
+    o.projection = projection;
+    ASSERT_TRUE(D3DXMatrixInverse(&o.toView, nullptr, &projection));
+    o.sphere = ZUN::GVector3{0.4f, 0.4f, 0.4f};
+    o.farScale = 1.0f;
+    o.maxAperture = 0.6f;
+    o.bias = 0.01f;
+    o.distanceFade = 0.0f;
+    const auto quadAt = [&](const float (&c)[4][3]) {
+        float p[4][3];
+        for (int i = 0; i < 4; ++i) OcclusionTestCorner(projection, c[i][0], c[i][1], c[i][2], p[i]);
+        DrawTriangle({{p[0][0], p[0][1], p[0][2]}, {p[1][0], p[1][1], p[1][2]}, {p[2][0], p[2][1], p[2][2]}}, 0xFFFFFFFFu);
+        DrawTriangle({{p[1][0], p[1][1], p[1][2]}, {p[3][0], p[3][1], p[3][2]}, {p[2][0], p[2][1], p[2][2]}}, 0xFFFFFFFFu);
+    };
+    // stepAt 0: the floor and walls; else a screen-facing plane 5.3 m ahead with a nearer one
+    // 5 m ahead left of that column (its edge darkening the far plane beside it).
+    const auto frame = [&](bool blurred, bool tiles, uint32_t stepAt) {
+        Backend().SetOcclusionTiles(tiles);
+        if (stepAt) {
+            float nearPoint[3], farPoint[3];
+            OcclusionTestCorner(projection, 0.0f, 0.0f, 5.0f, nearPoint);
+            OcclusionTestCorner(projection, 0.0f, 0.0f, 5.3f, farPoint);
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, depth);
+            Device().SetViewport(ZUN::SViewport());
+            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFFFFFFFFu), farPoint[2], 0);
+            ZUN::SViewport left;
+            left.Width = stepAt;
+            left.Height = kHigh;
+            Device().SetViewport(left);
+            Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFFFFFFFFu), nearPoint[2], 0);
+            Device().SetViewport(ZUN::SViewport());
+        } else {
+            using namespace ZUN::RenderStates;
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, depth);
+            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFFFFFFFFu), 1.0f, 0);
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kDepthTest, 1);
+            states.SetRenderState(kPixelTest, kDepthFunction, 1);
+            states.SetRenderState(kPixelTest, kDepthWrite, 1);
+            states.SetRenderState(kMisc, kCullMode, 0);
+            // The floor 1 m down, the walls 1.5 m either side, 3 m high, from 1 m to 60 m ahead.
+            quadAt({{-30.0f, -1.0f, 60.0f}, {30.0f, -1.0f, 60.0f}, {-30.0f, -1.0f, 0.6f}, {30.0f, -1.0f, 0.6f}});
+            quadAt({{-1.5f, 2.0f, 60.0f}, {-1.5f, 2.0f, 1.0f}, {-1.5f, -1.0f, 60.0f}, {-1.5f, -1.0f, 1.0f}});
+            quadAt({{1.5f, 2.0f, 1.0f}, {1.5f, 2.0f, 60.0f}, {1.5f, -1.0f, 1.0f}, {1.5f, -1.0f, 60.0f}});
+        }
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(inverted, nullptr);
+            EXPECT_EQ(1, Device().RecordDepthInversion(depth));
+        }
+        ZUN::SAmbientOcclusion occlusion = o;
+        occlusion.blurring = blurred;
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, nullptr);
+            EXPECT_EQ(1, Device().RecordAmbientOcclusion(inverted, occlusion));
+        }
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(scene, rgba, w, h));
+        EXPECT_EQ(kWide, w);
+        return rgba;
+    };
+    for (const bool blurred : {false, true}) {
+        SCOPED_TRACE(blurred ? "blurred" : "plain");
+        const std::vector<uint8_t> everyPixel = frame(blurred, false, 0);
+        const std::vector<uint8_t> tiled = frame(blurred, true, 0);
+        ASSERT_EQ(everyPixel.size(), tiled.size());
+        size_t differs = 0;
+        for (size_t i = 0; i < tiled.size(); ++i) differs += tiled[i] != everyPixel[i] ? 1 : 0;
+        EXPECT_EQ(0u, differs) << "bytes unlike the composite over every pixel";
+        uint32_t darkened = 0, untouched = 0;
+        for (uint32_t ty = 0; ty < kHigh / kTile; ++ty)
+            for (uint32_t tx = 0; tx < kWide / kTile; ++tx) {
+                int least = 255;
+                for (uint32_t y = ty * kTile; y < (ty + 1) * kTile; ++y)
+                    for (uint32_t x = tx * kTile; x < (tx + 1) * kTile; ++x)
+                        least = std::min(least, int(everyPixel[(size_t(y) * kWide + x) * 4 + 1]));
+                if (least < 250) ++darkened;
+                else if (least == 255) ++untouched;
+            }
+        std::printf("%s: %u tiles darkened, %u untouched\n", blurred ? "blurred" : "plain", darkened, untouched);
+        EXPECT_GE(darkened, 2u);
+        EXPECT_GE(untouched, 1u);
+        // The nearer plane's edge moved a pixel at a time across the first tiles' border: the
+        // darkening beside it ends on either side of the border, and still every byte holds.
+        size_t stepsDiffering = 0, stepsDarkened = 0;
+        for (uint32_t stepAt = 100; stepAt <= 140; ++stepAt) {
+            const std::vector<uint8_t> every = frame(blurred, false, stepAt);
+            const std::vector<uint8_t> skipped = frame(blurred, true, stepAt);
+            stepsDiffering += every != skipped ? 1 : 0;
+            stepsDarkened += every[(size_t(kHigh / 2) * kWide + stepAt + 2) * 4 + 1] < 250 ? 1 : 0;
+        }
+        EXPECT_EQ(0u, stepsDiffering) << "frames unlike the composite over every pixel";
+        EXPECT_EQ(41u, stepsDarkened) << "the far plane darkened beside the nearer one's edge";
+    }
+    Backend().SetOcclusionTiles(true);
+    ZUN::ObjectRef::Release(inverted);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+}
+
+// The inverter's picture left undrawn for an occlusion that read the depth itself is drawn
+// for the next reader that is not an occlusion: read back, it holds 1 - the depth (0 at the
+// far plane); a sprite of it in the middle of its own pass draws the picture into the display
+// (the sprite's target kept); from then on the inverter's pass is drawn every time.
+TEST_F(GlBackend, AnInvertersPictureLeftOutForTheOcclusionIsDrawnForAnyOtherReader)
+{
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.25f, scene, depth));
+    auto* inverted = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, inverted->Create(64, 32, 1, ZUN::kFormatInvertedDepth, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    ZUN::SAmbientOcclusion o;
+    D3DXMatrixPerspectiveFovLH(&o.projection, 1.0f, 2.0f, 0.5f, 100.0f);
+    ASSERT_TRUE(D3DXMatrixInverse(&o.toView, nullptr, &o.projection));
+    const auto invertAndOcclude = [&] {
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(inverted, nullptr);
+            EXPECT_EQ(1, Device().RecordDepthInversion(depth));
+        }
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(scene, nullptr);
+        EXPECT_EQ(1, Device().RecordAmbientOcclusion(inverted, o));
+    };
+    struct Reader {
+        const char* name;
+        bool sprite; // else read back
+    };
+    for (const Reader reader : {Reader{"read back", false}, Reader{"a sprite of it", true}}) {
+        SCOPED_TRACE(reader.name);
+        const uint64_t leftOut = Backend().GetHeld().inversionsLeftOut;
+        invertAndOcclude();
+        ASSERT_EQ(leftOut + 1, Backend().GetHeld().inversionsLeftOut) << "the occlusion stood in for the inverter";
+        uint8_t top = 0, bottom = 0;
+        if (reader.sprite) {
+            ClearTo(0xFF0000FFu);
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(inverted, 0, 0, 64, 32, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+            Device().End2d();
+            const std::vector<Pixel> p = Read();
+            top = At(p, 20, 4).r;
+            bottom = At(p, 20, 28).r;
+            EXPECT_EQ(0, At(p, 20, 4).b) << "the sprite over the display's blue";
+            ExpectColour(At(p, 100, 100), 0, 0, 255, 0);
+        } else {
+            std::vector<uint8_t> rgba;
+            uint32_t w = 0, h = 0;
+            ASSERT_TRUE(Backend().ReadTexture(inverted, rgba, w, h));
+            ASSERT_EQ(64u, w);
+            top = rgba[(size_t(4) * w + 20) * 4];
+            bottom = rgba[(size_t(28) * w + 20) * 4];
+        }
+        EXPECT_NEAR(top, 255.0f * 0.75f, 1.0f) << "1 - the near depth";
+        EXPECT_EQ(0, bottom) << "the far plane";
+        // Read by something else once, the picture is drawn at every inversion since.
+        const uint64_t since = Backend().GetHeld().inversionsLeftOut;
+        invertAndOcclude();
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(scene, rgba, w, h));
+        EXPECT_EQ(since, Backend().GetHeld().inversionsLeftOut);
+        // A new picture starts unread.
+        ZUN::ObjectRef::Release(inverted);
+        inverted = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        ASSERT_EQ(1, inverted->Create(64, 32, 1, ZUN::kFormatInvertedDepth, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    }
+    // Owed from a depth that is gone before anything read the picture: forgotten, the picture
+    // read as the GPU holds it (the driver reports no error: no texture bound that is gone).
+    const uint64_t leftOut = Backend().GetHeld().inversionsLeftOut;
+    invertAndOcclude();
+    ASSERT_EQ(leftOut + 1, Backend().GetHeld().inversionsLeftOut);
+    ZUN::ObjectRef::Release(depth);
+    depth = nullptr;
+    Device().Present();
+    std::vector<uint8_t> rgba;
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE(Backend().ReadTexture(inverted, rgba, w, h));
+    ZUN::ObjectRef::Release(inverted);
+    ZUN::ObjectRef::Release(scene);
+}
+
+// A pass that reads the scene's depth as a texture draws into a framebuffer that does not
+// hold that depth, even while the device has it bound with the target: the motion blur, the
+// haze alone and joined to a graded copy, the inverter and the occlusion standing in for it,
+// into a picture with the scene's depth and into the display with its own.
+TEST_F(GlBackend, APassReadingTheScenesDepthDrawsIntoAFramebufferThatDoesNotHoldIt)
+{
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.2f, scene, depth));
+    ZUN::CTexture2D* source = MakeRedOnGreyTarget(0, 0, 64, 32);
+    ASSERT_NE(nullptr, source);
+    auto* inverted = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, inverted->Create(64, 32, 1, ZUN::kFormatInvertedDepth, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    ZUN::GMatrix projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 2.0f, 1.0f, 100.0f);
+    ZUN::SMotionBlur blur;
+    blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, projection);
+    blur.multiplier = 1.0f;
+    blur.maxStep = 1.0f;
+    blur.samples = 8;
+    ZUN::SHaze haze;
+    ASSERT_TRUE(D3DXMatrixInverse(&haze.toWorld, nullptr, &projection));
+    haze.farColour = ZUN::GColor::FromARGB(0xFF808080u);
+    haze.farStrength = 0.75f;
+    haze.farDistance = 50.0f;
+    ZUN::SColourGrade grade;
+    grade.whiteBalance[0] = 0.5f;
+    ZUN::SAmbientOcclusion occlusion;
+    occlusion.projection = projection;
+    ASSERT_TRUE(D3DXMatrixInverse(&occlusion.toView, nullptr, &projection));
+    ZUN::ITexture* own = Device().GetDepthStencilBuffer(0);
+    ASSERT_NE(nullptr, own);
+    struct Case {
+        const char* name;
+        bool intoDisplay; // with the display's own depth, else the scene's picture and depth
+        std::function<void(ZUN::ITexture* depth)> record;
+    };
+    const Case cases[] = {
+        {"motion blur", false, [&](ZUN::ITexture* d) { EXPECT_EQ(1, Device().RecordMotionBlur(source, d, blur)); }},
+        {"motion blur into the display", true, [&](ZUN::ITexture* d) { EXPECT_EQ(1, Device().RecordMotionBlur(source, d, blur)); }},
+        {"haze", false, [&](ZUN::ITexture* d) { EXPECT_EQ(1, Device().RecordHaze(d, haze)); }},
+        {"haze into the display", true, [&](ZUN::ITexture* d) { EXPECT_EQ(1, Device().RecordHaze(d, haze)); }},
+        {"graded copy with its haze", false,
+         [&](ZUN::ITexture* d) {
+             EXPECT_EQ(1, Device().RecordBlit(source, &grade));
+             EXPECT_EQ(1, Device().RecordHaze(d, haze));
+         }},
+        {"graded copy with its haze into the display", true,
+         [&](ZUN::ITexture* d) {
+             EXPECT_EQ(1, Device().RecordBlit(source, &grade));
+             EXPECT_EQ(1, Device().RecordHaze(d, haze));
+         }},
+        {"the inverter, read back", false,
+         [&](ZUN::ITexture* d) {
+             ZUN::CRenderDeviceTargetContext targets(&Device());
+             targets.SetRenderTarget(inverted, d);
+             EXPECT_EQ(1, Device().RecordDepthInversion(d));
+             std::vector<uint8_t> rgba;
+             uint32_t w = 0, h = 0;
+             EXPECT_TRUE(Backend().ReadTexture(inverted, rgba, w, h));
+         }},
+        {"the occlusion standing in for the inverter", false,
+         [&](ZUN::ITexture* d) {
+             const uint64_t leftOut = Backend().GetHeld().inversionsLeftOut;
+             {
+                 ZUN::CRenderDeviceTargetContext targets(&Device());
+                 targets.SetRenderTarget(inverted, d);
+                 EXPECT_EQ(1, Device().RecordDepthInversion(d));
+             }
+             EXPECT_EQ(1, Device().RecordAmbientOcclusion(inverted, occlusion));
+             EXPECT_EQ(leftOut + 1, Backend().GetHeld().inversionsLeftOut);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZUN::SGlHeld before = Backend().GetHeld();
+        if (c.intoDisplay) {
+            ClearTo(0xFF000000u);
+            c.record(own);
+        } else {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(scene, depth);
+            c.record(depth);
+        }
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadDisplay(rgba, w, h));
+        EXPECT_GT(Backend().GetHeld().depthReads, before.depthReads) << "the pass read the depth";
+        EXPECT_EQ(before.depthReadWhileAttached, Backend().GetHeld().depthReadWhileAttached)
+            << "the depth read is no attachment of the target";
+    }
+    ZUN::ObjectRef::Release(inverted);
+    ZUN::ObjectRef::Release(source);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+}
+
+// The rain's streaks: a few per cent of the pixels paler, in thin runs down the picture, every
+// other pixel exactly as it was; the same frame's time gives the same picture, a later time
+// moves the streaks down; rain of no strength changes nothing.
+TEST_F(GlBackend, TheRainLaysThinPaleStreaksAndLeavesEveryOtherPixelAsItWas)
+{
+    const auto rainAt = [&](float time, float strength) {
+        ClearTo(0xFF404040u);
+        ZUN::SRain rain;
+        rain.time = time;
+        rain.intensity = strength;
+        for (int i = 0; i < 4; ++i) {
+            rain.layers[i].direction = ZUN::GVector3{0.1f * float(i), -1.0f, 0.0f};
+            rain.layers[i].speed = 5.0f + float(i);
+            rain.layers[i].intensity = 0.6f;
+        }
+        EXPECT_EQ(1, Device().RecordRain(rain));
+        return Read();
+    };
+    const std::vector<Pixel> first = rainAt(3.0f, 1.0f);
+    uint32_t paler = 0, other = 0, runs = 0;
+    for (uint32_t y = 0; y < kEdge; ++y)
+        for (uint32_t x = 0; x < kEdge; ++x) {
+            const Pixel p = At(first, x, y);
+            if (p.r == 0x40 && p.g == 0x40 && p.b == 0x40) continue;
+            if (p.r >= 0x40 && p.g >= p.r && p.b >= p.g) ++paler;
+            else ++other;
+            // A streak runs on down the picture (a pixel on its own row's end excepted).
+            if (y + 1 < kEdge) {
+                bool below = false;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const Pixel q = At(first, uint32_t(std::clamp(int(x) + dx, 0, int(kEdge) - 1)), y + 1);
+                    below = below || q.r != 0x40 || q.b != 0x40;
+                }
+                runs += below ? 1 : 0;
+            }
+        }
+    const double share = 100.0 * paler / (kEdge * kEdge);
+    // As much rain at the top of the picture as at its foot: streaks fall in from above.
+    const auto rowsShare = [&](uint32_t from, uint32_t to) {
+        uint32_t n = 0;
+        for (uint32_t y = from; y < to; ++y)
+            for (uint32_t x = 0; x < kEdge; ++x) n += At(first, x, y).r != 0x40 ? 1 : 0;
+        return double(n) / double((to - from) * kEdge);
+    };
+    const double top = rowsShare(0, kEdge / 5), foot = rowsShare(kEdge - kEdge / 5, kEdge);
+    EXPECT_GE(top, 0.5 * foot) << "streaks at the top";
+    EXPECT_GE(foot, 0.5 * top) << "streaks at the foot";
+    std::printf("rain: %.2f %% of the pixels in streaks, %u otherwise changed, %u running on\n", share, other, runs);
+    EXPECT_GE(share, 1.0);
+    EXPECT_LE(share, 15.0);
+    EXPECT_EQ(0u, other) << "streaks are pale and bluish, nothing else changes";
+    EXPECT_GE(runs, paler * 8 / 10) << "streaks run down the picture";
+    const std::vector<Pixel> again = rainAt(3.0f, 1.0f);
+    EXPECT_EQ(0, std::memcmp(first.data(), again.data(), first.size() * sizeof(Pixel))) << "the same time, the same rain";
+    const std::vector<Pixel> later = rainAt(3.02f, 1.0f);
+    EXPECT_NE(0, std::memcmp(first.data(), later.data(), first.size() * sizeof(Pixel))) << "the rain falls";
+    const std::vector<Pixel> dry = rainAt(3.0f, 0.0f);
+    for (uint32_t i = 0; i < kEdge * kEdge; ++i) ASSERT_EQ(0x40, dry[i].r) << i;
 }
 
 // The upscaler's render stretches its input (its first "Initialize" picture) over the bound
