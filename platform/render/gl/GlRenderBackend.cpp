@@ -650,6 +650,21 @@ struct GlRenderBackend::Impl {
         }
     } uiBatch, uiCandidate;
     void FlushUiBatch();
+    // A clear of the stencil alone, held until something tests or writes that stencil: in a
+    // packed depth and stencil buffer it reads and writes back every pixel's depth, and the
+    // UI's clear before each frame's HUD is mostly followed by no stencil use before the next
+    // frame's clear of the whole buffer, which takes it in. The buffer is told by its
+    // attachment (kind and name), whichever framebuffer names it.
+    struct PendingStencilClear {
+        bool held = false;
+        GLuint framebuffer = 0;
+        GLint attachmentType = GL_NONE, attachment = 0;
+        GLint x = 0, y = 0;
+        GLsizei width = 0, height = 0;
+        GLint value = 0;
+    } pendingStencil;
+    uint64_t stencilClearsTakenIn = 0; // held stencil clears a later clear made needless
+    void FlushStencilClear();
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     // The held graded copy drawn into its target, then that picture copied into the display as
@@ -1153,6 +1168,7 @@ void GlRenderBackend::Impl::DropFramebuffersNaming(uint32_t serial)
         bool names = false;
         for (uint32_t named : f->first) names |= named == serial;
         if (names) {
+            if (pendingStencil.held && pendingStencil.framebuffer == f->second) FlushStencilClear();
             glDeleteFramebuffers(1, &f->second);
             f = framebuffers.erase(f);
         } else {
@@ -1224,6 +1240,8 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
 {
     using namespace RenderStates;
     const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
+    // A stencil tested or written has its held clear first.
+    if (state(kPixelTest, kStencilEnable)) FlushStencilClear();
     // Scissor.
     if (state(kPixelTest, kScissorTest)) {
         const SViewport& s = device.GetScissorRect();
@@ -1303,6 +1321,39 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         y1 = std::min(y1, int32_t(s.Y + s.Height));
     }
     if (x1 <= x0 || y1 <= y0) return;
+    if (e.flags & kClearStencil) {
+        GLint type = GL_NONE, name = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        PendingStencilClear& p = pendingStencil;
+        if (p.held && p.attachmentType == type && p.attachment == name) {
+            // This clear covers the held one's pixels: that one is needless; else it comes first.
+            if (x0 <= p.x && y0 <= p.y && x1 >= p.x + p.width && y1 >= p.y + p.height) {
+                p.held = false;
+                ++stencilClearsTakenIn;
+            } else {
+                FlushStencilClear();
+            }
+        }
+        if (!(e.flags & (kClearColor | kClearDepth)) && type != GL_NONE) {
+            if (p.held) FlushStencilClear(); // another buffer's
+            GLint framebuffer = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+            p.held = true;
+            p.framebuffer = GLuint(framebuffer);
+            p.attachmentType = type;
+            p.attachment = name;
+            p.x = x0;
+            p.y = y0;
+            p.width = x1 - x0;
+            p.height = y1 - y0;
+            p.value = GLint(e.stencil);
+            return;
+        }
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
     GLbitfield bits = 0;
@@ -1322,6 +1373,22 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     if (bits) glClear(bits);
+}
+
+void GlRenderBackend::Impl::FlushStencilClear()
+{
+    PendingStencilClear& p = pendingStencil;
+    if (!p.held) return;
+    p.held = false;
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(p.x, p.y, p.width, p.height);
+    glStencilMask(0xFF);
+    glClearStencil(p.value);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
 }
 
 void GlRenderBackend::Impl::Resolve(CRenderDevice& device)
@@ -3047,6 +3114,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     for (const auto& p : g.passPrograms) held.programs += p.second.program.id ? 1 : 0;
     held.released = g.released;
     held.depthCopies = g.depthCopies;
+    held.stencilClearsTakenIn = g.stencilClearsTakenIn;
     return held;
 }
 

@@ -40,6 +40,9 @@ struct SGlHeld {
     uint64_t released = 0;
     // The copies of a depth target made for the effects to read (a multisampled one's).
     uint64_t depthCopies = 0;
+    // The clears of a stencil alone left out: a later clear covered them before anything
+    // tested or wrote that stencil.
+    uint64_t stencilClearsTakenIn = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {

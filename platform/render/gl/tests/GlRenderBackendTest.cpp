@@ -1766,6 +1766,74 @@ TEST_F(GlBackend, TheUisMaskStepsDrawOnlyWhereTheMaskWasMarked)
     ExpectColour(At(p, 200, 230), 0, 255, 0, 0);
 }
 
+// A clear of the stencil alone is held: made before the first draw that tests the stencil,
+// in its order among the other clears of that buffer, and left out when a clear of that
+// buffer covering its pixels comes first (a clear of another buffer does not).
+TEST_F(GlBackend, AStencilClearedAloneIsClearedBeforeItIsTestedAndLeftOutWhenAClearOfItCoversIt)
+{
+    using namespace ZUN::RenderStates;
+    struct StencilClear {
+        uint32_t value, width, height; // from the top-left corner
+    };
+    struct StencilCase {
+        const char* what;
+        std::vector<StencilClear> stencilAlone; // after the display's clear (stencil 0)
+        bool thenClearAll;     // then the whole display cleared again, stencil 0
+        bool thenSceneClear;   // then a 64 x 32 scene target's depth and stencil cleared
+        uint32_t testedValue;  // the red sprite drawn where the stencil equals this
+        bool redCorner, redLeft, redRight; // at (20, 10), (100, 128), (200, 128)
+        uint64_t takenIn;      // the stencil clears left out
+    };
+    constexpr uint32_t kHalf = kEdge / 2;
+    const std::vector<StencilCase> cases = {
+        {"cleared to 1 on the left, then tested", {{1, kHalf, kEdge}}, false, false, 1, true, true, false, 0},
+        {"to 1, then the whole cleared to 0", {{1, kEdge, kEdge}}, true, false, 0, true, true, true, 1},
+        {"to 1, then 2 on the left", {{1, kEdge, kEdge}, {2, kHalf, kEdge}}, false, false, 1, false, false, true, 0},
+        {"to 1 on the left, then 2 over the whole", {{1, kHalf, kEdge}, {2, kEdge, kEdge}}, false, false, 2, true, true,
+         true, 1},
+        {"to 1 in the corner, then another buffer of its size cleared", {{1, 64, 32}}, false, true, 1, true, false, false,
+         0},
+    };
+    for (const StencilCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTo(0xFF000000u);
+        const uint64_t before = Backend().GetHeld().stencilClearsTakenIn;
+        for (const StencilClear& clear : c.stencilAlone) {
+            ZUN::SViewport v;
+            v.Width = clear.width;
+            v.Height = clear.height;
+            Device().SetViewport(v);
+            Device().ClearRenderTarget(ZUN::kClearStencil, ZUN::GColor{}, 1.0f, clear.value);
+        }
+        Device().SetViewport(ZUN::SViewport());
+        if (c.thenClearAll) ClearTo(0xFF000000u);
+        ZUN::CTexture2D* scene = nullptr;
+        ZUN::CDepthBuffer* depth = nullptr;
+        if (c.thenSceneClear) {
+            ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.5f, scene, depth));
+        }
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kStencilEnable, 1);
+            states.SetRenderState(kPixelTest, kStencilFunction, 2); // equal
+            states.SetRenderState(kPixelTest, kStencilReference, c.testedValue);
+            for (uint32_t op : {kStencilFail, kStencilDepthFail, kStencilPass}) states.SetRenderState(kPixelTest, op, 0);
+            states.SetRenderState(kPixelTest, kStencilMask, 0xFFFFFFFFu);
+            states.SetRenderState(kPixelTest, kStencilWriteMask, 0xFFFFFFFFu);
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(nullptr, 0, 0, float(kEdge), float(kEdge), ZUN::GColor::FromARGB(0xFFFF0000u));
+            Device().End2d();
+        }
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 20, 10), c.redCorner ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 100, 128), c.redLeft ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 200, 128), c.redRight ? 255 : 0, 0, 0, 0);
+        EXPECT_EQ(c.takenIn, Backend().GetHeld().stencilClearsTakenIn - before);
+        if (scene) ZUN::ObjectRef::Release(scene);
+        if (depth) ZUN::ObjectRef::Release(depth);
+    }
+}
+
 TEST_F(GlBackend, TheWindowsEventsReachTheEnginesWindowAfterTheRawListener)
 {
     ZUN::CWindow window(kEdge, kEdge);
