@@ -43,6 +43,8 @@ struct SGlHeld {
     // The clears of a stencil alone left out: a later clear covered them before anything
     // tested or wrote that stencil.
     uint64_t stencilClearsTakenIn = 0;
+    // The motion blurs a graded copy took in (drawn in its pass, not in one of their own).
+    uint64_t motionBlursTakenIn = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
@@ -74,6 +76,12 @@ public:
     // The UI's draws that come out alike (the same texture, states, targets and transform,
     // one after another) drawn as one draw call, in their order. On by default.
     void SetUiBatching(bool on);
+    // The UI draws' placements worked into their vertices where the positions come out
+    // exactly, so that draws placed apart join too (the same pixels). On by default.
+    void SetUiPlacementBaking(bool on);
+    // A motion blur whose picture only a graded copy of it reads texel for pixel (and a
+    // bloom, which then reads the picture unblurred) drawn in that copy's pass. On by default.
+    void SetMotionBlurFolding(bool on);
     // Whether the program the last effect pass drew with takes the uniform (the driver kept it
     // as used by some step the program does).
     bool LastPassProgramUses(const char* uniform) const;
