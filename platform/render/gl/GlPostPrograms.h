@@ -16,7 +16,7 @@ extern const char kBloomSpreadFragment[];
 // The motion blur's smear of one pixel (SMotionBlur), for its own pass and for a graded copy
 // that takes the blur in: MotionBlurred(picture, uv, near, depthColumn, depth, hasDepth) is
 // the picture's colour averaged back along the pixel's step from where the previous view saw
-// its point (`near`: that point at depth 0, from the vertex stage; `depthColumn`: the part
+// its point (`near`: that point at depth 0, from the vertex stage; `depthColumn`: what
 // each unit of depth adds, the matrix's third column), greyed by its share of the longest
 // step. Uniform Blur = (multiplier, longest step, desaturation, samples).
 extern const char kMotionBlurFunctions[];
