@@ -41,4 +41,54 @@ void main()
 }
 )";
 
+const char kMotionBlurFunctions[] = R"(uniform vec4 Blur;
+vec4 MotionBlurred(sampler2D picture, vec2 uv, vec4 near, vec4 depthColumn, sampler2D depthMap, float hasDepth)
+{
+    float depth = hasDepth > 0.5 ? texture(depthMap, uv).r : 1.0;
+    vec4 was = near + depth * depthColumn;
+    vec2 step = vec2(0.0);
+    if (was.w > 1e-6) {
+        vec2 previous = vec2(0.5 * (was.x / was.w + 1.0), 0.5 * (1.0 - was.y / was.w));
+        step = (uv - previous) * Blur.x;
+        float len = length(step);
+        if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
+    }
+    // A step shorter than half a pixel smears nothing: the pixel is its own average, one
+    // sample. A longer one takes a sample every two pixels along it at most (and at least
+    // both its ends), up to the blur's samples: the average over a step of a few pixels
+    // hardly changes for samples between them. (One loop for both: the software rasteriser
+    // runs both sides of a branch that its pixels take differently.)
+    ivec2 size = textureSize(picture, 0);
+    float pixels = length(step * vec2(size));
+    bool still = pixels < 0.5;
+    int n = still ? 1 : min(max(int(Blur.w), 1), int(ceil(0.5 * pixels)) + 1);
+    // Each sample is the texel under it, read as it is: the average over the step filters
+    // them, and a software rasteriser reads one texel where filtering reads four.
+    vec2 texels = uv * vec2(size), along = still ? vec2(0.0) : step * vec2(size) / float(max(n - 1, 1));
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < n; ++i) sum += texelFetch(picture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
+    vec4 s = sum / float(n);
+    float share = !still && Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
+    s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
+    return s;
+}
+)";
+
+const char kBlurredGradeVertex[] = R"(uniform vec4 Rect;
+uniform mat4 PixelTo;
+uniform mat4 BlurTo;
+out vec2 uv;
+out vec4 atNear;
+out vec4 blurNear;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = corner;
+    vec4 place = vec4(2.0 * corner.x - 1.0, 1.0 - 2.0 * corner.y, 0.0, 1.0);
+    atNear = PixelTo * place;
+    blurNear = BlurTo * place;
+    gl_Position = vec4(mix(Rect.xy, Rect.zw, corner), SPRITE_DEPTH, 1.0);
+}
+)";
+
 } // namespace ZUN::gl_detail

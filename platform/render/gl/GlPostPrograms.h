@@ -13,4 +13,16 @@ extern const char kBloomBrightFragment[];
 // texture's uv), read as five filtered taps.
 extern const char kBloomSpreadFragment[];
 
+// The motion blur's smear of one pixel (SMotionBlur), for its own pass and for a graded copy
+// that takes the blur in: MotionBlurred(picture, uv, near, depthColumn, depth, hasDepth) is
+// the picture's colour averaged back along the pixel's step from where the previous view saw
+// its point (`near`: that point at depth 0, from the vertex stage; `depthColumn`: what
+// each unit of depth adds, the matrix's third column), greyed by its share of the longest
+// step. Uniform Blur = (multiplier, longest step, desaturation, samples).
+extern const char kMotionBlurFunctions[];
+// The vertex stage of a graded copy that takes the motion blur in: the whole-target corners
+// with the graded copy's point at depth 0 (atNear, through PixelTo) and the blur's (blurNear,
+// through BlurTo, the blur's matrix into the previous view).
+extern const char kBlurredGradeVertex[];
+
 } // namespace ZUN::gl_detail

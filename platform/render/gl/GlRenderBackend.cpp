@@ -30,6 +30,7 @@
 #include "platform/render/gl/GlParticlesProgram.h"
 #include "platform/render/gl/GlRainProgram.h"
 #include "platform/render/gl/GlSsaoProgram.h"
+#include "platform/render/gl/GlUiPlacement.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
@@ -155,9 +156,19 @@ vec3 LookUp(sampler2D table, vec3 c)
                   mix(Entry(table, steps, lo.r, hi.g, hi.b), Entry(table, steps, hi.r, hi.g, hi.b), f.r), f.g);
     return mix(g0, g1, f.b);
 }
+#ifdef GRADE_MOTION_BLUR
+// The motion blur taken in: its matrix's third column, its depth picture.
+in vec4 blurNear;
+uniform mat4 BlurTo;
+uniform sampler2D BlurDepth;
+uniform float BlurHasDepth;
+#endif
 void main()
 {
-#ifdef GRADE_TEXEL_FOR_PIXEL
+#ifdef GRADE_MOTION_BLUR
+    // The picture smeared as the blur's own pass would have drawn it, then graded.
+    vec4 s = MotionBlurred(Texture, uv, blurNear, BlurTo[2], BlurDepth, BlurHasDepth);
+#elif defined(GRADE_TEXEL_FOR_PIXEL)
     // A picture of the target's size: the texel under the pixel, read as it is.
     vec4 s = texelFetch(Texture, ivec2(gl_FragCoord.xy), 0);
 #else
@@ -224,46 +235,17 @@ void main()
 // desaturation and the samples), the colour averaged back along it and greyed by its share of
 // the longest. The depth read is the device's 0..1, whichever way the clipper maps it. The
 // previous view's point is linear in the pixel's place and its depth (kPixelPointVertex, with
-// ToPrevious as PixelTo).
+// ToPrevious as PixelTo). (MotionBlurred: kMotionBlurFunctions, which a graded copy taking the
+// blur in shares.)
 const char kMotionBlurFragment[] = R"(in vec2 uv;
 in vec4 atNear;
 uniform vec4 Colour;
 uniform sampler2D Texture;
 uniform mat4 PixelTo;
-uniform vec4 Blur;
 uniform sampler2D Depth;
 uniform float HasDepth;
 out vec4 fragColour;
-void main()
-{
-    float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
-    vec4 was = atNear + depth * PixelTo[2];
-    vec2 step = vec2(0.0);
-    if (was.w > 1e-6) {
-        vec2 previous = vec2(0.5 * (was.x / was.w + 1.0), 0.5 * (1.0 - was.y / was.w));
-        step = (uv - previous) * Blur.x;
-        float len = length(step);
-        if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
-    }
-    // A step shorter than half a pixel smears nothing: the pixel is its own average, one
-    // sample. A longer one takes a sample every two pixels along it at most (and at least
-    // both its ends), up to the blur's samples: the average over a step of a few pixels
-    // hardly changes for samples between them. (One loop for both: the software rasteriser
-    // runs both sides of a branch that its pixels take differently.)
-    ivec2 size = textureSize(Texture, 0);
-    float pixels = length(step * vec2(size));
-    bool still = pixels < 0.5;
-    int n = still ? 1 : min(max(int(Blur.w), 1), int(ceil(0.5 * pixels)) + 1);
-    // Each sample is the texel under it, read as it is: the average over the step filters
-    // them, and a software rasteriser reads one texel where filtering reads four.
-    vec2 texels = uv * vec2(size), along = still ? vec2(0.0) : step * vec2(size) / float(max(n - 1, 1));
-    vec4 sum = vec4(0.0);
-    for (int i = 0; i < n; ++i) sum += texelFetch(Texture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
-    vec4 s = sum / float(n);
-    float share = !still && Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
-    s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
-    fragColour = s * Colour;
-}
+void main() { fragColour = MotionBlurred(Texture, uv, atNear, PixelTo[2], Depth, HasDepth) * Colour; }
 )";
 
 
@@ -568,14 +550,17 @@ struct GlRenderBackend::Impl {
     enum GradedStep : uint32_t {
         kGradeFocus = 1, kGradeGlow = 2, kGradeTable0 = 4, kGradeTable1 = 8, kGradeHaze = 16, kGradeGamma = 32,
         kGradeRadialGlow = 64, kGradeTexelForPixel = 128,
+        // The motion blur taken in (the picture read is the blur's source, of the target's size).
+        kGradeMotionBlur = 256,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 256> gradedCopies;
-    std::array<bool, 256> gradedTried{};
+    std::array<Program, 512> gradedCopies;
+    std::array<bool, 512> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
+    std::string blurredGradedVertex; // that of the copies taking the motion blur in
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
@@ -685,16 +670,83 @@ struct GlRenderBackend::Impl {
         }
     } uiBatch, uiCandidate;
     void FlushUiBatch();
+    // The draw's vertices as joined (its placement worked in where they take it exactly);
+    // false draws each with its own matrix (GlRenderBackend::SetUiPlacementBaking).
+    std::vector<uint8_t> placedVertices;
+    bool uiPlacementBaking = true;
+    // A clear of the stencil alone, held until something tests or writes that stencil: in a
+    // packed depth and stencil buffer it reads and writes back every pixel's depth, and the
+    // UI's clear before each frame's HUD is mostly followed by no stencil use before the next
+    // frame's clear of the whole buffer, which takes it in. The buffer is told by its
+    // attachment (kind and name), whichever framebuffer names it.
+    struct PendingStencilClear {
+        bool held = false;
+        GLuint framebuffer = 0;
+        GLint attachmentType = GL_NONE, attachment = 0;
+        GLint x = 0, y = 0;
+        GLsizei width = 0, height = 0;
+        GLint value = 0;
+    } pendingStencil;
+    uint64_t stencilClearsTakenIn = 0; // held stencil clears a later clear made needless
+    void FlushStencilClear();
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     // The held graded copy drawn into its target, then that picture copied into the display as
     // it is (a framebuffer copy: no pixel shaded again).
     void FlushCopyShown(CRenderDevice& device);
+    // A motion blur held back: drawn at the first event that needs its picture, or taken into
+    // the graded copy that reads it where that copy reads no neighbours of its pixels (no
+    // depth of field) and draws into the blur's own source (the picture blurred then takes the
+    // graded one's place, and the blur's target the unblurred picture with its blur owed). A
+    // bloom reading the blurred picture meanwhile reads the unblurred one.
+    struct PendingBlur {
+        bool held = false;
+        uint32_t sourceSerial = 0, targetSerial = 0;
+        GLuint source = 0, target = 0; // their textures
+        uint32_t width = 0, height = 0;
+        GLuint depth = 0;              // the depth read (0: every pixel at the far plane)
+        uint32_t depthSerial = 0;      // the depth named, and the one last bound for drawing
+        uint32_t drawnDepthSerial = 0;
+        bool displayDepth = false;     // the display's own
+        SMotionBlur blur;
+    } pendingBlur;
+    // The blur owed to its target after a graded copy took it in: the target's texture holds
+    // the picture unblurred, blurred at the first event that reads the target, draws into it
+    // or writes that depth (a clear of the whole target forgets it).
+    PendingBlur owedBlur;
+    GLuint blurScratch = 0, blurFbo = 0; // a spare picture of the target's size; the fold's framebuffer
+    uint32_t blurScratchWidth = 0, blurScratchHeight = 0;
+    bool motionBlurFolding = true;
+    uint64_t motionBlursTakenIn = 0;
+    // The motion blur's pass over the bound framebuffer of that size.
+    void DrawMotionBlurPass(GLuint picture, GLuint depth, const SMotionBlur& blur);
+    void FlushBlur();
+    void PayOwedBlur();
+    // The held blur drawn, and the owed one when it is that texture's.
+    void SettleBlurFor(uint32_t serial)
+    {
+        FlushBlur();
+        if (owedBlur.held && owedBlur.targetSerial == serial) PayOwedBlur();
+    }
+    // Whether the event draws, reading or writing what the owed blur needs (its target, its
+    // depth); `forget` set where it clears the whole target.
+    bool TouchesOwedBlur(CRenderDevice& device, const RenderEvent& e, const ITexture* source, bool& forget);
+    // Whether the held blur may stay held through the event.
+    bool BlurWaitsThrough(const RenderEvent& e, const ITexture* source) const;
+    // Whether the held copy takes the held blur in: the two drawn as one pass.
+    bool TakesBlurIn(const PendingCopy& copy) const;
+    // The graded copy with the held blur in it, into the blur's target's texture; the
+    // textures of the picture blurred and of the blur's target then trade places (their
+    // framebuffers made again). Leaves `blurFbo` bound, holding the graded picture; false
+    // where the program taking the blur in could not be made (nothing drawn, the blur held).
+    bool DrawGradedCopyWithBlur(const PendingCopy& copy);
     // The graded copy of the texture over the bound target, with the haze laid over it when
     // one is given (reading that depth).
     // texelForPixel: the picture is the target's size (each pixel reads its texel as it is).
+    // blur: the motion blur taken in (the texture its picture); `blurTaken` false, nothing
+    // drawn, where its program could not be made.
     void DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth, GLuint focusDepth,
-                        bool texelForPixel);
+                        bool texelForPixel, const PendingBlur* blur = nullptr, bool* blurTaken = nullptr);
     // The haze's values into the program (the depth read from `depthUnit`).
     void SetHazeUniforms(Program& program, const SHaze& haze, GLuint depth, int depthUnit);
     // By pass and variant (GlEffectVariant's key; 0 while variants are off).
@@ -928,6 +980,8 @@ GlRenderBackend::~GlRenderBackend()
     if (g.occlusionFbo) glDeleteFramebuffers(1, &g.occlusionFbo);
     if (g.occlusionTiles) glDeleteTextures(1, &g.occlusionTiles);
     if (g.occlusionTileFbo) glDeleteFramebuffers(1, &g.occlusionTileFbo);
+    if (g.blurScratch) glDeleteTextures(1, &g.blurScratch);
+    if (g.blurFbo) glDeleteFramebuffers(1, &g.blurFbo);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
@@ -1042,7 +1096,10 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
             if (error) *error = g.gradedError;
             return false;
         }
-    if (!g.Compile(g.motionBlur, flat + kPixelPointVertex, version + kMotionBlurFragment, "motion blur", error)) return false;
+    if (!g.Compile(g.motionBlur, flat + kPixelPointVertex, version + kMotionBlurFunctions + kMotionBlurFragment, "motion blur",
+                   error))
+        return false;
+    g.blurredGradedVertex = flat + kBlurredGradeVertex;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
     if (!g.Compile(g.haze, flat + kPixelPointVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
     if (!g.Compile(g.rain, flat + kRainVertex, version + kRainFragment, "rain", error)) return false;
@@ -1226,6 +1283,7 @@ void GlRenderBackend::Impl::DropFramebuffersNaming(uint32_t serial)
         bool names = false;
         for (uint32_t named : f->first) names |= named == serial;
         if (names) {
+            if (pendingStencil.held && pendingStencil.framebuffer == f->second) FlushStencilClear();
             glDeleteFramebuffers(1, &f->second);
             f = framebuffers.erase(f);
         } else {
@@ -1303,6 +1361,8 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
 {
     using namespace RenderStates;
     const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
+    // A stencil tested or written has its held clear first.
+    if (state(kPixelTest, kStencilEnable)) FlushStencilClear();
     // Scissor.
     if (state(kPixelTest, kScissorTest)) {
         const SViewport& s = device.GetScissorRect();
@@ -1382,6 +1442,39 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         y1 = std::min(y1, int32_t(s.Y + s.Height));
     }
     if (x1 <= x0 || y1 <= y0) return;
+    if (e.flags & kClearStencil) {
+        GLint type = GL_NONE, name = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        PendingStencilClear& p = pendingStencil;
+        if (p.held && p.attachmentType == type && p.attachment == name) {
+            // This clear covers the held one's pixels: that one is needless; else it comes first.
+            if (x0 <= p.x && y0 <= p.y && x1 >= p.x + p.width && y1 >= p.y + p.height) {
+                p.held = false;
+                ++stencilClearsTakenIn;
+            } else {
+                FlushStencilClear();
+            }
+        }
+        if (!(e.flags & (kClearColor | kClearDepth)) && type != GL_NONE) {
+            if (p.held) FlushStencilClear(); // another buffer's
+            GLint framebuffer = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+            p.held = true;
+            p.framebuffer = GLuint(framebuffer);
+            p.attachmentType = type;
+            p.attachment = name;
+            p.x = x0;
+            p.y = y0;
+            p.width = x1 - x0;
+            p.height = y1 - y0;
+            p.value = GLint(e.stencil);
+            return;
+        }
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
     GLbitfield bits = 0;
@@ -1401,6 +1494,22 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     if (bits) glClear(bits);
+}
+
+void GlRenderBackend::Impl::FlushStencilClear()
+{
+    PendingStencilClear& p = pendingStencil;
+    if (!p.held) return;
+    p.held = false;
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(p.x, p.y, p.width, p.height);
+    glStencilMask(0xFF);
+    glClearStencil(p.value);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
 }
 
 void GlRenderBackend::Impl::Resolve(CRenderDevice& device)
@@ -1590,19 +1699,22 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
-                                               "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL"};
-    for (uint32_t i = 0; i < 8; ++i)
+                                               "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
+                                               "GRADE_MOTION_BLUR"};
+    for (uint32_t i = 0; i < 9; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
+    if (steps & kGradeMotionBlur) fragment += kMotionBlurFunctions;
     fragment += kGradedFragment;
-    if (Compile(program, gradedVertex, fragment, steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
+    if (Compile(program, steps & kGradeMotionBlur ? blurredGradedVertex : gradedVertex, fragment,
+                steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
         return program;
     return gradedCopies[(steps & uint32_t(kGradeHaze)) | kGradeEveryStep];
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
-                                           GLuint focusDepth, bool texelForPixel)
+                                           GLuint focusDepth, bool texelForPixel, const PendingBlur* blur, bool* blurTaken)
 {
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1629,11 +1741,27 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
     const GLuint radialGlow = grade.HasRadialGlow() ? TargetOf(grade.radialGlow).id : 0u;
     const bool focused = grade.HasFocus() && focusDepth;
-    Program& program = GradedCopy((focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
-                                  (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
-                                  (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
-                                  (radialGlow ? kGradeRadialGlow : 0u) | (texelForPixel ? kGradeTexelForPixel : 0u));
+    const uint32_t steps = (focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
+                           (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
+                           (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
+                           (radialGlow ? kGradeRadialGlow : 0u) | (texelForPixel ? kGradeTexelForPixel : 0u) |
+                           (blur ? kGradeMotionBlur : 0u);
+    Program& program = GradedCopy(steps);
+    // A copy taking the blur in draws only with its own program (the one standing in has no blur).
+    if (blurTaken) *blurTaken = blur && &program == &gradedCopies[steps];
+    if (blur && &program != &gradedCopies[steps]) return;
     glUseProgram(program.id);
+    if (blur) {
+        glUniformMatrix4fv(program.Uniform("BlurTo"), 1, GL_FALSE, &blur->blur.toPrevious.m[0][0]);
+        glUniform4f(program.Uniform("Blur"), blur->blur.multiplier, blur->blur.maxStep, blur->blur.desaturation,
+                    float(blur->blur.samples));
+        glUniform1f(program.Uniform("BlurHasDepth"), blur->depth ? 1.0f : 0.0f);
+        glUniform1i(program.Uniform("BlurDepth"), 6);
+        glActiveTexture(GL_TEXTURE6);
+        glBindSampler(6, 0);
+        glBindTexture(GL_TEXTURE_2D, blur->depth);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
     glUniform4f(program.Uniform("Tone"), grade.exposure, grade.gamma, grade.contrast, grade.desaturation);
     glUniform3f(program.Uniform("WhiteBalance"), grade.whiteBalance[0], grade.whiteBalance[1], grade.whiteBalance[2]);
@@ -1685,6 +1813,10 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     }
     for (int i = 0; i < 4; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE1 + i));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    if (blur) {
+        glActiveTexture(GL_TEXTURE6);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     glActiveTexture(GL_TEXTURE0);
@@ -1756,6 +1888,35 @@ void GlRenderBackend::Impl::DrawMotionBlur(CRenderDevice& device, ITexture* sour
     const GLuint depth = SceneDepthFor(device, depthSerial);
     BindTargets(device, false);
     const GLuint texture = TextureOf(source);
+    // Held for a graded copy that may take it in: into a single texture of the picture's size.
+    ITexture* target = device.GetBoundColor(0);
+    if (motionBlurFolding && source && target && target != device.GetDisplayBuffer(0, 0, 0) &&
+        device.GetBoundCount() == 1 && target != source) {
+        const GlTexture& t = TargetOf(target);
+        auto found = textures.find(source->GetSerial());
+        if (!t.multisampled && found != textures.end() && found->second.target && !found->second.multisampled &&
+            found->second.id == texture && found->second.width == t.width && found->second.height == t.height) {
+            pendingBlur = PendingBlur();
+            pendingBlur.held = true;
+            pendingBlur.sourceSerial = source->GetSerial();
+            pendingBlur.targetSerial = target->GetSerial();
+            pendingBlur.source = texture;
+            pendingBlur.target = t.id;
+            pendingBlur.width = t.width;
+            pendingBlur.height = t.height;
+            pendingBlur.depth = depth;
+            pendingBlur.depthSerial = depthSerial;
+            pendingBlur.drawnDepthSerial = lastDepthSerial;
+            pendingBlur.displayDepth = depth != 0 && depth == displayDepth;
+            pendingBlur.blur = blur;
+            return;
+        }
+    }
+    DrawMotionBlurPass(texture, depth, blur);
+}
+
+void GlRenderBackend::Impl::DrawMotionBlurPass(GLuint texture, GLuint depth, const SMotionBlur& blur)
+{
     // A copy as DrawBlit's, smeared.
     BeginWholeTarget();
     glDisable(GL_BLEND);
@@ -1790,6 +1951,9 @@ void GlRenderBackend::Impl::FlushCopy()
     if (!pendingCopy.held) return;
     const PendingCopy copy = pendingCopy;
     pendingCopy = PendingCopy();
+    if (TakesBlurIn(copy) && DrawGradedCopyWithBlur(copy)) return;
+    // The blur held is drawn before the copy that may read it.
+    FlushBlur();
     glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
     targetWidth = copy.width;
     targetHeight = copy.height;
@@ -1854,15 +2018,21 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     BindTargets(device);
     const PendingCopy copy = pendingCopy;
     pendingCopy = PendingCopy();
-    glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
-    targetWidth = copy.width;
-    targetHeight = copy.height;
-    DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth,
-                   copy.TexelForPixel());
+    GLuint shown = copy.framebuffer;
+    if (TakesBlurIn(copy) && DrawGradedCopyWithBlur(copy)) {
+        shown = blurFbo;
+    } else {
+        FlushBlur();
+        glBindFramebuffer(GL_FRAMEBUFFER, copy.framebuffer);
+        targetWidth = copy.width;
+        targetHeight = copy.height;
+        DrawGradedCopy(copy.texture, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth,
+                       copy.TexelForPixel());
+    }
     // The picture as it is into the display: the driver copies the memory (the software
     // rasteriser shades no pixel for it, where writing both targets from the graded pass cost
     // a second target's writes on every pixel).
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, displayFbo);
     const GLint w = GLint(copy.width), h = GLint(copy.height);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1870,6 +2040,154 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     // The quad's draw and triangles.
     owner->m_drawCalls++;
     owner->m_triangles += 2;
+}
+
+bool GlRenderBackend::Impl::TakesBlurIn(const PendingCopy& copy) const
+{
+    const PendingBlur& b = pendingBlur;
+    // The copy reads the blurred picture texel for pixel (no depth of field reading its
+    // neighbours) into the picture blurred, a texture of its own.
+    return motionBlurFolding && b.held && copy.graded && copy.texture == b.target && copy.targetTexture == b.source &&
+           copy.TexelForPixel() && copy.width == b.width && copy.height == b.height &&
+           !(copy.grade.HasFocus() && copy.focusDepth);
+}
+
+bool GlRenderBackend::Impl::DrawGradedCopyWithBlur(const PendingCopy& copy)
+{
+    const PendingBlur b = pendingBlur;
+    auto source = textures.find(b.sourceSerial), target = textures.find(b.targetSerial);
+    if (source == textures.end() || target == textures.end() || source->second.id != b.source ||
+        target->second.id != b.target)
+        return false;
+    if (!blurFbo) glGenFramebuffers(1, &blurFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.target, 0);
+    targetWidth = b.width;
+    targetHeight = b.height;
+    bool taken = false;
+    DrawGradedCopy(b.source, copy.grade, copy.hazed ? &copy.haze : nullptr, copy.hazeDepth, copy.focusDepth, true, &b,
+                   &taken);
+    if (!taken) return false;
+    // The graded picture is the copy's target's; the blur's target keeps the unblurred one, its
+    // blur owed.
+    source->second.id = b.target;
+    target->second.id = b.source;
+    DropFramebuffersNaming(b.sourceSerial);
+    DropFramebuffersNaming(b.targetSerial);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo);
+    pendingBlur = PendingBlur();
+    owedBlur = b;
+    owedBlur.source = owedBlur.target = b.source;
+    ++motionBlursTakenIn;
+    return true;
+}
+
+bool GlRenderBackend::Impl::BlurWaitsThrough(const RenderEvent& e, const ITexture* source) const
+{
+    const PendingBlur& b = pendingBlur;
+    const auto either = [&](const ITexture* t) {
+        return t && (t->GetSerial() == b.sourceSerial || t->GetSerial() == b.targetSerial);
+    };
+    const bool readsTarget = source && source->GetSerial() == b.targetSerial;
+    // The bloom's bright pass into its own pictures, composited by the graded copy.
+    if (e.kind == RenderEventKind::kBloom) {
+        const SBloom& bloom = e.GetBloom();
+        return readsTarget && !bloom.composite && !either(bloom.glow) && !either(bloom.work);
+    }
+    // The copy of the blurred picture: held itself, and drawn with the blur or after it.
+    if (e.kind == RenderEventKind::kBlit) return readsTarget;
+    // A haze laid over the held copy is drawn with it.
+    if (e.kind == RenderEventKind::kHaze) return pendingCopy.held;
+    return false;
+}
+
+void GlRenderBackend::Impl::FlushBlur()
+{
+    if (!pendingBlur.held) return;
+    const PendingBlur b = pendingBlur;
+    pendingBlur = PendingBlur();
+    auto source = textures.find(b.sourceSerial), target = textures.find(b.targetSerial);
+    if (source == textures.end() || target == textures.end() || source->second.id != b.source ||
+        target->second.id != b.target)
+        return;
+    if (!blurFbo) glGenFramebuffers(1, &blurFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.target, 0);
+    targetWidth = b.width;
+    targetHeight = b.height;
+    DrawMotionBlurPass(b.source, b.depth, b.blur);
+}
+
+void GlRenderBackend::Impl::PayOwedBlur()
+{
+    if (!owedBlur.held) return;
+    const PendingBlur b = owedBlur;
+    owedBlur = PendingBlur();
+    auto target = textures.find(b.targetSerial);
+    if (target == textures.end() || target->second.id != b.target) return;
+    // Blurred into the spare picture, which becomes the target's texture.
+    if (!blurScratch || blurScratchWidth != b.width || blurScratchHeight != b.height) {
+        if (!blurScratch) glGenTextures(1, &blurScratch);
+        glBindTexture(GL_TEXTURE_2D, blurScratch);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(b.width), GLsizei(b.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        blurScratchWidth = b.width;
+        blurScratchHeight = b.height;
+    }
+    if (!blurFbo) glGenFramebuffers(1, &blurFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurScratch, 0);
+    targetWidth = b.width;
+    targetHeight = b.height;
+    DrawMotionBlurPass(b.target, b.depth, b.blur);
+    target->second.id = blurScratch;
+    blurScratch = b.target;
+    DropFramebuffersNaming(b.targetSerial);
+}
+
+bool GlRenderBackend::Impl::TouchesOwedBlur(CRenderDevice& device, const RenderEvent& e, const ITexture* source,
+                                            bool& forget)
+{
+    const PendingBlur& b = owedBlur;
+    forget = false;
+    const auto named = [&](const ITexture* t) { return t && t->GetSerial() == b.targetSerial; };
+    ITexture* display = device.GetDisplayBuffer(0, 0, 0);
+    const bool intoDisplay = !device.GetBoundColor(0) || device.GetBoundColor(0) == display || device.GetBoundCount() == 0;
+    const uint32_t count = intoDisplay ? 0u : std::min(device.GetBoundCount(), 4u);
+    bool drawsIntoTarget = false;
+    for (uint32_t i = 0; i < count; ++i) drawsIntoTarget = drawsIntoTarget || named(device.GetBoundColor(i));
+    if (drawsIntoTarget && e.kind == RenderEventKind::kClear && (e.flags & kClearColor) && count == 1) {
+        // A colour clear of the whole target: what was owed is gone.
+        const ITexture* t = device.GetBoundColor(0);
+        const SViewport& v = device.GetViewport();
+        const SViewport& sc = device.GetScissorRect();
+        forget = v.X == 0 && v.Y == 0 && (v.Width == 0 || v.Width >= t->GetWidth()) &&
+                 (v.Height == 0 || v.Height >= t->GetHeight()) &&
+                 (!device.GetRenderState(RenderStates::kPixelTest, RenderStates::kScissorTest) ||
+                  (sc.X == 0 && sc.Y == 0 && sc.Width >= t->GetWidth() && sc.Height >= t->GetHeight()));
+        if (forget) return true;
+    }
+    if (drawsIntoTarget || named(source)) return true;
+    if (e.kind == RenderEventKind::kDraw && e.HasBufferDraw()) {
+        const SBufferDraw& d = e.GetBufferDraw();
+        if (d.passEvent >= 0 && size_t(d.passEvent) < device.GetEventCount()) {
+            const SPassRecord& r = device.GetEvent(size_t(d.passEvent)).GetPass();
+            for (uint32_t i = 0; i < r.textureCount && i < SPassRecord::kMaxSamplers; ++i)
+                if (r.textures[i] == b.targetSerial) return true;
+        }
+    }
+    if (e.kind == RenderEventKind::kBlit && e.HasGrade()) {
+        const SColourGrade& g = e.GetGrade();
+        if (named(g.glow) || named(g.radialGlow) || named(g.tables[0]) || named(g.tables[1])) return true;
+    }
+    if (e.kind == RenderEventKind::kBloom && (named(e.GetBloom().glow) || named(e.GetBloom().work))) return true;
+    // The depth it reads, written.
+    const ITexture* depth = device.GetBoundDepth();
+    if (depth && (depth->GetSerial() == b.depthSerial || depth->GetSerial() == b.drawnDepthSerial)) return true;
+    if (b.displayDepth && (intoDisplay || (depth && depth == device.GetDepthStencilBuffer(0)))) return true;
+    return false;
 }
 
 void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, const SHaze& h)
@@ -2581,7 +2899,9 @@ void GlRenderBackend::Impl::BindTextureTarget(ITexture* t)
 void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& b)
 {
     if (!source || !b.glow || b.glow == source) return;
-    const GLuint picture = TextureOf(source);
+    // A blur held for the graded copy: the bright pass reads the picture unblurred.
+    const GLuint picture = pendingBlur.held && source->GetSerial() == pendingBlur.targetSerial ? pendingBlur.source
+                                                                                               : TextureOf(source);
     const float glowWidth = float(b.glow->GetWidth()), glowHeight = float(b.glow->GetHeight());
     if (!(glowWidth > 0.0f && glowHeight > 0.0f)) return;
     glDisable(GL_BLEND);
@@ -2805,9 +3125,20 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
         for (uint32_t k = 0; k < CRenderDevice::kStateKinds; ++k)
             for (uint32_t i = 0; i < CRenderDevice::kMaxRenderStates; ++i)
                 c.states[size_t(k) * CRenderDevice::kMaxRenderStates + i] = device.GetRenderState(k, i);
+        // The draw's placement worked into its vertices where they come out exactly: the
+        // identity for its matrix, so that elements placed apart join one draw call.
+        const uint8_t* from = d.pBuffer->GetData() + firstByte;
+        placedVertices.assign(from, from + drawnBytes);
+        for (const SVertexElement& el : c.elements) {
+            if (el.stream != 0 || el.usage != CVertexDeclaration::kUsagePosition || el.usageIndex != 0) continue;
+            const uint32_t floats = el.type == CVertexDeclaration::kTypeFloat3 ? 3u
+                                    : el.type == CVertexDeclaration::kTypeFloat2 ? 2u : 0u;
+            if (uiPlacementBaking && floats && BakeUiPlacement(placedVertices, vertexStride, el.offset, floats, c.matrix))
+                c.matrix = GMatrix::IDENTITY;
+            break;
+        }
         if (uiBatch.held && uiBatch.Matches(c)) {
-            const uint8_t* from = d.pBuffer->GetData() + firstByte;
-            uiBatch.vertices.insert(uiBatch.vertices.end(), from, from + drawnBytes);
+            uiBatch.vertices.insert(uiBatch.vertices.end(), placedVertices.begin(), placedVertices.end());
             uiBatch.vertexCount += d.indexCount;
             uiBatch.triangles += e.value;
             return;
@@ -2825,6 +3156,8 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     GMatrix matrix = d.transform;
     if (std::memcmp(&device.GetTransform(kTransformScreen2d), &GMatrix::IDENTITY, sizeof(GMatrix)) == 0)
         matrix = d.world * d.view * d.projection * d.transform;
+    // (A draw held for joining has the placement in its vertices when they took it.)
+    if (batchable) matrix = c.matrix;
     // The effect's stage takes row vectors (position × matrix).
     glUniformMatrix4fv(program.Uniform("Matrix"), 1, GL_TRUE, &matrix.m[0][0]);
     const GVector4 multiplier = fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f};
@@ -2848,8 +3181,7 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
         uiBatch = c;
         uiBatch.vertices = std::move(kept);
         uiBatch.vertices.clear();
-        const uint8_t* from = d.pBuffer->GetData() + firstByte;
-        uiBatch.vertices.insert(uiBatch.vertices.end(), from, from + drawnBytes);
+        uiBatch.vertices.insert(uiBatch.vertices.end(), placedVertices.begin(), placedVertices.end());
         uiBatch.program = program.id;
         uiBatch.vertexCount = d.indexCount;
         uiBatch.triangles = e.value;
@@ -3136,6 +3468,13 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
 
 bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
 {
+    // A blur held or owed: drawn before its picture or depth goes, forgotten with its target.
+    if (pendingBlur.held && pendingBlur.targetSerial == serial) pendingBlur = PendingBlur();
+    if (pendingBlur.held && (pendingBlur.sourceSerial == serial || pendingBlur.depthSerial == serial ||
+                             pendingBlur.drawnDepthSerial == serial))
+        FlushBlur();
+    if (owedBlur.held && owedBlur.targetSerial == serial) owedBlur = PendingBlur();
+    if (owedBlur.held && (owedBlur.depthSerial == serial || owedBlur.drawnDepthSerial == serial)) PayOwedBlur();
     bool held = false;
     // An inversion held or owed into the picture, or from the depth, goes with it.
     auto depthOf = depths.find(serial);
@@ -3350,6 +3689,25 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion: g.FlushCopy(); break;
     default: break;
     }
+    // The blur held waits through the bloom reading its picture (which reads the unblurred one)
+    // and the copy of it that may take it in; the blur owed is drawn before anything reads its
+    // target, draws into it or writes its depth.
+    switch (e.kind) {
+    case RenderEventKind::kClear: case RenderEventKind::kResolve: case RenderEventKind::kSprite2d:
+    case RenderEventKind::kBlit: case RenderEventKind::kVignette: case RenderEventKind::kMotionBlur:
+    case RenderEventKind::kRain: case RenderEventKind::kLensDrops: case RenderEventKind::kParticles:
+    case RenderEventKind::kFlare: case RenderEventKind::kBloom: case RenderEventKind::kDraw:
+    case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion: case RenderEventKind::kHaze: {
+        if (g.pendingBlur.held && !g.BlurWaitsThrough(e, source)) g.FlushBlur();
+        bool forget = false;
+        if (g.owedBlur.held && g.TouchesOwedBlur(device, e, source, forget)) {
+            if (forget) g.owedBlur = Impl::PendingBlur();
+            else g.PayOwedBlur();
+        }
+        break;
+    }
+    default: break;
+    }
     if (LeavesOut(device, e, source)) {
         g.FlushInversion();
         return;
@@ -3419,6 +3777,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
         g.FlushInversion();
         g.PayOwedInversion(texture->GetSerial());
         g.FlushCopy();
+        g.SettleBlurFor(texture->GetSerial());
     }
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
@@ -3443,6 +3802,8 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
         m_impl->FlushInversion();
         m_impl->PayOwedInversion(source.GetSerial());
         m_impl->FlushCopy();
+        m_impl->SettleBlurFor(source.GetSerial());
+        m_impl->SettleBlurFor(target.GetSerial());
     }
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
@@ -3462,6 +3823,8 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.inversionsLeftOut = g.inversionsLeftOut;
     held.depthReads = g.depthReads;
     held.depthReadWhileAttached = g.depthReadWhileAttached;
+    held.stencilClearsTakenIn = g.stencilClearsTakenIn;
+    held.motionBlursTakenIn = g.motionBlursTakenIn;
     return held;
 }
 
@@ -3504,6 +3867,18 @@ bool GlRenderBackend::HoldsEffectPrograms(uint32_t effectSerial) const
 void GlRenderBackend::SetEffectVariants(bool on) { m_impl->effectVariants = on; }
 
 void GlRenderBackend::SetOcclusionTiles(bool on) { m_impl->occlusionTilesSkipped = on; }
+void GlRenderBackend::SetUiPlacementBaking(bool on) { m_impl->uiPlacementBaking = on; }
+
+void GlRenderBackend::SetMotionBlurFolding(bool on)
+{
+    Impl& g = *m_impl;
+    if (!on && g.vao) {
+        g.FlushCopy();
+        g.FlushBlur();
+        if (g.owedBlur.held) g.PayOwedBlur();
+    }
+    g.motionBlurFolding = on;
+}
 
 void GlRenderBackend::SetUiBatching(bool on)
 {
@@ -3563,6 +3938,7 @@ double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
     g.FlushUiBatch();
     g.FlushInversion();
     g.FlushCopy();
+    g.FlushBlur();
     // A picture of the display's size with something in every texel, so that no sampler
     // shortcut makes the yardstick cheaper than a real picture.
     std::vector<uint8_t> pixels(size_t(g.displayWidth) * g.displayHeight * 4);
@@ -3607,6 +3983,7 @@ bool GlRenderBackend::Present(CRenderDevice&)
     g.FlushUiBatch();
     g.FlushInversion();
     g.FlushCopy();
+    g.FlushBlur();
     // What other threads asked to read back, as the frame left the textures.
     TextureReadBack::Instance().Serve();
     if (!m_screenshots.empty()) {

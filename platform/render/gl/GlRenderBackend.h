@@ -45,6 +45,11 @@ struct SGlHeld {
     // The passes that read a depth texture, and those of them that drew into a framebuffer
     // holding it.
     uint64_t depthReads = 0, depthReadWhileAttached = 0;
+    // The clears of a stencil alone left out: a later clear covered them before anything
+    // tested or wrote that stencil.
+    uint64_t stencilClearsTakenIn = 0;
+    // The motion blurs a graded copy took in (drawn in its pass, not in one of their own).
+    uint64_t motionBlursTakenIn = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
@@ -79,6 +84,12 @@ public:
     // Whether the ambient occlusion's composite leaves out the tiles its term darkens nowhere
     // (on from the start); off, it is laid over every pixel.
     void SetOcclusionTiles(bool on);
+    // The UI draws' placements worked into their vertices where the positions come out
+    // exactly, so that draws placed apart join too (the same pixels). On by default.
+    void SetUiPlacementBaking(bool on);
+    // A motion blur whose picture only a graded copy of it reads texel for pixel (and a
+    // bloom, which then reads the picture unblurred) drawn in that copy's pass. On by default.
+    void SetMotionBlurFolding(bool on);
     // Whether the program the last effect pass drew with takes the uniform (the driver kept it
     // as used by some step the program does).
     bool LastPassProgramUses(const char* uniform) const;

@@ -145,7 +145,7 @@ protected:
     }
     // One triangle of the default 2D effect, untextured, in clip space (x, y, z), opaque in
     // `argb`.
-    void DrawTriangle(const float (&corners)[3][3], uint32_t argb)
+    void DrawTriangle(const float (&corners)[3][3], uint32_t argb, const ZUN::GMatrix& placement = ZUN::GMatrix::IDENTITY)
     {
         struct Vertex {
             float x, y, z;
@@ -167,7 +167,7 @@ protected:
         ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
         ZUN::EffectWrapper* fx = Device().GetDefault2dFx();
         fx->SetTechnique(ZUN::EffectWrapper::kTechniqueUntextured);
-        fx->SetMatrix(ZUN::EffectWrapper::kParamMatrix, ZUN::GMatrix::IDENTITY);
+        fx->SetMatrix(ZUN::EffectWrapper::kParamMatrix, placement);
         Device().SetVertexDeclaration(declaration);
         Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
         fx->Begin(0);
@@ -1113,6 +1113,192 @@ TEST_F(GlBackend, TheMotionBlurReadsTheScenesDepthTargetAsItIsWithNoCopyOfIt)
     ZUN::ObjectRef::Release(source);
 }
 
+// A motion blur whose picture only a graded copy reads texel for pixel, into the picture
+// blurred, shown on the display as it is (the race's frame), is drawn in that copy's pass: the
+// display and the graded picture as with the blur's own pass (within a step of rounding: the
+// smear is not rounded to bytes before its grade), and the blur's target, read afterwards,
+// holds the blurred picture as its own pass leaves it. A bloom reading the blurred picture
+// meanwhile reads the unblurred one. A copy with depth of field (which reads its pixels'
+// neighbours) keeps the blur's own pass, its pixels byte for byte.
+TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
+{
+    using namespace ZUN::RenderStates;
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+        return t;
+    };
+    ZUN::CTexture2D* picture = target(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
+    ZUN::CTexture2D* glow = target(64, 64);
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    // The scene: blue-grey left, red right, its top half near (depth 0.2), the rest far.
+    const auto drawScene = [&] {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, depth);
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        ZUN::SViewport topHalf;
+        topHalf.Width = kEdge;
+        topHalf.Height = kEdge / 2;
+        Device().SetViewport(topHalf);
+        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor{}, 0.2f, 0);
+        Device().SetViewport(ZUN::SViewport());
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge), ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().End2d();
+    };
+    ZUN::GMatrix projection, previousView, previous;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+    D3DXMatrixTranslation(&previousView, 0.5f, 0.0f, 0.0f);
+    D3DXMatrixMultiply(&previous, &previousView, &projection);
+    ZUN::SMotionBlur blur;
+    blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, previous);
+    blur.multiplier = 1.0f;
+    blur.maxStep = 1.0f;
+    blur.samples = 16;
+    ZUN::SBloom bloom;
+    bloom.glow = glow;
+    bloom.start = 0.2f;
+    bloom.composite = false;
+    struct Frame {
+        std::vector<Pixel> display;
+        std::vector<uint8_t> graded, smeared, glowed;
+        uint64_t takenIn = 0;
+    };
+    const auto readBack = [&](ZUN::ITexture* t) {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(t, rgba, w, h));
+        return rgba;
+    };
+    // withBlur false: the bloom of the unblurred picture alone.
+    const auto frame = [&](bool folding, bool withBlur, bool withBloom, bool focused, bool readSmeared = true) {
+        Backend().SetMotionBlurFolding(folding);
+        const uint64_t before = Backend().GetHeld().motionBlursTakenIn;
+        ClearTo(0xFF000000u);
+        drawScene();
+        ZUN::ITexture* read = picture;
+        if (withBlur) {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(blurred, nullptr);
+            EXPECT_EQ(1, Device().RecordMotionBlur(picture, depth, blur));
+            read = blurred;
+        }
+        if (withBloom) EXPECT_EQ(1, Device().RecordBloom(read, bloom));
+        ZUN::SColourGrade grade;
+        grade.exposure = 0.8f;
+        grade.whiteBalance[2] = 0.75f;
+        if (withBloom) {
+            grade.glow = glow;
+            grade.glowStrength = 0.5f;
+        }
+        if (focused) {
+            grade.focus.depth = depth;
+            D3DXMatrixInverse(&grade.focus.toWorld, nullptr, &projection);
+            grade.focus.distance = 1.0f;
+            grade.focus.maxRadius = 3.0f;
+            grade.focus.exponent = 1.0f;
+        }
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(picture, nullptr);
+            EXPECT_EQ(1, Device().RecordBlit(read, &grade));
+        }
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 0);
+            states.SetRenderState(kPixelTest, kDepthTest, 0);
+            Device().SetTexture(0, picture);
+            ZUN::SUserQuad quad;
+            const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
+            for (int i = 0; i < 4; ++i) {
+                quad.x[i] = xs[i];
+                quad.y[i] = ys[i];
+                quad.s[i] = ss[i];
+                quad.t[i] = ts[i];
+            }
+            quad.colour = ZUN::GColor::FromARGB(0xFFFFFFFFu);
+            EXPECT_EQ(1, Device().DrawUserQuad(quad));
+            states.Close();
+            Device().SetTexture(0, nullptr);
+        }
+        Frame f;
+        f.display = Read();
+        f.takenIn = Backend().GetHeld().motionBlursTakenIn - before;
+        f.graded = readBack(picture);
+        if (withBlur && readSmeared) f.smeared = readBack(blurred);
+        if (withBloom) f.glowed = readBack(glow);
+        Device().Present();
+        return f;
+    };
+    const auto largestStep = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = a.size() == b.size() ? 0 : 256;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        return most;
+    };
+    const auto displayBytes = [](const std::vector<Pixel>& p) {
+        std::vector<uint8_t> bytes(p.size() * sizeof(Pixel));
+        std::memcpy(bytes.data(), p.data(), bytes.size());
+        return bytes;
+    };
+    {
+        SCOPED_TRACE("a graded copy texel for pixel");
+        const Frame own = frame(false, true, false, false), taken = frame(true, true, false, false);
+        EXPECT_EQ(0u, own.takenIn);
+        EXPECT_EQ(1u, taken.takenIn);
+        EXPECT_LE(largestStep(displayBytes(own.display), displayBytes(taken.display)), 1);
+        EXPECT_LE(largestStep(own.graded, taken.graded), 1);
+        EXPECT_EQ(0, largestStep(own.smeared, taken.smeared)) << "the blur's target as its own pass leaves it";
+        // The blur is there: the near half smeared into the red left of the seam, the far half not.
+        const Pixel nearSeam = At(taken.display, kEdge / 2 - 10, 64), farSeam = At(taken.display, kEdge / 2 - 10, 192);
+        EXPECT_GT(int(nearSeam.r), int(farSeam.r) + 30);
+    }
+    {
+        SCOPED_TRACE("the blur's target drawn into afterwards");
+        const Frame own = frame(false, true, false, false);
+        frame(true, true, false, false, false);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(blurred, nullptr);
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(nullptr, 0, 0, 16, 16, ZUN::GColor::FromARGB(0xFF00FF00u));
+            Device().End2d();
+        }
+        std::vector<uint8_t> drawnOver = readBack(blurred), expected = own.smeared;
+        ASSERT_EQ(expected.size(), drawnOver.size());
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                const size_t at = (size_t(y) * kEdge + x) * 4;
+                EXPECT_EQ(0x00, drawnOver[at]);
+                EXPECT_EQ(0xFF, drawnOver[at + 1]);
+                drawnOver[at] = drawnOver[at + 1] = drawnOver[at + 2] = expected[at] = expected[at + 1] = expected[at + 2] = 0;
+            }
+        EXPECT_EQ(0, largestStep(expected, drawnOver)) << "the blurred picture under the sprite";
+    }
+    {
+        SCOPED_TRACE("with a bloom reading the blurred picture");
+        const Frame unblurred = frame(true, false, true, false), taken = frame(true, true, true, false);
+        EXPECT_EQ(1u, taken.takenIn);
+        EXPECT_EQ(0, largestStep(unblurred.glowed, taken.glowed)) << "the glow of the unblurred picture";
+        size_t glowing = 0;
+        for (size_t i = 0; i < taken.glowed.size(); i += 4) glowing += taken.glowed[i] > 8 ? 1 : 0;
+        EXPECT_GT(glowing, 100u);
+    }
+    {
+        SCOPED_TRACE("a copy with depth of field");
+        const Frame own = frame(false, true, false, true), kept = frame(true, true, false, true);
+        EXPECT_EQ(0u, kept.takenIn);
+        EXPECT_EQ(0, largestStep(displayBytes(own.display), displayBytes(kept.display)));
+        EXPECT_EQ(0, largestStep(own.smeared, kept.smeared));
+    }
+    Backend().SetMotionBlurFolding(true);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(glow);
+    ZUN::ObjectRef::Release(blurred);
+    ZUN::ObjectRef::Release(picture);
+}
+
 // The haze lays its colour over each pixel by the distance the scene's depth puts it at: a
 // near pixel inside the dead zone keeps its colour, one at the far plane takes the far
 // colour by the far strength; without a depth every pixel is at the far plane.
@@ -1814,6 +2000,74 @@ TEST_F(GlBackend, TheUisMaskStepsDrawOnlyWhereTheMaskWasMarked)
     ExpectColour(At(p, 200, 230), 0, 255, 0, 0);
 }
 
+// A clear of the stencil alone is held: made before the first draw that tests the stencil,
+// in its order among the other clears of that buffer, and left out when a clear of that
+// buffer covering its pixels comes first (a clear of another buffer does not).
+TEST_F(GlBackend, AStencilClearedAloneIsClearedBeforeItIsTestedAndLeftOutWhenAClearOfItCoversIt)
+{
+    using namespace ZUN::RenderStates;
+    struct StencilClear {
+        uint32_t value, width, height; // from the top-left corner
+    };
+    struct StencilCase {
+        const char* what;
+        std::vector<StencilClear> stencilAlone; // after the display's clear (stencil 0)
+        bool thenClearAll;     // then the whole display cleared again, stencil 0
+        bool thenSceneClear;   // then a 64 x 32 scene target's depth and stencil cleared
+        uint32_t testedValue;  // the red sprite drawn where the stencil equals this
+        bool redCorner, redLeft, redRight; // at (20, 10), (100, 128), (200, 128)
+        uint64_t takenIn;      // the stencil clears left out
+    };
+    constexpr uint32_t kHalf = kEdge / 2;
+    const std::vector<StencilCase> cases = {
+        {"cleared to 1 on the left, then tested", {{1, kHalf, kEdge}}, false, false, 1, true, true, false, 0},
+        {"to 1, then the whole cleared to 0", {{1, kEdge, kEdge}}, true, false, 0, true, true, true, 1},
+        {"to 1, then 2 on the left", {{1, kEdge, kEdge}, {2, kHalf, kEdge}}, false, false, 1, false, false, true, 0},
+        {"to 1 on the left, then 2 over the whole", {{1, kHalf, kEdge}, {2, kEdge, kEdge}}, false, false, 2, true, true,
+         true, 1},
+        {"to 1 in the corner, then another buffer of its size cleared", {{1, 64, 32}}, false, true, 1, true, false, false,
+         0},
+    };
+    for (const StencilCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTo(0xFF000000u);
+        const uint64_t before = Backend().GetHeld().stencilClearsTakenIn;
+        for (const StencilClear& clear : c.stencilAlone) {
+            ZUN::SViewport v;
+            v.Width = clear.width;
+            v.Height = clear.height;
+            Device().SetViewport(v);
+            Device().ClearRenderTarget(ZUN::kClearStencil, ZUN::GColor{}, 1.0f, clear.value);
+        }
+        Device().SetViewport(ZUN::SViewport());
+        if (c.thenClearAll) ClearTo(0xFF000000u);
+        ZUN::CTexture2D* scene = nullptr;
+        ZUN::CDepthBuffer* depth = nullptr;
+        if (c.thenSceneClear) {
+            ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.5f, scene, depth));
+        }
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kStencilEnable, 1);
+            states.SetRenderState(kPixelTest, kStencilFunction, 2); // equal
+            states.SetRenderState(kPixelTest, kStencilReference, c.testedValue);
+            for (uint32_t op : {kStencilFail, kStencilDepthFail, kStencilPass}) states.SetRenderState(kPixelTest, op, 0);
+            states.SetRenderState(kPixelTest, kStencilMask, 0xFFFFFFFFu);
+            states.SetRenderState(kPixelTest, kStencilWriteMask, 0xFFFFFFFFu);
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(nullptr, 0, 0, float(kEdge), float(kEdge), ZUN::GColor::FromARGB(0xFFFF0000u));
+            Device().End2d();
+        }
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 20, 10), c.redCorner ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 100, 128), c.redLeft ? 255 : 0, 0, 0, 0);
+        ExpectColour(At(p, 200, 128), c.redRight ? 255 : 0, 0, 0, 0);
+        EXPECT_EQ(c.takenIn, Backend().GetHeld().stencilClearsTakenIn - before);
+        if (scene) ZUN::ObjectRef::Release(scene);
+        if (depth) ZUN::ObjectRef::Release(depth);
+    }
+}
+
 TEST_F(GlBackend, TheWindowsEventsReachTheEnginesWindowAfterTheRawListener)
 {
     ZUN::CWindow window(kEdge, kEdge);
@@ -2324,6 +2578,73 @@ TEST_F(GlBackend, TheUisAlikeDrawsOneAfterAnotherAreOneDrawCallAndBlendInTheirOr
     EXPECT_GT(overlap.b, overlap.g);
     EXPECT_GT(overlap.r, 0);
     EXPECT_GT(overlap.g, 0);
+}
+
+// UI draws alike but for their placements join one draw call where each placement worked into
+// the vertices gives every corner exactly (whole pixels and halves, scales by powers of two),
+// with the same pixels as each drawn with its own matrix; a placement that does not (a third of
+// a pixel, a turn) keeps its own draw.
+TEST_F(GlBackend, TheUisDrawsPlacedApartJoinWhereThePlacementComesOutExactlyWithTheSamePixels)
+{
+    using namespace ZUN::RenderStates;
+    constexpr float kCorner[3][3] = {{-1, 1, 0.5f}, {-0.5f, 1, 0.5f}, {-1, 0.5f, 0.5f}};
+    const auto placed = [](float x, float y, float scale, float turn) {
+        ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+        m.m[0][0] = scale * std::cos(turn);
+        m.m[0][1] = scale * std::sin(turn);
+        m.m[1][0] = -scale * std::sin(turn);
+        m.m[1][1] = scale * std::cos(turn);
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        return m;
+    };
+    struct PlacementCase {
+        const char* what;
+        std::vector<ZUN::GMatrix> placements; // each a triangle's, blended over the last
+        uint32_t drawCalls;                   // of the triangles, joined where they may be
+    };
+    const float pixel = 2.0f / float(kEdge);
+    const std::vector<PlacementCase> cases = {
+        {"moved by whole pixels and halves, one doubled",
+         {placed(0, 0, 1, 0), placed(37 * pixel, -12 * pixel, 1, 0), placed(80.5f * pixel, -100 * pixel, 2, 0)}, 1},
+        {"a third of a pixel apart", {placed(0, 0, 1, 0), placed(pixel / 3.0f, 0, 1, 0)}, 2},
+        {"one turned", {placed(0.5f, -0.5f, 1, 0), placed(0.5f, -0.5f, 1, 0.3f), placed(0, -1, 1, 0)}, 3},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto frame = [&](bool baking, uint32_t& drawCalls) {
+            Backend().SetUiPlacementBaking(baking);
+            ClearTo(0xFF000000u);
+            {
+                ZUN::CRenderDeviceStateContext states(&Device());
+                states.SetRenderState(kBlend, kBlendEnable, 1);
+                states.SetRenderState(kBlend, kBlendSource, 4);
+                states.SetRenderState(kBlend, kBlendDestination, 5);
+                uint32_t colour = 0x80FF4020u;
+                for (const ZUN::GMatrix& m : c.placements) {
+                    DrawTriangle(kCorner, colour, m);
+                    colour = (colour & 0xFF000000u) | ((colour << 8) & 0x00FFFF00u) | ((colour >> 16) & 0xFFu);
+                }
+            }
+            const std::vector<Pixel> p = Read();
+            Device().Present();
+            drawCalls = Backend().GetDrawCalls();
+            return p;
+        };
+        uint32_t apart = 0, joined = 0;
+        const std::vector<Pixel> expected = frame(false, apart);
+        const std::vector<Pixel> got = frame(true, joined);
+        Backend().SetUiPlacementBaking(true);
+        EXPECT_EQ(c.placements.size(), apart);
+        EXPECT_EQ(c.drawCalls, joined);
+        size_t differing = 0, drawn = 0;
+        for (size_t k = 0; k < got.size(); ++k) {
+            differing += std::memcmp(&got[k], &expected[k], sizeof(Pixel)) != 0 ? 1 : 0;
+            drawn += got[k].r != 0 || got[k].g != 0 || got[k].b != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(0u, differing);
+        EXPECT_GT(drawn, 1000u) << "the triangles drawn";
+    }
 }
 
 // The ambient occlusion from the scene's depth: a floor 1 m under the eye and a wall 6 m ahead
