@@ -75,18 +75,18 @@ set(QEL_THREAD_RUNS
   "^qel2_(online_search|online_lobby_service_lost)$"
   "^onlinedemo_service_(start|stop)$" "^olservice_add_points$")
 
-# The runs long under AddressSanitizer, each with its rough CPU seconds there (two to four
-# minutes and more, where the plain run takes half a minute), the longest first. Under
+# The runs long under AddressSanitizer, each with its rough CPU seconds there (up to six
+# minutes, where the plain run takes half a minute), the longest first. Under
 # QEL_SANITIZE=address each gets these seconds as its CTest COST, so that CTest starts them
 # first even in a fresh build folder, which has no times of earlier runs: started late, one
 # of them ran alone at the end of the run while the other core idled. A test that becomes
 # long joins by its name here.
 set(QEL_ADDRESS_LONG_RUNS
-  "^qel2_career_championship_won$" 750
-  "^racedemo_crafted_data$" 550
+  "^qel2_career_championship_won$" 350
   "^tools_listings_build_back$" 180
   "^trackgen_tests$" 95
-  "^qel2_career_championship_retire$" 80)
+  "^qel2_career_championship_retire$" 80
+  "^racedemo_crafted_data$" 40)
 
 # Set by the project, never by a test: the labels above and the programs of each.
 set(_qel_labels address thread)
