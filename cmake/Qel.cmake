@@ -40,7 +40,8 @@ add_compile_options(-fno-semantic-interposition)
 # Sanitizer builds (each in a build folder of its own, see scripts/common.sh): every target,
 # tests and fuzz corpus replays included, is instrumented, and the first report ends the
 # program. AddressSanitizer with UndefinedBehaviorSanitizer builds unoptimised: at -O1 its
-# checks make the compiler take about twice as long, and the tests run quickly either way;
+# checks make the compiler take about twice as long, and most tests run quickly either way
+# (the libraries the long program runs spend their time in are the exception, below);
 # ThreadSanitizer needs -O1 to run at a usable speed and compiles fast with it. Line tables
 # (-g1) put file and line in every report.
 set(QEL_SANITIZE "" CACHE STRING "Sanitizer build: address (with undefined behaviour and leaks) or thread")
@@ -145,6 +146,18 @@ if(NOT _qel_sanitize AND CMAKE_BUILD_TYPE STREQUAL "Release")
   set(_qel_light_opt -O1)
 endif()
 
+# Libraries the AddressSanitizer build compiles at -O1, every check of its kept: the ones the
+# program's long runs spend their time in (a profile of a career's championship under the
+# sanitizer: the run's report 17 %, the render device 12 %, the scene's sections 6 %, the
+# engine base 5 %, much of it calls of one-line functions, each with its frame on the
+# sanitizer's own stack, which -O1 folds into their callers). docs/build.md gives the cost and
+# the gain.
+set(QEL_ADDRESS_OPT_LIBRARIES flowreports EngineRender renderlib Engine)
+set(_qel_address_opt)
+if(QEL_SANITIZE STREQUAL "address")
+  set(_qel_address_opt -O1)
+endif()
+
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
   set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -164,6 +177,9 @@ function(qel_library)
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
   if(Q_NAME IN_LIST QEL_LIGHT_OPT_LIBRARIES)
     target_compile_options(${Q_NAME} PRIVATE ${_qel_light_opt})
+  endif()
+  if(Q_NAME IN_LIST QEL_ADDRESS_OPT_LIBRARIES)
+    target_compile_options(${Q_NAME} PRIVATE ${_qel_address_opt})
   endif()
   target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
   if(QEL_UNITY)

@@ -75,6 +75,19 @@ set(QEL_THREAD_RUNS
   "^qel2_(online_search|online_lobby_service_lost)$"
   "^onlinedemo_service_(start|stop)$" "^olservice_add_points$")
 
+# The runs long under AddressSanitizer, each with its rough CPU seconds there (up to six
+# minutes, where the plain run takes half a minute), the longest first. Under
+# QEL_SANITIZE=address each gets these seconds as its CTest COST, so that CTest starts them
+# first even in a fresh build folder, which has no times of earlier runs: started late, one
+# of them ran alone at the end of the run while the other core idled. A test that becomes
+# long joins by its name here.
+set(QEL_ADDRESS_LONG_RUNS
+  "^qel2_career_championship_won$" 350
+  "^tools_listings_build_back$" 180
+  "^trackgen_tests$" 95
+  "^qel2_career_championship_retire$" 80
+  "^racedemo_crafted_data$" 40)
+
 # Set by the project, never by a test: the labels above and the programs of each.
 set(_qel_labels address thread)
 
@@ -112,6 +125,24 @@ function(add_test)
     cmake_language(DEFER CALL _qel_label_folder_tests)
   endif()
   set_property(DIRECTORY APPEND PROPERTY QEL_TESTS_TO_LABEL ${T_NAME})
+endfunction()
+
+# The COST a test takes from QEL_ADDRESS_LONG_RUNS (its first pattern that matches), or
+# nothing.
+function(_qel_address_long_run_cost test out)
+  set(${out} "" PARENT_SCOPE)
+  set(_pattern "")
+  foreach(_item IN LISTS QEL_ADDRESS_LONG_RUNS)
+    if(_pattern STREQUAL "")
+      set(_pattern "${_item}")
+    else()
+      if(test MATCHES "${_pattern}")
+        set(${out} ${_item} PARENT_SCOPE)
+        return()
+      endif()
+      set(_pattern "")
+    endif()
+  endforeach()
 endfunction()
 
 function(_qel_label_folder_tests)
@@ -173,12 +204,19 @@ function(_qel_label_folder_tests)
       endforeach()
       if(_address)
         list(APPEND _labels address)
+        set_property(GLOBAL APPEND PROPERTY QEL_ADDRESS_LABELLED_TESTS ${_test})
       endif()
       if(_thread)
         list(APPEND _labels thread)
       endif()
     endif()
     set_tests_properties(${_test} PROPERTIES LABELS "${_labels}")
+    if(QEL_SANITIZE STREQUAL "address")
+      _qel_address_long_run_cost(${_test} _cost)
+      if(_cost)
+        set_tests_properties(${_test} PROPERTIES COST ${_cost})
+      endif()
+    endif()
     foreach(_label IN LISTS _labels)
       if(_label IN_LIST _qel_labels)
         set_property(GLOBAL APPEND PROPERTY QEL_LABEL_NEEDS_${_label} ${_needs})
@@ -196,7 +234,34 @@ set(QEL_LABELS_UNMATCHED ${CMAKE_BINARY_DIR}/test-labels-unmatched.txt)
 function(qel_label_targets)
   get_property(_all GLOBAL PROPERTY QEL_ALL_TESTS)
   set(_unmatched "")
-  foreach(_list QEL_ADDRESS_RUNS QEL_ADDRESS_LEFT_OUT QEL_THREAD_TESTS QEL_THREAD_RUNS)
+  # The long runs' list holds a pattern and its seconds in turn: the patterns alone.
+  set(_qel_long_run_patterns)
+  set(_pattern "")
+  foreach(_item IN LISTS QEL_ADDRESS_LONG_RUNS)
+    if(_pattern STREQUAL "")
+      set(_pattern "${_item}")
+      list(APPEND _qel_long_run_patterns "${_item}")
+    else()
+      if(NOT _item MATCHES "^[1-9][0-9]*$")
+        string(APPEND _unmatched "QEL_ADDRESS_LONG_RUNS: ${_pattern} has no seconds (${_item})\n")
+      endif()
+      set(_pattern "")
+    endif()
+  endforeach()
+  if(NOT _pattern STREQUAL "")
+    string(APPEND _unmatched "QEL_ADDRESS_LONG_RUNS: ${_pattern} has no seconds\n")
+  endif()
+  foreach(_list QEL_ADDRESS_RUNS QEL_ADDRESS_LEFT_OUT QEL_THREAD_TESTS QEL_THREAD_RUNS
+          _qel_long_run_patterns)
+    # A long run's pattern names a test of the address run (its COST orders nothing else).
+    set(_list_name ${_list})
+    set(_candidates ${_all})
+    set(_what "test")
+    if(_list STREQUAL "_qel_long_run_patterns")
+      set(_list_name QEL_ADDRESS_LONG_RUNS)
+      get_property(_candidates GLOBAL PROPERTY QEL_ADDRESS_LABELLED_TESTS)
+      set(_what "test of the address run")
+    endif()
     foreach(_re IN LISTS ${_list})
       # Each alternative of a pattern on its own: "^qel2_(a|b)$" is "^qel2_a$" and "^qel2_b$".
       set(_alternatives "${_re}")
@@ -214,14 +279,14 @@ function(qel_label_targets)
           continue()
         endif()
         set(_found OFF)
-        foreach(_test IN LISTS _all)
+        foreach(_test IN LISTS _candidates)
           if(_test MATCHES "${_alt}")
             set(_found ON)
             break()
           endif()
         endforeach()
         if(NOT _found)
-          string(APPEND _unmatched "${_list}: ${_alt} names no test\n")
+          string(APPEND _unmatched "${_list_name}: ${_alt} names no ${_what}\n")
         endif()
       endforeach()
     endforeach()

@@ -68,8 +68,18 @@ bool ReadFile(const char* path, Bytes& out)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    // In blocks rather than byte by byte through a stream iterator: the archives' tools read
+    // every file of the installation, tens of megabytes, and a call or more a byte was most of
+    // their time unoptimised under AddressSanitizer.
     try {
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        out.clear();
+        std::vector<char> block(size_t(1) << 16);
+        for (;;) {
+            in.read(block.data(), std::streamsize(block.size()));
+            const std::streamsize got = in.gcount();
+            if (got > 0) out.insert(out.end(), block.data(), block.data() + got);
+            if (!in) break;
+        }
     } catch (const std::exception&) {
         out.clear();
         return false;
