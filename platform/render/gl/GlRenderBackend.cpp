@@ -612,6 +612,11 @@ struct GlRenderBackend::Impl {
     void PayOwedInversion(uint32_t serial);
     // A pass reading the depth texture counted when the draw framebuffer holds it.
     void NoteDepthRead(GLuint depth);
+    // A colour picture of the backend's own (RGBA8, one level, `filter`ed, clamped at its edges
+    // when `clamp`) made, or made again when its size is not w x h; with `fbo`, a framebuffer
+    // drawing into it made beside it.
+    static void SizeOwnPicture(GLuint& texture, uint32_t& width, uint32_t& height, uint32_t w, uint32_t h,
+                               GLint filter, bool clamp, GLuint* fbo);
     uint64_t depthReads = 0, depthReadWhileAttached = 0;
     // A whole-target copy (graded or not) held back one event: a haze laid over the same
     // target next is drawn with it in one pass (the mixer's hazed copy); anything else draws it
@@ -2126,16 +2131,7 @@ void GlRenderBackend::Impl::PayOwedBlur()
     auto target = textures.find(b.targetSerial);
     if (target == textures.end() || target->second.id != b.target) return;
     // Blurred into the spare picture, which becomes the target's texture.
-    if (!blurScratch || blurScratchWidth != b.width || blurScratchHeight != b.height) {
-        if (!blurScratch) glGenTextures(1, &blurScratch);
-        glBindTexture(GL_TEXTURE_2D, blurScratch);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(b.width), GLsizei(b.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        blurScratchWidth = b.width;
-        blurScratchHeight = b.height;
-    }
+    SizeOwnPicture(blurScratch, blurScratchWidth, blurScratchHeight, b.width, b.height, GL_LINEAR, false, nullptr);
     if (!blurFbo) glGenFramebuffers(1, &blurFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, blurFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blurScratch, 0);
@@ -2335,6 +2331,29 @@ void GlRenderBackend::Impl::PayOwedInversion(uint32_t serial)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
 }
 
+void GlRenderBackend::Impl::SizeOwnPicture(GLuint& texture, uint32_t& width, uint32_t& height, uint32_t w, uint32_t h,
+                                           GLint filter, bool clamp, GLuint* fbo)
+{
+    if (texture && width == w && height == h) return;
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (clamp) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (fbo) {
+        if (!*fbo) glGenFramebuffers(1, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
+    width = w;
+    height = h;
+}
+
 void GlRenderBackend::Impl::NoteDepthRead(GLuint depth)
 {
     GLint framebuffer = 0;
@@ -2398,21 +2417,7 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
     // The term at a quarter of the target's size, in a picture of the backend's own: the
     // darkening is soft, and a software rasteriser pays for each of its samples by the pixel.
     const uint32_t w = (targetWidth + 3) / 4, h = (targetHeight + 3) / 4;
-    if (!occlusionTexture || occlusionWidth != w || occlusionHeight != h) {
-        if (!occlusionTexture) glGenTextures(1, &occlusionTexture);
-        glBindTexture(GL_TEXTURE_2D, occlusionTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (!occlusionFbo) glGenFramebuffers(1, &occlusionFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, occlusionFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, occlusionTexture, 0);
-        occlusionWidth = w;
-        occlusionHeight = h;
-    }
+    SizeOwnPicture(occlusionTexture, occlusionWidth, occlusionHeight, w, h, GL_LINEAR, true, &occlusionFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, occlusionFbo);
     BeginWholeTarget();
     glViewport(0, 0, GLsizei(w), GLsizei(h));
@@ -2450,19 +2455,8 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
     // The least term of each tile, from the term's texels its pixels can read.
     const uint32_t across = (targetWidth + kOcclusionTilePixels - 1) / kOcclusionTilePixels,
                    down = (targetHeight + kOcclusionTilePixels - 1) / kOcclusionTilePixels;
-    if (!occlusionTiles || occlusionTilesAcross != across || occlusionTilesDown != down) {
-        if (!occlusionTiles) glGenTextures(1, &occlusionTiles);
-        glBindTexture(GL_TEXTURE_2D, occlusionTiles);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(across), GLsizei(down), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        if (!occlusionTileFbo) glGenFramebuffers(1, &occlusionTileFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, occlusionTileFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, occlusionTiles, 0);
-        occlusionTilesAcross = across;
-        occlusionTilesDown = down;
-    }
+    SizeOwnPicture(occlusionTiles, occlusionTilesAcross, occlusionTilesDown, across, down, GL_NEAREST, false,
+                   &occlusionTileFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, occlusionTileFbo);
     glViewport(0, 0, GLsizei(across), GLsizei(down));
     glUseProgram(occlusionTileLeast.id);
