@@ -3745,9 +3745,12 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
     if (!g.displayFbo) return false;
     // Read while left out, it lacks the frame's draws.
     if (m_bUnseen) m_bUnseenRead = true;
+    // Every pass recorded so far drawn, as at any read-back: a blur held for a graded copy
+    // that has not come is drawn in a pass of its own.
     g.FlushUiBatch();
     g.FlushInversion();
     g.FlushCopy();
+    g.FlushBlur();
     width = g.displayWidth;
     height = g.displayHeight;
     rgba.resize(size_t(width) * height * 4);
