@@ -615,6 +615,9 @@ struct GlRenderBackend::Impl {
     // A colour picture of the backend's own (RGBA8, one level, `filter`ed, clamped at its edges
     // when `clamp`) made, or made again when its size is not w x h; with `fbo`, a framebuffer
     // drawing into it made beside it.
+    // `count` quads drawn as one strip each, each quad's four floats of `instances` its vertex
+    // stage's attribute 0 (the vertex array and its stream made at the first use).
+    void DrawInstancedQuads(GLuint& vao, GLuint& buffer, const std::vector<GLfloat>& instances, GLsizei count);
     static void SizeOwnPicture(GLuint& texture, uint32_t& width, uint32_t& height, uint32_t w, uint32_t h,
                                GLint filter, bool clamp, GLuint* fbo);
     uint64_t depthReads = 0, depthReadWhileAttached = 0;
@@ -2331,6 +2334,26 @@ void GlRenderBackend::Impl::PayOwedInversion(uint32_t serial)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
 }
 
+void GlRenderBackend::Impl::DrawInstancedQuads(GLuint& vao, GLuint& buffer, const std::vector<GLfloat>& instances,
+                                               GLsizei count)
+{
+    if (!vao) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &buffer);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
+        glVertexAttribDivisor(0, 1);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(GLfloat)), instances.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    owner->m_drawCalls++;
+    owner->m_triangles += 2 * uint64_t(count);
+}
+
 void GlRenderBackend::Impl::SizeOwnPicture(GLuint& texture, uint32_t& width, uint32_t& height, uint32_t w, uint32_t h,
                                            GLint filter, bool clamp, GLuint* fbo)
 {
@@ -2548,21 +2571,7 @@ void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
     glUniform3fv(rain.Uniform("Layers"), 4, layers);
     glUniform1f(rain.Uniform("Time"), r.time);
     glUniform1f(rain.Uniform("Aspect"), aspect);
-    if (!rainVao) {
-        glGenVertexArrays(1, &rainVao);
-        glGenBuffers(1, &rainBuffer);
-        glBindVertexArray(rainVao);
-        glBindBuffer(GL_ARRAY_BUFFER, rainBuffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
-        glVertexAttribDivisor(0, 1);
-    }
-    glBindVertexArray(rainVao);
-    glBindBuffer(GL_ARRAY_BUFFER, rainBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rainColumns.size() * sizeof(GLfloat)), rainColumns.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-    owner->m_drawCalls++;
-    owner->m_triangles += 2 * uint64_t(count);
+    DrawInstancedQuads(rainVao, rainBuffer, rainColumns, count);
     glBindVertexArray(vao);
     glDisable(GL_BLEND);
 }
@@ -2608,21 +2617,7 @@ void GlRenderBackend::Impl::LayLensDropSprites(const RenderEvent& e, float aspec
         out[2] = d.size;
         out[3] = d.alpha;
     }
-    if (!dropVao) {
-        glGenVertexArrays(1, &dropVao);
-        glGenBuffers(1, &dropBuffer);
-        glBindVertexArray(dropVao);
-        glBindBuffer(GL_ARRAY_BUFFER, dropBuffer);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
-        glVertexAttribDivisor(0, 1);
-    }
-    glBindVertexArray(dropVao);
-    glBindBuffer(GL_ARRAY_BUFFER, dropBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dropData.size() * sizeof(GLfloat)), dropData.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(set.count));
-    owner->m_drawCalls++;
-    owner->m_triangles += 2 * set.count;
+    DrawInstancedQuads(dropVao, dropBuffer, dropData, GLsizei(set.count));
     glBindVertexArray(vao);
 }
 
