@@ -42,9 +42,8 @@ void main()
 )";
 
 const char kMotionBlurFunctions[] = R"(uniform vec4 Blur;
-vec4 MotionBlurred(sampler2D picture, vec2 uv, vec4 near, vec4 depthColumn, sampler2D depthMap, float hasDepth)
+vec4 MotionBlurredAtDepth(sampler2D picture, vec2 uv, vec4 near, vec4 depthColumn, float depth)
 {
-    float depth = hasDepth > 0.5 ? texture(depthMap, uv).r : 1.0;
     vec4 was = near + depth * depthColumn;
     vec2 step = vec2(0.0);
     if (was.w > 1e-6) {
@@ -71,6 +70,10 @@ vec4 MotionBlurred(sampler2D picture, vec2 uv, vec4 near, vec4 depthColumn, samp
     float share = !still && Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
     return s;
+}
+vec4 MotionBlurred(sampler2D picture, vec2 uv, vec4 near, vec4 depthColumn, sampler2D depthMap, float hasDepth)
+{
+    return MotionBlurredAtDepth(picture, uv, near, depthColumn, hasDepth > 0.5 ? texture(depthMap, uv).r : 1.0);
 }
 )";
 

@@ -18,7 +18,8 @@ extern const char kBloomSpreadFragment[];
 // the picture's colour averaged back along the pixel's step from where the previous view saw
 // its point (`near`: that point at depth 0, from the vertex stage; `depthColumn`: what
 // each unit of depth adds, the matrix's third column), greyed by its share of the longest
-// step. Uniform Blur = (multiplier, longest step, desaturation, samples).
+// step. Uniform Blur = (multiplier, longest step, desaturation, samples). MotionBlurredAtDepth
+// is the same with the pixel's depth given, for a pass that has read it already.
 extern const char kMotionBlurFunctions[];
 // The vertex stage of a graded copy that takes the motion blur in: the whole-target corners
 // with the graded copy's point at depth 0 (atNear, through PixelTo) and the blur's (blurNear,

@@ -165,7 +165,13 @@ uniform float BlurHasDepth;
 #endif
 void main()
 {
-#ifdef GRADE_MOTION_BLUR
+#ifdef SCENE_DEPTH_SHARED
+    sharedSceneDepth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
+#endif
+#if defined(GRADE_MOTION_BLUR) && defined(SCENE_DEPTH_SHARED)
+    // The blur reads the same depth picture as the haze and the focus: the depth read once.
+    vec4 s = MotionBlurredAtDepth(Texture, uv, blurNear, BlurTo[2], sharedSceneDepth);
+#elif defined(GRADE_MOTION_BLUR)
     // The picture smeared as the blur's own pass would have drawn it, then graded.
     vec4 s = MotionBlurred(Texture, uv, blurNear, BlurTo[2], BlurDepth, BlurHasDepth);
 #elif defined(GRADE_TEXEL_FOR_PIXEL)
@@ -257,9 +263,18 @@ uniform vec3 Eye;
 uniform sampler2D Depth;
 uniform float HasDepth;
 in vec4 atNear;
+#ifdef SCENE_DEPTH_SHARED
+// With SCENE_DEPTH_SHARED the pass has read the pixel's depth once, here, for every step
+// that wants it (the haze, the focus, a motion blur reading the same picture).
+float sharedSceneDepth = 1.0;
+#endif
 vec3 ScenePoint(vec2 uv)
 {
+#ifdef SCENE_DEPTH_SHARED
+    float depth = sharedSceneDepth;
+#else
     float depth = HasDepth > 0.5 ? texture(Depth, uv).r : 1.0;
+#endif
     vec4 p = atNear + depth * PixelTo[2];
     return abs(p.w) > 1e-9 ? p.xyz / p.w : Eye;
 }
@@ -552,12 +567,15 @@ struct GlRenderBackend::Impl {
         kGradeRadialGlow = 64, kGradeTexelForPixel = 128,
         // The motion blur taken in (the picture read is the blur's source, of the target's size).
         kGradeMotionBlur = 256,
+        // The scene's depth read once at the start for the haze, the focus and a blur reading
+        // the same depth picture (each would read it again).
+        kGradeSharedDepth = 512,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 512> gradedCopies;
-    std::array<bool, 512> gradedTried{};
+    std::array<Program, 1024> gradedCopies;
+    std::array<bool, 1024> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
     std::string blurredGradedVertex; // that of the copies taking the motion blur in
@@ -726,6 +744,7 @@ struct GlRenderBackend::Impl {
     uint32_t blurScratchWidth = 0, blurScratchHeight = 0;
     bool motionBlurFolding = true;
     uint64_t motionBlursTakenIn = 0;
+    uint64_t sharedDepthCopies = 0; // graded copies drawn with the depth read once
     // The motion blur's pass over the bound framebuffer of that size.
     void DrawMotionBlurPass(GLuint picture, GLuint depth, const SMotionBlur& blur);
     void FlushBlur();
@@ -761,6 +780,7 @@ struct GlRenderBackend::Impl {
     std::map<std::pair<const void*, uint32_t>, PassProgram> passPrograms;
     bool effectVariants = true;
     bool uiBatching = true;
+    bool sharedDepthReads = true; // a graded copy's steps reading the scene's depth once
     GLuint lastPassProgram = 0; // the program the last effect pass drew with
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
@@ -1708,8 +1728,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
                                                "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
-                                               "GRADE_MOTION_BLUR"};
-    for (uint32_t i = 0; i < 9; ++i)
+                                               "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED"};
+    for (uint32_t i = 0; i < 10; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -1754,10 +1774,17 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
                            (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
                            (radialGlow ? kGradeRadialGlow : 0u) | (texelForPixel ? kGradeTexelForPixel : 0u) |
                            (blur ? kGradeMotionBlur : 0u);
-    Program& program = GradedCopy(steps);
+    // The haze reads its depth picture (or the focus's), the focus the same, and a blur taken
+    // in may read that one too: then a single read serves them all.
+    const GLuint sceneDepth = haze ? (depth ? depth : focusDepth) : focusDepth;
+    const bool depthShared = (haze || focused) && (!blur || blur->depth == sceneDepth) &&
+                             sharedDepthReads;
+    const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u);
+    Program& program = GradedCopy(made);
     // A copy taking the blur in draws only with its own program (the one standing in has no blur).
-    if (blurTaken) *blurTaken = blur && &program == &gradedCopies[steps];
-    if (blur && &program != &gradedCopies[steps]) return;
+    if (blurTaken) *blurTaken = blur && &program == &gradedCopies[made];
+    if (blur && &program != &gradedCopies[made]) return;
+    if (depthShared && &program == &gradedCopies[made]) ++sharedDepthCopies;
     glUseProgram(program.id);
     if (blur) {
         glUniformMatrix4fv(program.Uniform("BlurTo"), 1, GL_FALSE, &blur->blur.toPrevious.m[0][0]);
@@ -3817,6 +3844,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.depthReadWhileAttached = g.depthReadWhileAttached;
     held.stencilClearsTakenIn = g.stencilClearsTakenIn;
     held.motionBlursTakenIn = g.motionBlursTakenIn;
+    held.sharedDepthReads = g.sharedDepthCopies;
     return held;
 }
 
@@ -3871,6 +3899,8 @@ void GlRenderBackend::SetMotionBlurFolding(bool on)
     }
     g.motionBlurFolding = on;
 }
+
+void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = on; }
 
 void GlRenderBackend::SetUiBatching(bool on)
 {

@@ -50,6 +50,8 @@ struct SGlHeld {
     uint64_t stencilClearsTakenIn = 0;
     // The motion blurs a graded copy took in (drawn in its pass, not in one of their own).
     uint64_t motionBlursTakenIn = 0;
+    // The graded copies whose haze, focus and blur read the scene's depth once between them.
+    uint64_t sharedDepthReads = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
@@ -90,6 +92,9 @@ public:
     // A motion blur whose picture only a graded copy of it reads texel for pixel (and a
     // bloom, which then reads the picture unblurred) drawn in that copy's pass. On by default.
     void SetMotionBlurFolding(bool on);
+    // A graded copy's haze, focus and folded motion blur reading the scene's depth once between
+    // them where they read the same picture (the same pixels). On by default.
+    void SetSharedDepthReads(bool on);
     // Whether the program the last effect pass drew with takes the uniform (the driver kept it
     // as used by some step the program does).
     bool LastPassProgramUses(const char* uniform) const;

@@ -1299,6 +1299,154 @@ TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
     ZUN::ObjectRef::Release(picture);
 }
 
+// A graded copy's haze, depth of field and the motion blur it takes in read the scene's depth
+// once between them when it is the same picture: the same pixels, byte for byte, as each
+// reading it on its own, with the haze and the blur both there to see.
+TEST_F(GlBackend, AGradedCopysHazeFocusAndFoldedBlurReadTheDepthOnceWithTheSamePixels)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+        return t;
+    };
+    ZUN::CTexture2D* picture = target(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
+    ZUN::CTexture2D* graded = target(kEdge, kEdge);
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    ZUN::GMatrix projection, previousView, previous;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+    D3DXMatrixTranslation(&previousView, 0.5f, 0.0f, 0.0f);
+    D3DXMatrixMultiply(&previous, &previousView, &projection);
+    ZUN::SMotionBlur blur;
+    blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, previous);
+    blur.multiplier = 1.0f;
+    blur.maxStep = 1.0f;
+    blur.samples = 16;
+    ZUN::SHaze haze;
+    ASSERT_TRUE(D3DXMatrixInverse(&haze.toWorld, nullptr, &projection));
+    haze.farColour = ZUN::GColor::FromARGB(0xFF808080u);
+    haze.farStrength = 0.75f;
+    haze.farDistance = 50.0f;
+    struct Frame {
+        std::vector<Pixel> display;
+        uint64_t blursTakenIn = 0, sharedReads = 0;
+    };
+    // The scene (blue-grey left, red right, its top half near at depth 0.2, the rest far),
+    // blurred into `blurred` and copied graded back into the picture (which takes the blur in)
+    // or copied graded into `graded`, with the haze laid over; the copy shown on the display.
+    const auto frame = [&](bool shared, bool withBlur, bool withHaze, bool focused) {
+        Backend().SetSharedDepthReads(shared);
+        const ZUN::SGlHeld before = Backend().GetHeld();
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(picture, depth);
+            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+            ZUN::SViewport topHalf;
+            topHalf.Width = kEdge;
+            topHalf.Height = kEdge / 2;
+            Device().SetViewport(topHalf);
+            Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor{}, 0.2f, 0);
+            Device().SetViewport(ZUN::SViewport());
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge),
+                                  ZUN::GColor::FromARGB(0xFFFF0000u));
+            Device().End2d();
+        }
+        ZUN::ITexture* read = picture;
+        ZUN::CTexture2D* shown = graded;
+        if (withBlur) {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(blurred, nullptr);
+            EXPECT_EQ(1, Device().RecordMotionBlur(picture, depth, blur));
+            read = blurred;
+            shown = picture;
+        }
+        ZUN::SColourGrade grade;
+        grade.exposure = 0.8f;
+        grade.whiteBalance[2] = 0.75f;
+        if (focused) {
+            grade.focus.depth = depth;
+            grade.focus.toWorld = haze.toWorld;
+            grade.focus.distance = 1.0f;
+            grade.focus.maxRadius = 3.0f;
+            grade.focus.exponent = 1.0f;
+        }
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(shown, nullptr);
+            EXPECT_EQ(1, Device().RecordBlit(read, &grade));
+            if (withHaze) EXPECT_EQ(1, Device().RecordHaze(depth, haze));
+        }
+        {
+            using namespace ZUN::RenderStates;
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 0);
+            states.SetRenderState(kPixelTest, kDepthTest, 0);
+            Device().SetTexture(0, shown);
+            ZUN::SUserQuad quad;
+            const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
+            for (int i = 0; i < 4; ++i) {
+                quad.x[i] = xs[i];
+                quad.y[i] = ys[i];
+                quad.s[i] = ss[i];
+                quad.t[i] = ts[i];
+            }
+            quad.colour = ZUN::GColor::FromARGB(0xFFFFFFFFu);
+            EXPECT_EQ(1, Device().DrawUserQuad(quad));
+            states.Close();
+            Device().SetTexture(0, nullptr);
+        }
+        Frame f;
+        f.display = Read();
+        f.blursTakenIn = Backend().GetHeld().motionBlursTakenIn - before.motionBlursTakenIn;
+        f.sharedReads = Backend().GetHeld().sharedDepthReads - before.sharedDepthReads;
+        Device().Present();
+        return f;
+    };
+    const auto same = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Pixel)) == 0;
+    };
+    struct Case {
+        const char* name;
+        bool blurred, hazed, focused;
+        uint64_t blursTakenIn;
+    };
+    const Case cases[] = {
+        {"the haze and the blur taken in", true, true, false, 1},
+        {"the haze alone", false, true, false, 0},
+        {"depth of field and the haze", false, true, true, 0},
+        {"depth of field alone", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Frame apart = frame(false, c.blurred, c.hazed, c.focused), once = frame(true, c.blurred, c.hazed, c.focused);
+        EXPECT_EQ(0u, apart.sharedReads);
+        EXPECT_EQ(1u, once.sharedReads);
+        EXPECT_EQ(c.blursTakenIn, apart.blursTakenIn);
+        EXPECT_EQ(c.blursTakenIn, once.blursTakenIn);
+        EXPECT_TRUE(same(apart.display, once.display)) << "the pixels of the depth read by each step";
+    }
+    {
+        SCOPED_TRACE("what the shared read shows");
+        const Frame plain = frame(true, false, false, false), hazed = frame(true, false, true, false),
+                    smeared = frame(true, true, true, false);
+        // The far half greyed by the haze, the near half kept; the near half smeared into the
+        // red left of the seam by the blur, the far half not.
+        const Pixel farPlain = At(plain.display, 20, 192), farHazed = At(hazed.display, 20, 192);
+        EXPECT_GT(std::abs(int(farPlain.b) - int(farHazed.b)) + std::abs(int(farPlain.r) - int(farHazed.r)), 40);
+        EXPECT_EQ(At(plain.display, 20, 64).b, At(hazed.display, 20, 64).b);
+        const Pixel nearSeam = At(smeared.display, kEdge / 2 - 10, 64), farSeam = At(smeared.display, kEdge / 2 - 10, 192);
+        EXPECT_GT(int(nearSeam.r), int(farSeam.r) + 30);
+    }
+    Backend().SetSharedDepthReads(true);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(graded);
+    ZUN::ObjectRef::Release(blurred);
+    ZUN::ObjectRef::Release(picture);
+}
+
 // The haze lays its colour over each pixel by the distance the scene's depth puts it at: a
 // near pixel inside the dead zone keeps its colour, one at the far plane takes the far
 // colour by the far strength; without a depth every pixel is at the far plane.
