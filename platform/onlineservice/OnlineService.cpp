@@ -203,6 +203,8 @@ struct ClientLink {
     bool backed = false; // takes no requests until its answers are read (State::Backed)
     bool closing = false;
     int32_t profileId = 0; // logged-in account, 0 none
+    // Its login's claim (ServiceStore::ClaimLogin): only a later claim of the account ends it.
+    int64_t loginClaim = 0;
     std::string nick;
     int32_t status = 0;
     bool reporting = false;
@@ -299,6 +301,10 @@ struct OnlineService::State {
     RecordWorkers listingWorkers;
     std::map<uint64_t, PendingRead> runningReads;
     bool pollingLogins = false; // a look at the logins claimed is under way
+    // A look held back (Settings::holdLoginPoll): the claims it read, answered at the next login.
+    std::shared_ptr<std::vector<ServiceStore::LoginClaim>> heldLoginClaims;
+    bool loginPollHoldArmed = false;
+    std::atomic<int> heldLoginPolls{0};
     bool beating = false;       // so is a heartbeat
     TlsContext tls; // loaded: every connection is TLS
     int listenFd = -1;
@@ -487,17 +493,38 @@ struct OnlineService::State {
         Defer(serviceWorkers, nullptr,
               [claims, since](ServiceStore& store, RecordWorkers::Result& r) { Settle(store, r, store.ReadLoginsSince(since, *claims)); },
               [this, claims](ClientLink*, const RecordWorkers::Result& r) {
-                  pollingLogins = false;
                   LogTask("logins", r);
-                  if (r.result != kRecordOk) return;
-                  for (const ServiceStore::LoginClaim& claim : *claims) {
-                      loginGeneration = std::max(loginGeneration, claim.generation);
-                      for (ClientLink& c : connections)
-                          if (c.profileId == claim.profileId &&
-                              !(claim.instance == store.Instance() && claim.connection == c.serial))
-                              LoggedInElsewhere(c);
+                  if (r.result == kRecordOk && settings.holdLoginPoll && !loginPollHoldArmed && !claims->empty()) {
+                      loginPollHoldArmed = true;
+                      heldLoginClaims = claims;
+                      ++heldLoginPolls;
+                      return; // still polling: no other look starts meanwhile
                   }
+                  pollingLogins = false;
+                  if (r.result == kRecordOk) EndLoginsClaimedElsewhere(*claims);
               });
+    }
+    // The logins a look found claimed: each ends the account's login on any other connection
+    // here whose own claim came before it. A look may be answered after a later login of the
+    // account (its read came first, on another worker), and that claim is not for it to end.
+    void EndLoginsClaimedElsewhere(const std::vector<ServiceStore::LoginClaim>& claims)
+    {
+        for (const ServiceStore::LoginClaim& claim : claims) {
+            loginGeneration = std::max(loginGeneration, claim.generation);
+            for (ClientLink& c : connections)
+                if (c.profileId == claim.profileId && claim.generation > c.loginClaim &&
+                    !(claim.instance == store.Instance() && claim.connection == c.serial))
+                    LoggedInElsewhere(c);
+        }
+    }
+    // The held look's claims, now that a login came after it.
+    void ReleaseHeldLoginPoll()
+    {
+        if (!heldLoginClaims) return;
+        const auto claims = std::move(heldLoginClaims);
+        heldLoginClaims.reset();
+        pollingLogins = false;
+        EndLoginsClaimedElsewhere(*claims);
     }
 
     // Handles one frame; false when it is damaged (unknown kind, fields that do not read).
@@ -761,12 +788,13 @@ void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check,
     const int32_t profileId = account.profileId;
     const int64_t serial = c.serial;
     const uint32_t requestId = check.requestId;
+    auto generation = std::make_shared<int64_t>(0);
     Defer(serviceWorkers, &c,
-          [profileId, serial](ServiceStore& store, RecordWorkers::Result& r) {
-              int64_t generation = 0;
-              Settle(store, r, store.ClaimLogin(profileId, serial, generation));
+          [profileId, serial, generation](ServiceStore& store, RecordWorkers::Result& r) {
+              Settle(store, r, store.ClaimLogin(profileId, serial, *generation));
           },
-          [this, profileId, serial, requestId, ticket, nick = account.nick](ClientLink* c, const RecordWorkers::Result& r) {
+          [this, profileId, serial, requestId, ticket, generation, nick = account.nick](ClientLink* c,
+                                                                                        const RecordWorkers::Result& r) {
               if (!c) {
                   // Closed meanwhile: the claim it made goes.
                   if (r.result == kRecordOk) ForgetLogin(nullptr, profileId, false, serial);
@@ -778,12 +806,22 @@ void OnlineService::State::AnswerCheck(ClientLink& c, const PendingCheck& check,
                   return;
               }
               c->profileId = profileId;
+              c->loginClaim = *generation;
               c->nick = nick;
               // One login per account: the earlier one, on any connection of any service
-              // process, is told it logged in elsewhere.
-              for (ClientLink& other : connections)
-                  if (&other != c && other.profileId == profileId) LoggedInElsewhere(other);
+              // process, is told it logged in elsewhere. Two claims answered out of their
+              // order here leave the later one logged in.
+              bool overtaken = false;
+              for (ClientLink& other : connections) {
+                  if (&other == c || other.profileId != profileId) continue;
+                  if (other.loginClaim < c->loginClaim)
+                      LoggedInElsewhere(other);
+                  else
+                      overtaken = true;
+              }
               Send(*c, FrameWriter(FrameKind::ConnectReply, requestId).I32(kLoginOk).I32(profileId).Text(ticket).Finish());
+              if (overtaken) LoggedInElsewhere(*c);
+              ReleaseHeldLoginPoll();
           });
 }
 
@@ -1844,6 +1882,11 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     }
     m_thread = std::thread([this] { Run(); });
     return true;
+}
+
+int OnlineService::HeldLoginPolls() const
+{
+    return m_state ? m_state->heldLoginPolls.load() : 0;
 }
 
 bool OnlineService::IsEncrypted() const

@@ -97,6 +97,10 @@ public:
         // A slow search on purpose: the first logged-in connection that asks for the host
         // list gets its answer holdSearchMs later (-1: none), reading nothing more meanwhile.
         int32_t holdSearchMs = -1;
+        // A look at the logins claimed held on purpose, for the checks of a look answered after
+        // a later login: the first look that finds a claim keeps its answer until the next
+        // login is answered (HeldLoginPolls counts it).
+        bool holdLoginPoll = false;
         // Matches listed that no process hosts, for the checks of long result lists: each
         // host list answered holds listMatches copies (0: none) of the first match it
         // found, named "listed01", "listed02" ... and on port kUnservedPort, where nothing
@@ -130,6 +134,8 @@ public:
     bool IsEncrypted() const;
     // Connections open now (a damaged frame closes its own only).
     int ConnectionCount() const { return m_connectionCount.load(); }
+    // Looks at the logins claimed held back so far (Settings::holdLoginPoll).
+    int HeldLoginPolls() const;
 
     // The latest presence status an account set while logged in; false when it set none.
     using Presence = ServiceStore::Presence;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/onlinekit/ServiceConnection.h"
 #include "platform/onlinekit/tests/AnotherUser.h"
@@ -291,6 +292,35 @@ TEST_F(LoopbackService, ASecondLoginOfAnAccountTellsTheFirstCodeSix)
     // The second stays logged in: it may authenticate, the first may not.
     uint32_t id = second.NextRequestId();
     EXPECT_EQ(Ask(second, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+    id = first.NextRequestId();
+    EXPECT_NE(Ask(first, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+}
+
+// Its look at the logins claimed reads the first login's claim and is answered only after a
+// second login of the account, made on the other worker meanwhile: that claim is older than
+// the second login and leaves it standing; the first login is the one that ends.
+class HeldLoginPollService : public LoopbackService {
+protected:
+    void Adjust(OnlineService::OnlineService::Settings& settings) const override { settings.holdLoginPoll = true; }
+};
+
+TEST_F(HeldLoginPollService, ALookAnsweredAfterALaterLoginEndsOnlyTheEarlierOne)
+{
+    ServiceConnection first, second;
+    Connect(first);
+    Connect(second);
+    ASSERT_EQ(Login(first, "guest", "guest@example.org", "guestpw").result, 0);
+    for (int i = 0; i < kWaitMs && m_service.HeldLoginPolls() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(m_service.HeldLoginPolls(), 1);
+    ASSERT_EQ(Login(second, "guest", "guest@example.org", "guestpw").result, 0);
+    std::string error;
+    ASSERT_TRUE(first.WaitFor(0, FrameKind::PresenceError, kWaitMs, error)) << error;
+    // The held look was answered with the second login's reply, before this answer.
+    uint32_t id = second.NextRequestId();
+    EXPECT_EQ(Ask(second, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+    KitReply notice;
+    EXPECT_FALSE(second.Take(0, notice)) << "told code " << notice.result;
     id = first.NextRequestId();
     EXPECT_NE(Ask(first, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
 }
