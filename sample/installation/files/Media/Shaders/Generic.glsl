@@ -6,7 +6,9 @@
 // fading: a step they leave nothing to do is then left out (the same pixels). Unset, every
 // branch is taken by the values.
 // ENVIRONMENT_SHADING: the pass takes the environment's values for its object ("AmbientColour",
-// "ShadowIntensity", "ShadowFade", the engine's "ShadowFading"); without it, none of them.
+// "ShadowIntensity", "ShadowFade", the engine's "ShadowFading", "DiffuseColour",
+// "DiffuseContrast", "GlobalIllumination" and, painted vertex by vertex, "VertexPaint");
+// without it, none of them.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -19,6 +21,11 @@ in vec3 inNormal;
 in vec2 inTexCoord0;
 #ifdef VERTEX_COLOUR
 in vec4 inColour;
+#ifdef ENVIRONMENT_SHADING
+// How strongly the vertices' paint colours the object: their colours times it (1 as painted;
+// no number, or below none, none).
+uniform float VertexPaint;
+#endif
 #endif
 uniform mat4 WorldViewProjection;
 uniform mat4 World;
@@ -159,6 +166,9 @@ void main()
 #ifdef VERTEX_COLOUR
     // A vertex's colour comes as the bytes blue, green, red, alpha.
     colour = inColour.bgra;
+#ifdef ENVIRONMENT_SHADING
+    colour.rgb *= VertexPaint > 0.0 ? min(VertexPaint, 1e6) : 0.0;
+#endif
 #else
     colour = vec4(1.0);
 #endif
@@ -238,9 +248,29 @@ uniform vec4 AmbientColour;
 uniform float ShadowIntensity;
 in float viewDistance;
 flat in vec4 shadowFadeLines;
-#define OBJECT_AMBIENT (2.0 * AmbientColour.rgb)
+// The colour the sun's light on the object is tinted by (twice it, as the ambient colour),
+// how sharply that light falls off across faces turned partly away from the sun (a face's
+// share of it is the cosine to the sun raised to this: 1 the plain falloff, more a harder
+// one; no number, or below none, 1), and the share of the ambient light the object takes,
+// channel by channel (no number, or below none, none).
+uniform vec4 DiffuseColour;
+uniform float DiffuseContrast;
+uniform vec4 GlobalIllumination;
+vec3 EnvironmentShare(vec3 v)
+{
+    return vec3(v.r > 0.0 ? min(v.r, 1e6) : 0.0, v.g > 0.0 ? min(v.g, 1e6) : 0.0, v.b > 0.0 ? min(v.b, 1e6) : 0.0);
+}
+float SunFalloff(float facing)
+{
+    float contrast = DiffuseContrast >= 0.0 ? min(DiffuseContrast, 64.0) : 1.0;
+    return facing > 0.0 ? pow(facing, contrast) : 0.0;
+}
+#define OBJECT_AMBIENT (2.0 * AmbientColour.rgb * EnvironmentShare(GlobalIllumination.rgb))
+#define OBJECT_DIFFUSE (2.0 * DiffuseColour.rgb)
 #else
 #define OBJECT_AMBIENT vec3(1.0)
+#define OBJECT_DIFFUSE vec3(1.0)
+float SunFalloff(float facing) { return facing; }
 #endif
 uniform sampler2D ShadowMap;
 // Per cascade drawn into the map: where the map holds a point of the world (all at depth 0
@@ -337,7 +367,8 @@ void main()
         float sun = max(dot(n, toSun), 0.0);
         if (sun > 0.0) lit = Unshadowed(sun);
         if (lit < 1.0) lit = 1.0 - (1.0 - lit) * ShadowShown();
-        light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT + LightColours[0].rgb * PROBE_LIGHTS_SCALE * sun * lit;
+        light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT +
+                LightColours[0].rgb * OBJECT_DIFFUSE * PROBE_LIGHTS_SCALE * SunFalloff(sun) * lit;
     } else {
         float sun = max(dot(n, toSun), 0.0);
         light = vec3(Lighting.x) * AmbientShare(n) + vec3(Lighting.y * sun);
