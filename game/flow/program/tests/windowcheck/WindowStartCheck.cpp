@@ -2578,6 +2578,40 @@ TEST_F(WindowEnvironment, TheStaticObjectsPaintAmbientShareDiffuseColourAndContr
     }
 }
 
+// The environment's values for the race world's dynamic objects reach the cars, whose parts
+// the sample gives the category "Dynamic": a bright diffuse colour ("m_LightSources"/"Dynamic"/
+// "DiffuseColor") brightens the car's tail, turned to the sun, and a dark ambient colour
+// ("AmbientColor") darkens it; the road, a static object, is as it was each time.
+TEST_F(WindowEnvironment, TheDynamicObjectsDiffuseAndAmbientColoursShadeTheCarAndLeaveTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const auto tail = [&](const Picture& p) { return brightness(LookOf(p, 560, 500, 610, 560)); };
+    const auto road = [&](const Picture& p) { return brightness(LookOf(p, 300, 650, 500, 700)); };
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        double tailLeast, tailMost;
+    } cases[] = {
+        {"a bright diffuse colour", "DiffuseColor=\"128,128,128,255\"", "DiffuseColor=\"210,210,210,255\"", 1.08, 2.0},
+        {"a dark ambient colour", "AmbientColor=\"128,128,128,255\"", "AmbientColor=\"30,30,30,255\"", 0.3, 0.93},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce(c.from, c.to), changed, said));
+        std::printf("dynamic shading, %s: the car's tail %.1f against the sample's %.1f; the road %.1f against %.1f\n",
+                    c.name, tail(changed), tail(plain), road(changed), road(plain));
+        EXPECT_GE(tail(changed), c.tailLeast * tail(plain)) << "the car's tail";
+        EXPECT_LE(tail(changed), c.tailMost * tail(plain)) << "the car's tail";
+        EXPECT_NEAR(road(changed), road(plain), 4.0) << "the road";
+    }
+}
+
 // Pixels that stand out brighter than both their neighbours three to the left and three to
 // the right by 12 or more (in the sum of their channels' steps), in per cent: the thin pale
 // lines of falling rain over a plain road or sky.

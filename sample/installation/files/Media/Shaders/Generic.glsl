@@ -53,6 +53,24 @@ uniform vec4 ShadowFade;
 uniform vec4 ShadowCascadeReach;
 out float viewDistance;
 flat out vec4 shadowFadeLines;
+// The environment's shading of the object, worked out once a corner: the ambient light's tint
+// and share (twice "AmbientColour" times "GlobalIllumination", no number or below none none)
+// and the sun's (twice "DiffuseColour"), the same for every point of the draw; and how much
+// harder than its plain falloff the sun's light falls across the face ("DiffuseContrast": the
+// cosine to the sun raised to the contrast less one at the corner, 1 for a contrast of 1; no
+// number, or below none, 1), by which the point's own cosine is multiplied.
+uniform vec4 AmbientColour;
+uniform vec4 GlobalIllumination;
+uniform vec4 DiffuseColour;
+uniform float DiffuseContrast;
+uniform vec4 LightDirections[1];
+flat out vec3 objectAmbient;
+flat out vec3 objectDiffuse;
+out float sunFalloffShare;
+vec3 EnvironmentShare(vec3 v)
+{
+    return vec3(v.r > 0.0 ? min(v.r, 1e6) : 0.0, v.g > 0.0 ? min(v.g, 1e6) : 0.0, v.b > 0.0 ? min(v.b, 1e6) : 0.0);
+}
 #endif
 #ifdef INSTANCED
 // The copy's place in the object, from the instance stream: its position, its rotation (a
@@ -152,6 +170,15 @@ void main()
     float fadeSpan = (ShadowFade.y - ShadowFade.x) * lastReach, fadeEnd = ShadowFade.y * lastReach;
     if (fadeSpan > 0.0 && fadeSpan < 1e30 && abs(fadeEnd) < 1e30) lines.zw = vec2(-1.0, fadeEnd) / fadeSpan;
     shadowFadeLines = lines;
+    objectAmbient = 2.0 * AmbientColour.rgb * EnvironmentShare(GlobalIllumination.rgb);
+    objectDiffuse = 2.0 * DiffuseColour.rgb;
+    float contrast = DiffuseContrast >= 0.0 ? min(DiffuseContrast, 64.0) : 1.0;
+    sunFalloffShare = 1.0;
+    if (contrast != 1.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0) {
+        vec3 turned = mat3(World) * facing;
+        float cornerFacing = length(turned) > 0.0 ? dot(normalize(turned), -normalize(LightDirections[0].xyz)) : 1.0;
+        sunFalloffShare = min(pow(max(cornerFacing, 1e-3), contrast - 1.0), 1e4);
+    }
 #endif
 #endif
     normal = mat3(World) * facing;
@@ -244,29 +271,17 @@ vec3 AmbientShare(vec3 n) { return vec3(1.0); }
 // shadows' fading along it (the vertex stage's: "ShadowFade" over the last drawn cascade's
 // reach, none where its second share is not past its first; "ShadowFading" from its first
 // value in metres out over its second, none over no distance).
-uniform vec4 AmbientColour;
 uniform float ShadowIntensity;
 in float viewDistance;
 flat in vec4 shadowFadeLines;
-// The colour the sun's light on the object is tinted by (twice it, as the ambient colour),
-// how sharply that light falls off across faces turned partly away from the sun (a face's
-// share of it is the cosine to the sun raised to this: 1 the plain falloff, more a harder
-// one; no number, or below none, 1), and the share of the ambient light the object takes,
-// channel by channel (no number, or below none, none).
-uniform vec4 DiffuseColour;
-uniform float DiffuseContrast;
-uniform vec4 GlobalIllumination;
-vec3 EnvironmentShare(vec3 v)
-{
-    return vec3(v.r > 0.0 ? min(v.r, 1e6) : 0.0, v.g > 0.0 ? min(v.g, 1e6) : 0.0, v.b > 0.0 ? min(v.b, 1e6) : 0.0);
-}
-float SunFalloff(float facing)
-{
-    float contrast = DiffuseContrast >= 0.0 ? min(DiffuseContrast, 64.0) : 1.0;
-    return facing > 0.0 ? pow(facing, contrast) : 0.0;
-}
-#define OBJECT_AMBIENT (2.0 * AmbientColour.rgb * EnvironmentShare(GlobalIllumination.rgb))
-#define OBJECT_DIFFUSE (2.0 * DiffuseColour.rgb)
+// The vertex stage's environment shading: the ambient light's tint and share, the sun's tint,
+// and the share of the point's cosine to the sun its contrast leaves.
+flat in vec3 objectAmbient;
+flat in vec3 objectDiffuse;
+in float sunFalloffShare;
+float SunFalloff(float facing) { return facing * sunFalloffShare; }
+#define OBJECT_AMBIENT objectAmbient
+#define OBJECT_DIFFUSE objectDiffuse
 #else
 #define OBJECT_AMBIENT vec3(1.0)
 #define OBJECT_DIFFUSE vec3(1.0)
