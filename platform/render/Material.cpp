@@ -22,6 +22,12 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     {Graphics::kSemanticAmbientColour, "AmbientColour", 16, {0.5f, 0.5f, 0.5f, 1.0f}},
     {Graphics::kSemanticShadowIntensity, "ShadowIntensity", 4, {1.0f}},
     {Graphics::kSemanticShadowFade, "ShadowFade", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    // Mid-grey leaves the sun's light as it is, a contrast of 1 its plain falloff; the
+    // vertices' paint as painted; all of the ambient light.
+    {Graphics::kSemanticDiffuseColour, "DiffuseColour", 16, {0.5f, 0.5f, 0.5f, 1.0f}},
+    {Graphics::kSemanticDiffuseContrast, "DiffuseContrast", 4, {1.0f}},
+    {Graphics::kSemanticVertexPaint, "VertexPaint", 4, {1.0f}},
+    {Graphics::kSemanticGlobalIllumination, "GlobalIllumination", 16, {1.0f, 1.0f, 1.0f, 1.0f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

@@ -27,6 +27,14 @@ enum eParamSemantic : uint32_t {
     kSemanticAmbientColour = 0x6352236B,
     kSemanticShadowIntensity = 0x6B0FCF91,
     kSemanticShadowFade = 0x219CBFCB,
+    // The colour the sun's light on an object is tinted by and how sharply that light falls
+    // off across the faces turned partly away from it; how strongly the vertices' paint
+    // colours an object; the share of the ambient light (the light the world gives back)
+    // an object takes, channel by channel.
+    kSemanticDiffuseColour = 0x7B73FD5E,
+    kSemanticDiffuseContrast = 0x2952626F,
+    kSemanticVertexPaint = 0x210395A3,
+    kSemanticGlobalIllumination = 0x012E0385,
 };
 
 class ParamSemantic {

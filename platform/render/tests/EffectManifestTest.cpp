@@ -517,6 +517,94 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsValuesFo
     material.SetEffect(nullptr);
 }
 
+// The environment's shading of an object in the sample's mesh effect: every lit technique
+// takes the colour the sun's light is tinted by ("DiffuseColour", mid-grey until the world
+// gives another), how sharply it falls off ("DiffuseContrast", 1) and the share of the
+// ambient light ("GlobalIllumination", white) from its material, the vertex-painted ones
+// also how strongly their paint shows ("VertexPaint", 1); the passes record them as the
+// material holds them.
+TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingOfTheirObject)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    const auto reads = [](const CEffect::Pass& pass, const char* name) {
+        for (const CEffect::Uniform& u : pass.uniforms)
+            if (u.name == name) return u.source == CEffect::kFromMaterial;
+        return false;
+    };
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const CEffect::Pass& pass = technique.passList[0];
+        const std::string name = technique.name.c_str();
+        SCOPED_TRACE(name);
+        const bool sky = name == "Sky", painted = name == "VertexColour" || name == "InstancedVertexColour";
+        for (const char* value : {"DiffuseColour", "DiffuseContrast", "GlobalIllumination"})
+            EXPECT_EQ(!sky, reads(pass, value)) << value;
+        EXPECT_EQ(painted, reads(pass, "VertexPaint"));
+    }
+
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("VertexColour"));
+    GVector4 diffuse{-1, -1, -1, -1}, share{-1, -1, -1, -1};
+    float contrast = -1.0f, paint = -1.0f;
+    ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticDiffuseColour, &diffuse));
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticDiffuseContrast, &contrast));
+    ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticGlobalIllumination, &share));
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticVertexPaint, &paint));
+    EXPECT_EQ(0.5f, diffuse.x);
+    EXPECT_EQ(0.5f, diffuse.z);
+    EXPECT_EQ(1.0f, contrast);
+    EXPECT_EQ(1.0f, share.x);
+    EXPECT_EQ(1.0f, share.z);
+    EXPECT_EQ(1.0f, paint);
+    const GVector4 givenDiffuse{0.7f, 0.6f, 0.5f, 1.0f}, givenShare{0.3f, 0.4f, 0.5f, 0.0f};
+    const float givenContrast = 2.5f, givenPaint = 0.25f;
+    ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticDiffuseColour, &givenDiffuse));
+    ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticDiffuseContrast, &givenContrast));
+    ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticGlobalIllumination, &givenShare));
+    ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticVertexPaint, &givenPaint));
+    device.BeginFrame();
+    {
+        CRenderDeviceStateContext context(&device);
+        ASSERT_EQ(1u, material.Begin(&context));
+        material.BeginPass(0);
+        material.EndPass();
+        material.End();
+    }
+    const RenderEvent* begin = nullptr;
+    for (const RenderEvent& e : device.GetEvents())
+        if (e.kind == RenderEventKind::kPassBegin) begin = &e;
+    ASSERT_NE(nullptr, begin);
+    const SPassRecord& record = begin->GetPass();
+    const uint8_t* values = device.GetPassValues() + record.valueOffset;
+    uint32_t at = 0;
+    float recorded[4][4] = {};
+    ASSERT_NE(nullptr, record.pass);
+    for (const CEffect::Uniform& u : static_cast<const CEffect::Pass*>(record.pass)->uniforms) {
+        if (u.source == CEffect::kFromEngine) continue;
+        const int slot = u.name == "DiffuseColour"        ? 0
+                         : u.name == "DiffuseContrast"    ? 1
+                         : u.name == "GlobalIllumination" ? 2
+                         : u.name == "VertexPaint"        ? 3
+                                                          : -1;
+        if (slot >= 0) std::memcpy(recorded[slot], values + at, u.byteSize);
+        at += u.byteSize;
+    }
+    ASSERT_EQ(record.valueBytes, at);
+    EXPECT_EQ(0.7f, recorded[0][0]);
+    EXPECT_EQ(0.5f, recorded[0][2]);
+    EXPECT_EQ(2.5f, recorded[1][0]);
+    EXPECT_EQ(0.3f, recorded[2][0]);
+    EXPECT_EQ(0.5f, recorded[2][2]);
+    EXPECT_EQ(0.25f, recorded[3][0]);
+    material.SetEffect(nullptr);
+}
+
 TEST_F(EffectFiles, TheSampleInstallationsManifestsStillLoad)
 {
     ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));

@@ -2523,6 +2523,95 @@ TEST_F(WindowEnvironment, TheCarsShadowFadesOutAlongTheViewAsTheEnvironmentSays)
     EXPECT_LE(underLast, road - 0.15 * (road - under)) << "not yet all faded";
 }
 
+// The environment's shading of the stage's own objects, one case a value, each against the
+// sample's race picture: the vertices' paint at half ("fVertexPaintMultiplier") darkens the
+// painted road; the ambient light at 30 % ("GlobalIlluminationModulation") darkens it, the
+// more in the car's shadow, where the ambient light is all it has; a bright diffuse colour
+// ("oColorStatic") brightens the sunlit road and leaves its shadowed part nearly as it was;
+// a hard contrast ("fContrastStatic" 4: the road, turned partly away from the sun, takes far
+// less of its light) darkens the sunlit road. The car, which these values do not reach, and
+// the sky are as they were each time.
+TEST_F(WindowEnvironment, TheStaticObjectsPaintAmbientShareDiffuseColourAndContrastShadeTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    struct Area {
+        uint32_t left, top, right, bottom;
+    };
+    const Area under{560, 582, 720, 596}, road{300, 650, 500, 700}, tail{560, 500, 610, 560}, sky{600, 50, 800, 150};
+    const auto at = [&](const Picture& p, const Area& a) { return brightness(LookOf(p, a.left, a.top, a.right, a.bottom)); };
+    // Each case: the sample's text, the case's, the least and most the road and its shaded
+    // part may keep of their brightness (as shares of the sample's), and whether the shaded
+    // part keeps less of it than the open road.
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        double roadLeast, roadMost, underLeast, underMost;
+        bool shadedTheMore;
+    } cases[] = {
+        {"the vertices' paint at half", "fVertexPaintMultiplier=\"1\"", "fVertexPaintMultiplier=\"0.5\"", 0.4, 0.7, 0.4, 0.75, false},
+        {"the ambient light at 30 %", "GlobalIlluminationModulation=\"1,1,1,0\"", "GlobalIlluminationModulation=\"0.3,0.3,0.3,0\"",
+         0.45, 0.85, 0.3, 0.72, true},
+        {"a bright diffuse colour", "oColorStatic=\"128,128,128,255\"", "oColorStatic=\"210,210,210,255\"", 1.12, 1.6, 0.95, 1.15, false},
+        {"a hard contrast", "fContrastStatic=\"1\"", "fContrastStatic=\"4\"", 0.6, 0.88, 0.85, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce(c.from, c.to), changed, said));
+        const double roadShare = at(changed, road) / at(plain, road), underShare = at(changed, under) / at(plain, under);
+        std::printf("static shading, %s: the open road %.1f against the sample's %.1f, in the car's shadow %.1f against "
+                    "%.1f; the car's tail %.1f against %.1f, the sky %.1f against %.1f\n",
+                    c.name, at(changed, road), at(plain, road), at(changed, under), at(plain, under), at(changed, tail),
+                    at(plain, tail), at(changed, sky), at(plain, sky));
+        EXPECT_GE(roadShare, c.roadLeast) << "the open road";
+        EXPECT_LE(roadShare, c.roadMost) << "the open road";
+        EXPECT_GE(underShare, c.underLeast) << "the road in the car's shadow";
+        EXPECT_LE(underShare, c.underMost) << "the road in the car's shadow";
+        if (c.shadedTheMore) EXPECT_LE(underShare, roadShare - 0.03) << "the shaded part the more";
+        EXPECT_NEAR(at(changed, tail), at(plain, tail), 4.0) << "the car's tail";
+        EXPECT_NEAR(at(changed, sky), at(plain, sky), 4.0) << "the sky";
+    }
+}
+
+// The environment's values for the race world's dynamic objects reach the cars, whose parts
+// the sample gives the category "Dynamic": a bright diffuse colour ("m_LightSources"/"Dynamic"/
+// "DiffuseColor") brightens the car's tail, turned to the sun, and a dark ambient colour
+// ("AmbientColor") darkens it; the road, a static object, is as it was each time.
+TEST_F(WindowEnvironment, TheDynamicObjectsDiffuseAndAmbientColoursShadeTheCarAndLeaveTheRoad)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const auto tail = [&](const Picture& p) { return brightness(LookOf(p, 560, 500, 610, 560)); };
+    const auto road = [&](const Picture& p) { return brightness(LookOf(p, 300, 650, 500, 700)); };
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        double tailLeast, tailMost;
+    } cases[] = {
+        {"a bright diffuse colour", "DiffuseColor=\"128,128,128,255\"", "DiffuseColor=\"210,210,210,255\"", 1.08, 2.0},
+        {"a dark ambient colour", "AmbientColor=\"128,128,128,255\"", "AmbientColor=\"30,30,30,255\"", 0.3, 0.93},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce(c.from, c.to), changed, said));
+        std::printf("dynamic shading, %s: the car's tail %.1f against the sample's %.1f; the road %.1f against %.1f\n",
+                    c.name, tail(changed), tail(plain), road(changed), road(plain));
+        EXPECT_GE(tail(changed), c.tailLeast * tail(plain)) << "the car's tail";
+        EXPECT_LE(tail(changed), c.tailMost * tail(plain)) << "the car's tail";
+        EXPECT_NEAR(road(changed), road(plain), 4.0) << "the road";
+    }
+}
+
 // Pixels that stand out brighter than both their neighbours three to the left and three to
 // the right by 12 or more (in the sum of their channels' steps), in per cent: the thin pale
 // lines of falling rain over a plain road or sky.

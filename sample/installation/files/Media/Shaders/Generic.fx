@@ -37,6 +37,9 @@ pass
   uniform ShadowIntensity float
   uniform ShadowFade float4
   uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
 
 # Meshes drawn once per copy of an instanced object (trees, posts along a stage, the ground's
 # tiles near the road): as Main, wet under rain as Main, each copy placed by its instance's
@@ -70,6 +73,9 @@ pass
   uniform ShadowIntensity float
   uniform ShadowFade float4
   uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
 
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
@@ -101,6 +107,10 @@ pass
   uniform ShadowIntensity float
   uniform ShadowFade float4
   uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
+  uniform VertexPaint float
 
 # Meshes painted vertex by vertex drawn once per copy of an instanced object (a stage's road
 # in pieces, each simpler far away): as VertexColour, each copy placed as Instanced places it.
@@ -134,6 +144,10 @@ pass
   uniform ShadowIntensity float
   uniform ShadowFade float4
   uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
+  uniform VertexPaint float
 
 # Water: the material's colour (its depth's) lit as Main, mirroring the sky the world hands
 # over ("WaterSurface": its horizon's colour to its colour overhead along the reflected look)
@@ -168,6 +182,9 @@ pass
   uniform ShadowIntensity float
   uniform ShadowFade float4
   uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
   uniform WaterSurface float4[2]
 
 # Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
@@ -204,6 +221,9 @@ pass
   uniform ShadowIntensity float
   uniform ShadowFade float4
   uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
   uniform WaterSurface float4[2]
   sampler 2 EnvMapPlanarTexture linear clamp
 
@@ -260,6 +280,9 @@ pass
   uniform ShadowIntensity float
   uniform ShadowFade float4
   uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
   uniform LightProbes float4[9]
   uniform AmbientProbe float4[6]
   uniform ProbeScales float4[2]

@@ -6,7 +6,9 @@
 // fading: a step they leave nothing to do is then left out (the same pixels). Unset, every
 // branch is taken by the values.
 // ENVIRONMENT_SHADING: the pass takes the environment's values for its object ("AmbientColour",
-// "ShadowIntensity", "ShadowFade", the engine's "ShadowFading"); without it, none of them.
+// "ShadowIntensity", "ShadowFade", the engine's "ShadowFading", "DiffuseColour",
+// "DiffuseContrast", "GlobalIllumination" and, painted vertex by vertex, "VertexPaint");
+// without it, none of them.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -19,6 +21,11 @@ in vec3 inNormal;
 in vec2 inTexCoord0;
 #ifdef VERTEX_COLOUR
 in vec4 inColour;
+#ifdef ENVIRONMENT_SHADING
+// How strongly the vertices' paint colours the object: their colours times it (1 as painted;
+// no number, or below none, none).
+uniform float VertexPaint;
+#endif
 #endif
 uniform mat4 WorldViewProjection;
 uniform mat4 World;
@@ -46,6 +53,24 @@ uniform vec4 ShadowFade;
 uniform vec4 ShadowCascadeReach;
 out float viewDistance;
 flat out vec4 shadowFadeLines;
+// The environment's shading of the object, worked out once a corner: the ambient light's tint
+// and share (twice "AmbientColour" times "GlobalIllumination", no number or below none none)
+// and the sun's (twice "DiffuseColour"), the same for every point of the draw; and how much
+// harder than its plain falloff the sun's light falls across the face ("DiffuseContrast": the
+// cosine to the sun raised to the contrast less one at the corner, 1 for a contrast of 1; no
+// number, or below none, 1), by which the point's own cosine is multiplied.
+uniform vec4 AmbientColour;
+uniform vec4 GlobalIllumination;
+uniform vec4 DiffuseColour;
+uniform float DiffuseContrast;
+uniform vec4 LightDirections[1];
+flat out vec3 objectAmbient;
+flat out vec3 objectDiffuse;
+out float sunFalloffShare;
+vec3 EnvironmentShare(vec3 v)
+{
+    return vec3(v.r > 0.0 ? min(v.r, 1e6) : 0.0, v.g > 0.0 ? min(v.g, 1e6) : 0.0, v.b > 0.0 ? min(v.b, 1e6) : 0.0);
+}
 #endif
 #ifdef INSTANCED
 // The copy's place in the object, from the instance stream: its position, its rotation (a
@@ -145,6 +170,15 @@ void main()
     float fadeSpan = (ShadowFade.y - ShadowFade.x) * lastReach, fadeEnd = ShadowFade.y * lastReach;
     if (fadeSpan > 0.0 && fadeSpan < 1e30 && abs(fadeEnd) < 1e30) lines.zw = vec2(-1.0, fadeEnd) / fadeSpan;
     shadowFadeLines = lines;
+    objectAmbient = 2.0 * AmbientColour.rgb * EnvironmentShare(GlobalIllumination.rgb);
+    objectDiffuse = 2.0 * DiffuseColour.rgb;
+    float contrast = DiffuseContrast >= 0.0 ? min(DiffuseContrast, 64.0) : 1.0;
+    sunFalloffShare = 1.0;
+    if (contrast != 1.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0) {
+        vec3 turned = mat3(World) * facing;
+        float cornerFacing = length(turned) > 0.0 ? dot(normalize(turned), -normalize(LightDirections[0].xyz)) : 1.0;
+        sunFalloffShare = min(pow(max(cornerFacing, 1e-3), contrast - 1.0), 1e4);
+    }
 #endif
 #endif
     normal = mat3(World) * facing;
@@ -159,6 +193,9 @@ void main()
 #ifdef VERTEX_COLOUR
     // A vertex's colour comes as the bytes blue, green, red, alpha.
     colour = inColour.bgra;
+#ifdef ENVIRONMENT_SHADING
+    colour.rgb *= VertexPaint > 0.0 ? min(VertexPaint, 1e6) : 0.0;
+#endif
 #else
     colour = vec4(1.0);
 #endif
@@ -234,13 +271,21 @@ vec3 AmbientShare(vec3 n) { return vec3(1.0); }
 // shadows' fading along it (the vertex stage's: "ShadowFade" over the last drawn cascade's
 // reach, none where its second share is not past its first; "ShadowFading" from its first
 // value in metres out over its second, none over no distance).
-uniform vec4 AmbientColour;
 uniform float ShadowIntensity;
 in float viewDistance;
 flat in vec4 shadowFadeLines;
-#define OBJECT_AMBIENT (2.0 * AmbientColour.rgb)
+// The vertex stage's environment shading: the ambient light's tint and share, the sun's tint,
+// and the share of the point's cosine to the sun its contrast leaves.
+flat in vec3 objectAmbient;
+flat in vec3 objectDiffuse;
+in float sunFalloffShare;
+float SunFalloff(float facing) { return facing * sunFalloffShare; }
+#define OBJECT_AMBIENT objectAmbient
+#define OBJECT_DIFFUSE objectDiffuse
 #else
 #define OBJECT_AMBIENT vec3(1.0)
+#define OBJECT_DIFFUSE vec3(1.0)
+float SunFalloff(float facing) { return facing; }
 #endif
 uniform sampler2D ShadowMap;
 // Per cascade drawn into the map: where the map holds a point of the world (all at depth 0
@@ -337,7 +382,8 @@ void main()
         float sun = max(dot(n, toSun), 0.0);
         if (sun > 0.0) lit = Unshadowed(sun);
         if (lit < 1.0) lit = 1.0 - (1.0 - lit) * ShadowShown();
-        light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT + LightColours[0].rgb * PROBE_LIGHTS_SCALE * sun * lit;
+        light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT +
+                LightColours[0].rgb * OBJECT_DIFFUSE * PROBE_LIGHTS_SCALE * SunFalloff(sun) * lit;
     } else {
         float sun = max(dot(n, toSun), 0.0);
         light = vec3(Lighting.x) * AmbientShare(n) + vec3(Lighting.y * sun);
