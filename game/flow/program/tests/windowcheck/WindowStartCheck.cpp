@@ -2572,7 +2572,9 @@ TEST_F(WindowEnvironment, TheStaticObjectsPaintAmbientShareDiffuseColourAndContr
         EXPECT_LE(roadShare, c.roadMost) << "the open road";
         EXPECT_GE(underShare, c.underLeast) << "the road in the car's shadow";
         EXPECT_LE(underShare, c.underMost) << "the road in the car's shadow";
-        if (c.shadedTheMore) EXPECT_LE(underShare, roadShare - 0.03) << "the shaded part the more";
+        if (c.shadedTheMore) {
+            EXPECT_LE(underShare, roadShare - 0.03) << "the shaded part the more";
+        }
         EXPECT_NEAR(at(changed, tail), at(plain, tail), 4.0) << "the car's tail";
         EXPECT_NEAR(at(changed, sky), at(plain, sky), 4.0) << "the sky";
     }
