@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -89,6 +92,40 @@ protected:
         ASSERT_NE(nullptr, f);
         std::fputs(text, f);
         std::fclose(f);
+    }
+
+    // Draws the material's first pass once on the device and gives the values its pass
+    // recorded for the uniforms the material feeds, by name (up to four floats each).
+    static std::map<std::string, std::array<float, 4>> RecordedMaterialValues(CRenderDevice& device, Material& material)
+    {
+        std::map<std::string, std::array<float, 4>> recorded;
+        device.BeginFrame();
+        {
+            CRenderDeviceStateContext context(&device);
+            EXPECT_EQ(1u, material.Begin(&context));
+            material.BeginPass(0);
+            material.EndPass();
+            material.End();
+        }
+        const RenderEvent* begin = nullptr;
+        for (const RenderEvent& e : device.GetEvents())
+            if (e.kind == RenderEventKind::kPassBegin) begin = &e;
+        if (!begin || !begin->GetPass().pass) {
+            ADD_FAILURE() << "no pass began";
+            return recorded;
+        }
+        const SPassRecord& record = begin->GetPass();
+        const uint8_t* values = device.GetPassValues() + record.valueOffset;
+        uint32_t at = 0;
+        for (const CEffect::Uniform& u : static_cast<const CEffect::Pass*>(record.pass)->uniforms) {
+            if (u.source == CEffect::kFromEngine) continue;
+            std::array<float, 4>& into = recorded[std::string(u.name.c_str())];
+            into = {};
+            std::memcpy(into.data(), values + at, std::min<size_t>(u.byteSize, sizeof(into)));
+            at += u.byteSize;
+        }
+        EXPECT_EQ(record.valueBytes, at);
+        return recorded;
     }
 
     std::string m_savedRoot;
@@ -485,35 +522,12 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsValuesFo
     ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticAmbientColour, &given));
     ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticShadowIntensity, &givenIntensity));
     ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticShadowFade, &givenFade));
-    device.BeginFrame();
-    {
-        CRenderDeviceStateContext context(&device);
-        ASSERT_EQ(1u, material.Begin(&context));
-        material.BeginPass(0);
-        material.EndPass();
-        material.End();
-    }
-    const RenderEvent* begin = nullptr;
-    for (const RenderEvent& e : device.GetEvents())
-        if (e.kind == RenderEventKind::kPassBegin) begin = &e;
-    ASSERT_NE(nullptr, begin);
-    const SPassRecord& record = begin->GetPass();
-    const uint8_t* values = device.GetPassValues() + record.valueOffset;
-    uint32_t at = 0;
-    float recorded[3][4] = {};
-    ASSERT_NE(nullptr, record.pass);
-    for (const CEffect::Uniform& u : static_cast<const CEffect::Pass*>(record.pass)->uniforms) {
-        if (u.source == CEffect::kFromEngine) continue;
-        const int slot = u.name == "AmbientColour" ? 0 : u.name == "ShadowIntensity" ? 1 : u.name == "ShadowFade" ? 2 : -1;
-        if (slot >= 0) std::memcpy(recorded[slot], values + at, u.byteSize);
-        at += u.byteSize;
-    }
-    ASSERT_EQ(record.valueBytes, at);
-    EXPECT_EQ(0.25f, recorded[0][0]);
-    EXPECT_EQ(0.75f, recorded[0][2]);
-    EXPECT_EQ(0.4f, recorded[1][0]);
-    EXPECT_EQ(0.85f, recorded[2][0]);
-    EXPECT_EQ(1.0f, recorded[2][1]);
+    auto recorded = RecordedMaterialValues(device, material);
+    EXPECT_EQ(0.25f, recorded["AmbientColour"][0]);
+    EXPECT_EQ(0.75f, recorded["AmbientColour"][2]);
+    EXPECT_EQ(0.4f, recorded["ShadowIntensity"][0]);
+    EXPECT_EQ(0.85f, recorded["ShadowFade"][0]);
+    EXPECT_EQ(1.0f, recorded["ShadowFade"][1]);
     material.SetEffect(nullptr);
 }
 
@@ -568,40 +582,13 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingO
     ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticDiffuseContrast, &givenContrast));
     ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticGlobalIllumination, &givenShare));
     ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticVertexPaint, &givenPaint));
-    device.BeginFrame();
-    {
-        CRenderDeviceStateContext context(&device);
-        ASSERT_EQ(1u, material.Begin(&context));
-        material.BeginPass(0);
-        material.EndPass();
-        material.End();
-    }
-    const RenderEvent* begin = nullptr;
-    for (const RenderEvent& e : device.GetEvents())
-        if (e.kind == RenderEventKind::kPassBegin) begin = &e;
-    ASSERT_NE(nullptr, begin);
-    const SPassRecord& record = begin->GetPass();
-    const uint8_t* values = device.GetPassValues() + record.valueOffset;
-    uint32_t at = 0;
-    float recorded[4][4] = {};
-    ASSERT_NE(nullptr, record.pass);
-    for (const CEffect::Uniform& u : static_cast<const CEffect::Pass*>(record.pass)->uniforms) {
-        if (u.source == CEffect::kFromEngine) continue;
-        const int slot = u.name == "DiffuseColour"        ? 0
-                         : u.name == "DiffuseContrast"    ? 1
-                         : u.name == "GlobalIllumination" ? 2
-                         : u.name == "VertexPaint"        ? 3
-                                                          : -1;
-        if (slot >= 0) std::memcpy(recorded[slot], values + at, u.byteSize);
-        at += u.byteSize;
-    }
-    ASSERT_EQ(record.valueBytes, at);
-    EXPECT_EQ(0.7f, recorded[0][0]);
-    EXPECT_EQ(0.5f, recorded[0][2]);
-    EXPECT_EQ(2.5f, recorded[1][0]);
-    EXPECT_EQ(0.3f, recorded[2][0]);
-    EXPECT_EQ(0.5f, recorded[2][2]);
-    EXPECT_EQ(0.25f, recorded[3][0]);
+    auto recorded = RecordedMaterialValues(device, material);
+    EXPECT_EQ(0.7f, recorded["DiffuseColour"][0]);
+    EXPECT_EQ(0.5f, recorded["DiffuseColour"][2]);
+    EXPECT_EQ(2.5f, recorded["DiffuseContrast"][0]);
+    EXPECT_EQ(0.3f, recorded["GlobalIllumination"][0]);
+    EXPECT_EQ(0.5f, recorded["GlobalIllumination"][2]);
+    EXPECT_EQ(0.25f, recorded["VertexPaint"][0]);
     material.SetEffect(nullptr);
 }
 

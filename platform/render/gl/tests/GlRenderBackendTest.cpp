@@ -104,6 +104,29 @@ protected:
         return pixels;
     }
     static Pixel At(const std::vector<Pixel>& p, uint32_t x, uint32_t y) { return p[size_t(y) * kEdge + x]; }
+    // Draws the picture over the whole display, tinted by the colour, with no blending and no
+    // depth test; the draw's result.
+    int ShowOverTheDisplay(ZUN::CTexture2D* picture, uint32_t colour = 0xFFFFFFFFu)
+    {
+        using namespace ZUN::RenderStates;
+        ZUN::CRenderDeviceStateContext states(&Device());
+        states.SetRenderState(kBlend, kBlendEnable, 0);
+        states.SetRenderState(kPixelTest, kDepthTest, 0);
+        Device().SetTexture(0, picture);
+        ZUN::SUserQuad quad;
+        const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            quad.x[i] = xs[i];
+            quad.y[i] = ys[i];
+            quad.s[i] = ss[i];
+            quad.t[i] = ts[i];
+        }
+        quad.colour = ZUN::GColor::FromARGB(colour);
+        const int drawn = Device().DrawUserQuad(quad);
+        states.Close();
+        Device().SetTexture(0, nullptr);
+        return drawn;
+    }
     void ClearTo(uint32_t argb, float z = 1.0f)
     {
         Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(argb), z, 0);
@@ -1205,24 +1228,7 @@ TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
             targets.SetRenderTarget(picture, nullptr);
             EXPECT_EQ(1, Device().RecordBlit(read, &grade));
         }
-        {
-            ZUN::CRenderDeviceStateContext states(&Device());
-            states.SetRenderState(kBlend, kBlendEnable, 0);
-            states.SetRenderState(kPixelTest, kDepthTest, 0);
-            Device().SetTexture(0, picture);
-            ZUN::SUserQuad quad;
-            const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
-            for (int i = 0; i < 4; ++i) {
-                quad.x[i] = xs[i];
-                quad.y[i] = ys[i];
-                quad.s[i] = ss[i];
-                quad.t[i] = ts[i];
-            }
-            quad.colour = ZUN::GColor::FromARGB(0xFFFFFFFFu);
-            EXPECT_EQ(1, Device().DrawUserQuad(quad));
-            states.Close();
-            Device().SetTexture(0, nullptr);
-        }
+        EXPECT_EQ(1, ShowOverTheDisplay(picture));
         Frame f;
         f.display = Read();
         f.takenIn = Backend().GetHeld().motionBlursTakenIn - before;
@@ -1379,25 +1385,7 @@ TEST_F(GlBackend, AGradedCopysHazeFocusAndFoldedBlurReadTheDepthOnceWithTheSameP
             EXPECT_EQ(1, Device().RecordBlit(read, &grade));
             if (withHaze) EXPECT_EQ(1, Device().RecordHaze(depth, haze));
         }
-        {
-            using namespace ZUN::RenderStates;
-            ZUN::CRenderDeviceStateContext states(&Device());
-            states.SetRenderState(kBlend, kBlendEnable, 0);
-            states.SetRenderState(kPixelTest, kDepthTest, 0);
-            Device().SetTexture(0, shown);
-            ZUN::SUserQuad quad;
-            const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
-            for (int i = 0; i < 4; ++i) {
-                quad.x[i] = xs[i];
-                quad.y[i] = ys[i];
-                quad.s[i] = ss[i];
-                quad.t[i] = ts[i];
-            }
-            quad.colour = ZUN::GColor::FromARGB(0xFFFFFFFFu);
-            EXPECT_EQ(1, Device().DrawUserQuad(quad));
-            states.Close();
-            Device().SetTexture(0, nullptr);
-        }
+        EXPECT_EQ(1, ShowOverTheDisplay(shown));
         Frame f;
         f.display = Read();
         f.blursTakenIn = Backend().GetHeld().motionBlursTakenIn - before.motionBlursTakenIn;
@@ -1535,22 +1523,7 @@ TEST_F(GlBackend, AGradedPictureShownAsItIsIsOnTheDisplayAndKeptInItsTarget)
             targets.SetRenderTarget(picture, nullptr);
             EXPECT_EQ(1, Device().RecordBlit(red, &halfRed));
         }
-        ZUN::CRenderDeviceStateContext states(&Device());
-        states.SetRenderState(kBlend, kBlendEnable, 0);
-        states.SetRenderState(kPixelTest, kDepthTest, 0);
-        Device().SetTexture(0, picture);
-        ZUN::SUserQuad quad;
-        const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) {
-            quad.x[i] = xs[i];
-            quad.y[i] = ys[i];
-            quad.s[i] = ss[i];
-            quad.t[i] = ts[i];
-        }
-        quad.colour = ZUN::GColor::FromARGB(shownIn);
-        ASSERT_EQ(1, Device().DrawUserQuad(quad));
-        states.Close();
-        Device().SetTexture(0, nullptr);
+        ASSERT_EQ(1, ShowOverTheDisplay(picture, shownIn));
         const float r = shownIn == 0xFFFFFFFFu ? 1.0f : 128.0f / 255.0f;
         const auto shade = [](float v, float by) { return uint8_t(std::lround(v * by)); };
         const std::vector<Pixel> p = Read();
