@@ -88,6 +88,24 @@ set(QEL_ADDRESS_LONG_RUNS
   "^qel2_career_championship_retire$" 80
   "^racedemo_crafted_data$" 40)
 
+# The plain run's longest tests, each with its rough wall seconds there (the online and
+# window runs wait on the game's own time, so their seconds are mostly not CPU), the longest
+# first: in the plain build each gets these seconds as its CTest COST. In a fresh build folder
+# CTest otherwise starts the tests in the order they were added, and on 15 cores at rest the
+# window check of the render library, started as about the 800th of 817, ran alone for its
+# last two minutes.
+set(QEL_PLAIN_LONG_RUNS
+  "^qel2_window_render$" 120
+  "^qel2_online_(head_to_head_series|stage_vote)$" 90
+  "^qel2_online_(super_special_results|rally_vote)$" 75
+  "^qel2_online_two_games_braking$" 70
+  "^qel2_window_play$" 60
+  "^qel2_online_(championship|rematch)$" 50
+  "^qel2_career_(season_recap|qel_championship_won)$" 45
+  "^qel2_online_(championship_overview_refill|overview_refill)$" 40
+  "^qel2_window_(environment|focus)$" 35
+  "^qel2_career_(championship_won|championship_won_loaded)$" 35)
+
 # Set by the project, never by a test: the labels above and the programs of each.
 set(_qel_labels address thread)
 
@@ -127,12 +145,11 @@ function(add_test)
   set_property(DIRECTORY APPEND PROPERTY QEL_TESTS_TO_LABEL ${T_NAME})
 endfunction()
 
-# The COST a test takes from QEL_ADDRESS_LONG_RUNS (its first pattern that matches), or
-# nothing.
-function(_qel_address_long_run_cost test out)
+# The COST a test takes from a long runs' list (its first pattern that matches), or nothing.
+function(_qel_long_run_cost list test out)
   set(${out} "" PARENT_SCOPE)
   set(_pattern "")
-  foreach(_item IN LISTS QEL_ADDRESS_LONG_RUNS)
+  foreach(_item IN LISTS ${list})
     if(_pattern STREQUAL "")
       set(_pattern "${_item}")
     else()
@@ -211,11 +228,14 @@ function(_qel_label_folder_tests)
       endif()
     endif()
     set_tests_properties(${_test} PROPERTIES LABELS "${_labels}")
+    set(_cost "")
     if(QEL_SANITIZE STREQUAL "address")
-      _qel_address_long_run_cost(${_test} _cost)
-      if(_cost)
-        set_tests_properties(${_test} PROPERTIES COST ${_cost})
-      endif()
+      _qel_long_run_cost(QEL_ADDRESS_LONG_RUNS ${_test} _cost)
+    elseif(QEL_SANITIZE STREQUAL "")
+      _qel_long_run_cost(QEL_PLAIN_LONG_RUNS ${_test} _cost)
+    endif()
+    if(_cost)
+      set_tests_properties(${_test} PROPERTIES COST ${_cost})
     endif()
     foreach(_label IN LISTS _labels)
       if(_label IN_LIST _qel_labels)
@@ -234,33 +254,38 @@ set(QEL_LABELS_UNMATCHED ${CMAKE_BINARY_DIR}/test-labels-unmatched.txt)
 function(qel_label_targets)
   get_property(_all GLOBAL PROPERTY QEL_ALL_TESTS)
   set(_unmatched "")
-  # The long runs' list holds a pattern and its seconds in turn: the patterns alone.
-  set(_qel_long_run_patterns)
-  set(_pattern "")
-  foreach(_item IN LISTS QEL_ADDRESS_LONG_RUNS)
-    if(_pattern STREQUAL "")
-      set(_pattern "${_item}")
-      list(APPEND _qel_long_run_patterns "${_item}")
-    else()
-      if(NOT _item MATCHES "^[1-9][0-9]*$")
-        string(APPEND _unmatched "QEL_ADDRESS_LONG_RUNS: ${_pattern} has no seconds (${_item})\n")
+  # The long runs' lists hold a pattern and its seconds in turn: the patterns alone.
+  foreach(_long QEL_ADDRESS_LONG_RUNS QEL_PLAIN_LONG_RUNS)
+    set(_qel_patterns_of_${_long})
+    set(_pattern "")
+    foreach(_item IN LISTS ${_long})
+      if(_pattern STREQUAL "")
+        set(_pattern "${_item}")
+        list(APPEND _qel_patterns_of_${_long} "${_item}")
+      else()
+        if(NOT _item MATCHES "^[1-9][0-9]*$")
+          string(APPEND _unmatched "${_long}: ${_pattern} has no seconds (${_item})\n")
+        endif()
+        set(_pattern "")
       endif()
-      set(_pattern "")
+    endforeach()
+    if(NOT _pattern STREQUAL "")
+      string(APPEND _unmatched "${_long}: ${_pattern} has no seconds\n")
     endif()
   endforeach()
-  if(NOT _pattern STREQUAL "")
-    string(APPEND _unmatched "QEL_ADDRESS_LONG_RUNS: ${_pattern} has no seconds\n")
-  endif()
   foreach(_list QEL_ADDRESS_RUNS QEL_ADDRESS_LEFT_OUT QEL_THREAD_TESTS QEL_THREAD_RUNS
-          _qel_long_run_patterns)
-    # A long run's pattern names a test of the address run (its COST orders nothing else).
+          _qel_patterns_of_QEL_ADDRESS_LONG_RUNS _qel_patterns_of_QEL_PLAIN_LONG_RUNS)
+    # An address long run's pattern names a test of the address run (its COST orders nothing
+    # else); a plain one any test.
     set(_list_name ${_list})
     set(_candidates ${_all})
     set(_what "test")
-    if(_list STREQUAL "_qel_long_run_patterns")
+    if(_list STREQUAL "_qel_patterns_of_QEL_ADDRESS_LONG_RUNS")
       set(_list_name QEL_ADDRESS_LONG_RUNS)
       get_property(_candidates GLOBAL PROPERTY QEL_ADDRESS_LABELLED_TESTS)
       set(_what "test of the address run")
+    elseif(_list STREQUAL "_qel_patterns_of_QEL_PLAIN_LONG_RUNS")
+      set(_list_name QEL_PLAIN_LONG_RUNS)
     endif()
     foreach(_re IN LISTS ${_list})
       # Each alternative of a pattern on its own: "^qel2_(a|b)$" is "^qel2_a$" and "^qel2_b$".
