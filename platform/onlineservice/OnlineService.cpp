@@ -521,8 +521,7 @@ struct OnlineService::State {
     void ReleaseHeldLoginPoll()
     {
         if (!heldLoginClaims) return;
-        const auto claims = std::move(heldLoginClaims);
-        heldLoginClaims.reset();
+        const auto claims = std::move(heldLoginClaims); // leaves none held
         pollingLogins = false;
         EndLoginsClaimedElsewhere(*claims);
     }
