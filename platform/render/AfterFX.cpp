@@ -130,6 +130,8 @@ void AfterFXBase::ClearAll()
     m_bHasLastView = false;
     m_easedReprojection = GMatrix::IDENTITY;
     m_seenResets = m_seenPreviousViews = 0;
+    m_bLuminanceMeasured = false;
+    m_seenLuminanceResets = 0;
     const std::lock_guard<std::mutex> lock(m_drawnLock);
     m_drawn = DrawnLook{};
 }
@@ -507,6 +509,29 @@ int AfterFXBase::RenderOnMesh(CRenderDevice* device, CCamera* camera, int flag, 
     return 1;
 }
 
+void AfterFXBase::ComputeAverageLuminance(CRenderDevice* device)
+{
+    Set("ComputeAverageLuminance", {});
+    if (!device) return;
+    // This frame's picture goes to be measured; what comes back is an earlier frame's.
+    device->RecordLuminanceMeasure(Texture("SetInputTexture"));
+    float measured = 0.0f;
+    if (!device->TakeAverageLuminance(measured) || !std::isfinite(measured)) return;
+    float delay = Value("SetLuminanceParameters", 0);
+    float low = Value("SetLuminanceParameters", 1), high = Value("SetLuminanceParameters", 2);
+    delay = std::isfinite(delay) ? std::clamp(delay, 0.0f, 1.0f) : 0.9f;
+    if (!(std::isfinite(low) && std::isfinite(high) && high > low)) {
+        low = 0.2f;
+        high = 0.7f;
+    }
+    const float toward = std::clamp((measured - low) / (high - low), 0.0f, 1.0f);
+    const uint32_t resets = Calls("Reset");
+    if (!m_bLuminanceMeasured || resets != m_seenLuminanceResets) m_luminanceWeight = toward;
+    else m_luminanceWeight = delay * m_luminanceWeight + (1.0f - delay) * toward;
+    m_bLuminanceMeasured = true;
+    m_seenLuminanceResets = resets;
+}
+
 void AfterFXBase::Script(const char* getter, float value)
 {
     for (Entry& e : m_answers)
@@ -524,6 +549,7 @@ float AfterFXBase::Answer(const char* getter, float fallback) const
 {
     for (const Entry& e : m_answers)
         if (e.name == getter) return e.values[0];
+    if (m_bLuminanceMeasured && std::strcmp(getter, "GetLuminanceWeight") == 0) return m_luminanceWeight;
     return fallback;
 }
 

@@ -192,9 +192,20 @@ public:
     int GetMeshRenderCount() const { return m_meshRenders; }
     int GetLastRenderFlag() const { return m_lastFlag; }
 
+    // The bloom's adaptation to the scene's brightness: measures the average luminance of its
+    // input picture ("SetInputTexture") on the device, and eases the weight
+    // "GetLuminanceWeight" answers towards where the last luminance the device reported stands
+    // between the minimum and the maximum of "SetLuminanceParameters" (delay, minimum, maximum):
+    // 0 at the minimum or below, 1 at the maximum or above, keeping `delay` (0 .. 1) of the
+    // weight before at each report. The first report, and the first after "Reset", sets the
+    // weight outright. Until a report comes (a device without a backend never has one) the
+    // weight is unmeasured and the answer is the asker's fallback.
+    void ComputeAverageLuminance(CRenderDevice* device);
+
     // --- Getters the engine would compute; tests script their answers ---
     void Script(const char* getter, float value);
-    // The scripted answer, or the fallback.
+    // The scripted answer, or the fallback ("GetLuminanceWeight", unscripted, answers the
+    // adaptation's weight once measured).
     float Answer(const char* getter, float fallback = 0.0f) const;
     void ScriptTexture(const char* getter, int slot, ITexture* texture) { SetTexture(getter, texture, slot); }
 
@@ -248,6 +259,10 @@ private:
     GMatrix m_easedReprojection = GMatrix::IDENTITY;
     bool m_bHasLastView = false;
     uint32_t m_seenResets = 0;
+    // The luminance adaptation's weight, once measured, and the calls of "Reset" it has seen.
+    float m_luminanceWeight = 0.0f;
+    bool m_bLuminanceMeasured = false;
+    uint32_t m_seenLuminanceResets = 0;
     uint32_t m_seenPreviousViews = 0;
 };
 

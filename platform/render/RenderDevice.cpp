@@ -726,6 +726,17 @@ int CRenderDevice::RecordDepthInversion(ITexture* depth)
     return 1;
 }
 
+int CRenderDevice::RecordLuminanceMeasure(ITexture* picture)
+{
+    if (!picture) return 0;
+    RenderEvent& e = Record(RenderEventKind::kLuminanceMeasure);
+    FillBound(e);
+    e.source = picture->GetSerial();
+    picture->NoteRead(m_frame, LastEventIndex());
+    Emit(e, picture);
+    return 1;
+}
+
 int CRenderDevice::RecordBloom(ITexture* source, const SBloom& bloom)
 {
     if (!source || !bloom.glow) return 0;

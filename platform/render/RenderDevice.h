@@ -113,6 +113,8 @@ enum class RenderEventKind : uint8_t {
     // The scene's depth inverted into the bound target (RecordDepthInversion): value = the
     // depth read (0: none).
     kDepthInversion,
+    // The average luminance of source measured (RecordLuminanceMeasure); no target drawn.
+    kLuminanceMeasure,
 };
 
 enum eParameterSet : uint32_t {
@@ -674,6 +676,23 @@ public:
         if (m_bFlareOpennessReported) openness = m_flareOpenness;
         return m_bFlareOpennessReported;
     }
+    // The average luminance of `picture` measured, for the backend to report a frame or two
+    // later (ReportAverageLuminance); no target is drawn (null: nothing recorded).
+    int RecordLuminanceMeasure(ITexture* picture);
+    // What the backend measured of the picture a measure read: the mean of its pixels' luma
+    // (0 .. 1, as the picture stores it). TakeAverageLuminance hands each report once.
+    void ReportAverageLuminance(float luminance)
+    {
+        m_averageLuminance = luminance;
+        m_bAverageLuminanceReported = true;
+    }
+    bool TakeAverageLuminance(float& luminance)
+    {
+        if (!m_bAverageLuminanceReported) return false;
+        m_bAverageLuminanceReported = false;
+        luminance = m_averageLuminance;
+        return true;
+    }
     // The bright parts of `source` glowed into the bloom's picture as `bloom` says (and added
     // to the bound targets when it composites).
     int RecordBloom(ITexture* source, const SBloom& bloom);
@@ -863,6 +882,8 @@ private:
     std::vector<SLensDropCorner> m_lensDropCorners; // and the corners of the glass they lie on
     std::vector<SFlare> m_flares;           // the frame's flares (RenderEvent::GetFlare)
     SFlareOpenness m_flareOpenness;         // the backend's latest measure of a flare's sun
+    float m_averageLuminance = 0.0f;        // and of a picture's luminance, not yet taken
+    bool m_bAverageLuminanceReported = false;
     bool m_bFlareOpennessReported = false;
     std::vector<SFlareSprite> m_flareSprites; // and each of their sprites
     std::vector<SBloom> m_blooms;           // the frame's blooms (RenderEvent::GetBloom)

@@ -689,6 +689,23 @@ void RaceFrameWatch::OnFrame(ZUN::CEngine& engine)
                 rained = rained || (effect && effect->GetLastDrawn().rained);
             }
             if (rained) ++tally.rained;
+            if (RenderLib::CWorldScene* scene = world->FindScene(ZUN::CGameWorld::kRaceSceneId)) {
+                RenderLib::CXR_Bloom* bloom = scene->GetBloom();
+                const ZUN::AfterFXBase* effect = bloom ? bloom->GetEffect() : nullptr;
+                const float weight = effect ? effect->Answer("GetLuminanceWeight", -1.0f) : -1.0f;
+                RenderLib::CXR_AfxMixer* mixer = scene->GetAfxMixer();
+                const ZUN::AfterFXBase* mixing = mixer ? mixer->GetEffect() : nullptr;
+                const ZUN::AfterFXBase::DrawnLook look = mixing ? mixing->GetLastDrawn() : ZUN::AfterFXBase::DrawnLook{};
+                if (effect && effect->IsEnabled() && effect->Has("ComputeAverageLuminance") && weight >= 0.0f &&
+                    look.graded) {
+                    const bool first = tally.luminanceFrames++ == 0;
+                    tally.luminanceLowest = first ? weight : std::min(tally.luminanceLowest, weight);
+                    tally.luminanceHighest = first ? weight : std::max(tally.luminanceHighest, weight);
+                    tally.luminanceLast = weight;
+                    tally.exposureLowest = first ? look.exposure : std::min(tally.exposureLowest, look.exposure);
+                    tally.exposureHighest = first ? look.exposure : std::max(tally.exposureHighest, look.exposure);
+                }
+            }
             if (RenderLib::CWorldScene* scene = world->FindScene(ZUN::CGameWorld::kRaceSceneId))
                 if (RenderLib::CXR_DropManager* drops = scene->GetDropManager())
                     if (const ZUN::AFX_EffectBased_WaterDrops* effect = drops->GetDropEffect()) {
@@ -1094,6 +1111,12 @@ void RaceFrameWatch::Print(std::FILE* out) const
         std::fprintf(out, "Qel2 race world drops on the glass: laid on the cockpit's glass in %d frame(s), %d corner(s) in "
                      "the last\n",
                      t.glassFrames, t.glassCorners);
+        if (t.luminanceFrames)
+            std::fprintf(out,
+                         "Qel2 race world luminance: measured in %d of %d frames, the weight from %.2f to %.2f (%.2f "
+                         "in the last), the mixer's exposure from %.2f to %.2f\n",
+                         t.luminanceFrames, t.frames, double(t.luminanceLowest), double(t.luminanceHighest),
+                         double(t.luminanceLast), double(t.exposureLowest), double(t.exposureHighest));
         std::fprintf(out, "Qel2 race world rain: falling in %d of %d frames", t.rained, t.frames);
         if (t.skySun)
             std::fprintf(out, "; the sky's sun towards %.2f, %.2f, %.2f", double(t.sun.x), double(t.sun.y),

@@ -81,6 +81,12 @@ public:
         // Frames whose scenes laid rain over their picture, and the sun the world's daylight
         // sky stood under in the last frame (none: no sky).
         int rained = 0;
+        // Frames whose bloom had measured the scene's brightness, its adaptation's weight (0:
+        // as dark as its minimum, 1: as bright as its maximum) at its lowest, highest and last,
+        // and the exposure the mixer graded its copy at, lowest and highest.
+        int luminanceFrames = 0;
+        float luminanceLowest = 0.0f, luminanceHighest = 0.0f, luminanceLast = 0.0f;
+        float exposureLowest = 0.0f, exposureHighest = 0.0f;
         // The light along the track at the player's car: frames whose device held light probes,
         // and an upward face's share of their light (1 under the open sky, as the probed
         // technique takes it) at its lowest and highest, each with the distance along the

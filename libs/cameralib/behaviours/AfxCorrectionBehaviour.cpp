@@ -94,6 +94,9 @@ void CXR_AfxCorrectionBehaviour::Apply(CameraContext& context)
         const CorrectionParameter& q = p.m_aParameters[i];
         float* member = reinterpret_cast<float*>(reinterpret_cast<char*>(&context.afx) + m_resolved[i]);
         const double v = *member;
+        // An unset value (the values away from the light stand at +infinity until a file sets
+        // them) stays unset: corrected, it would come out at the upper limit.
+        if (!std::isfinite(v)) continue;
         double m = multiplier;
         double result;
         if (q.m_bNoClampMode) {

@@ -109,6 +109,39 @@ TEST(AfxCorrection, TheMultiplierScalesOrMovesEachMember)
     }
 }
 
+// A value away from the light that no file set stands unset (+infinity): the player's gamma
+// correction leaves it so, in either mode and at any multiplier, where scaled and held to the
+// limits it would turn into the upper limit and grade every view away from the light by it.
+TEST(AfxCorrection, AnUnsetValueStaysUnset)
+{
+    for (const bool noClamp : {false, true})
+        for (const float m : {0.0f, 0.5f, -1.0f}) {
+            SCOPED_TRACE(std::string(noClamp ? "moved" : "scaled") + " by " + std::to_string(m));
+            CXR_AfxCorrectionBehaviour::SXR_Params p;
+            Parameter q = Correcting("CLUT.GammaNoLight");
+            q.m_bNoClampMode = noClamp;
+            q.m_fMinValue = 0.5f;
+            q.m_fMaxValue = 3.0f;
+            p.m_aParameters.PushBack(q);
+            Parameter set = Correcting("CLUT.Gamma");
+            set.m_fMinValue = 0.5f;
+            set.m_fMaxValue = 3.0f;
+            p.m_aParameters.PushBack(set);
+            CXR_AfxCorrectionBehaviour behav;
+            behav.Init(&p);
+            CameraContext context;
+            behav.OnActivate(context);
+            behav.ForceMultiplier(m);
+            ASSERT_EQ(RenderLib::CXR_Bloom::kUnset, context.afx.m_Bloom.m_CLUT.m_fGammaNoLight);
+            context.afx.m_Bloom.m_CLUT.m_fGamma = 1.3f;
+            behav.Apply(context);
+            EXPECT_EQ(RenderLib::CXR_Bloom::kUnset, context.afx.m_Bloom.m_CLUT.m_fGammaNoLight);
+            // The value set is corrected as ever.
+            EXPECT_TRUE(context.afx.m_Bloom.m_CLUT.m_fGamma > 0.5f && context.afx.m_Bloom.m_CLUT.m_fGamma < 3.0f);
+            if (m == 0.0f) EXPECT_FLOAT_EQ(1.3f, context.afx.m_Bloom.m_CLUT.m_fGamma);
+        }
+}
+
 TEST(AfxCorrection, NamesResolveAgainOnlyWhenTheCountChanges)
 {
     CXR_AfxCorrectionBehaviour::SXR_Params p;

@@ -240,7 +240,7 @@ void CXR_Bloom::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
     fx.Set("SetBloomMode", {float(mode)});
     if (l.LuminanceEnable) {
         fx.Set("SetLuminanceParameters", {l.Delay, l.Minimum, l.Maximum});
-        fx.Set("ComputeAverageLuminance", {});
+        fx.ComputeAverageLuminance(device);
     }
     const float f = camera ? LightFacingFactor(camera->GetWorldMatrix(), m_light->GetWorldMatrix()) : 1.0f;
     const float luminance = fx.Answer("GetLuminanceWeight", 1.0f);

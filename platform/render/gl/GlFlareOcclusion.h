@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/render/LensFlare.h"
+#include "platform/render/gl/GlPixelReadBack.h"
 
 namespace ZUN {
 
@@ -12,16 +13,14 @@ class GlFlareOcclusion {
 public:
     // Binds the measure's target and viewport (made at the first call, in the current
     // context); the caller then draws the measure over it. False when it cannot be made.
-    bool Begin();
+    bool Begin() { return m_row.Begin(); }
     // Starts reading the measure just drawn for the flare recorded under `tag`.
     void End(uint32_t tag);
-    // The measure End started last, once (false: none waiting). Read a frame later, its copy is
-    // long done and mapping it waits on nothing.
+    // The measure End started last, once (false: none waiting).
     bool Collect(SFlareOpenness& openness);
 
 private:
-    uint32_t m_texture = 0, m_framebuffer = 0, m_pixels = 0;
-    bool m_bPending = false;
+    GlPixelReadBack m_row{2};
     uint32_t m_pendingTag = 0;
 };
 

@@ -24,6 +24,8 @@
 #include "platform/render/TextureReadBack.h"
 #include "platform/render/gl/GlEffectVariant.h"
 #include "platform/render/gl/GlFlareOcclusion.h"
+#include "platform/render/gl/GlLuminanceProgram.h"
+#include "platform/render/gl/GlPixelReadBack.h"
 #include "platform/render/gl/GlFlareProgram.h"
 #include "platform/render/gl/GlLensDropsOnGlassProgram.h"
 #include "platform/render/gl/GlLensDropsProgram.h"
@@ -582,8 +584,10 @@ struct GlRenderBackend::Impl {
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
-        bloomSpread, flare, flareGlow, flareMeasure;
+        bloomSpread, flare, flareGlow, flareMeasure, luminanceMeasure;
     GlFlareOcclusion flareOcclusion;
+    // The bloom's measure of its picture's average luminance, read back a frame later.
+    GlPixelReadBack luminanceRow{1};
     // The depth inverter's program; the ambient occlusion's term programs by the steps they
     // take (random normals 1, high quality 2, the scene's depth read as it is 4) and its
     // composites (blurred or not), each made at its first use; the term's quarter-size
@@ -864,6 +868,7 @@ struct GlRenderBackend::Impl {
     // The flare's sprites added over the bound target, each by the sun's openness in the
     // scene's depth (`depth`'s, read as SceneDepthFor gives it).
     void DrawFlare(CRenderDevice& device, const RenderEvent& e, ITexture* depth);
+    void MeasureLuminance(CRenderDevice& device, ITexture* picture);
     // Binds the texture as the only target, the whole of it in the viewport.
     void BindTextureTarget(ITexture* t);
     // The depth a post effect reads for the texture of that serial: a depth buffer (as it is,
@@ -1141,6 +1146,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.flare, flat + kFlareVertex, version + kFlareFragment, "flare", error)) return false;
     if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
     if (!g.Compile(g.flareMeasure, version + kFlareOcclusionVertex, version + kFlareOcclusionFragment, "flare measure", error))
+        return false;
+    if (!g.Compile(g.luminanceMeasure, version + kFlareOcclusionVertex, version + kLuminanceMeasureFragment,
+                   "luminance measure", error))
         return false;
     if (!g.Compile(g.hazedCopy, flat + kPixelPointVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
@@ -2129,6 +2137,8 @@ bool GlRenderBackend::Impl::BlurWaitsThrough(const RenderEvent& e, const ITextur
         const SBloom& bloom = e.GetBloom();
         return readsTarget && !bloom.composite && !either(bloom.glow) && !either(bloom.work);
     }
+    // The measure of the blurred picture's luminance, which reads it unblurred.
+    if (e.kind == RenderEventKind::kLuminanceMeasure) return readsTarget;
     // The copy of the blurred picture: held itself, and drawn with the blur or after it.
     if (e.kind == RenderEventKind::kBlit) return readsTarget;
     // A haze laid over the held copy is drawn with it.
@@ -2910,6 +2920,31 @@ void GlRenderBackend::Impl::BindTextureTarget(ITexture* t)
     targetWidth = t->GetWidth();
     targetHeight = t->GetHeight();
     BeginWholeTarget();
+}
+
+void GlRenderBackend::Impl::MeasureLuminance(CRenderDevice& device, ITexture* picture)
+{
+    // The last frame's measure first (its copy long done), then this frame's.
+    uint8_t row[4 * GlPixelReadBack::kMaxWidth] = {};
+    if (luminanceRow.Collect(row)) device.ReportAverageLuminance(row[0] / 255.0f);
+    if (!picture) return;
+    // A blur held for the graded copy: measured unblurred, as the bloom reads it.
+    const GLuint texture = pendingBlur.held && picture->GetSerial() == pendingBlur.targetSerial ? pendingBlur.source
+                                                                                                : TextureOf(picture);
+    if (!texture || !luminanceRow.Begin()) {
+        BindTargets(device);
+        return;
+    }
+    glUseProgram(luminanceMeasure.id);
+    glUniform1i(luminanceMeasure.Uniform("Picture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, SamplerOf(CEffect::kFilterPoint, CEffect::kAddressClamp));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    DrawStrip();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(0, 0);
+    luminanceRow.End();
+    BindTargets(device);
 }
 
 void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, const SBloom& b)
@@ -3702,7 +3737,8 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kBlit: case RenderEventKind::kVignette: case RenderEventKind::kMotionBlur:
     case RenderEventKind::kRain: case RenderEventKind::kLensDrops: case RenderEventKind::kParticles:
     case RenderEventKind::kFlare: case RenderEventKind::kBloom: case RenderEventKind::kDraw:
-    case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion: g.FlushCopy(); break;
+    case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion:
+    case RenderEventKind::kLuminanceMeasure: g.FlushCopy(); break;
     default: break;
     }
     // The blur held waits through the bloom reading its picture (which reads the unblurred one)
@@ -3713,7 +3749,8 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kBlit: case RenderEventKind::kVignette: case RenderEventKind::kMotionBlur:
     case RenderEventKind::kRain: case RenderEventKind::kLensDrops: case RenderEventKind::kParticles:
     case RenderEventKind::kFlare: case RenderEventKind::kBloom: case RenderEventKind::kDraw:
-    case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion: case RenderEventKind::kHaze: {
+    case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion: case RenderEventKind::kHaze:
+    case RenderEventKind::kLuminanceMeasure: {
         if (g.pendingBlur.held && !g.BlurWaitsThrough(e, source)) g.FlushBlur();
         bool forget = false;
         if (g.owedBlur.held && g.TouchesOwedBlur(device, e, source, forget)) {
@@ -3749,6 +3786,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kParticles: g.DrawParticles(device, e); break;
     case RenderEventKind::kFlare: g.DrawFlare(device, e, source); break;
     case RenderEventKind::kBloom: g.DrawBloom(device, source, e.GetBloom()); break;
+    case RenderEventKind::kLuminanceMeasure: g.MeasureLuminance(device, source); break;
     case RenderEventKind::kDepthInversion: g.DrawDepthInversion(device, source); break;
     case RenderEventKind::kAmbientOcclusion: g.DrawAmbientOcclusion(device, source, e.GetAmbientOcclusion()); break;
     case RenderEventKind::kDraw:

@@ -865,6 +865,76 @@ TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
     for (ZUN::CTexture2D* t : {bright, dull, glow, work}) ZUN::ObjectRef::Release(t);
 }
 
+// The bloom's adaptation measures its picture's average luminance on the GPU: the report comes
+// with the next measure (the frame after), is the mean luma of the picture as it stores it, and
+// the effect's weight follows it between its minimum and maximum.
+TEST_F(GlBackend, ThePicturesAverageLuminanceIsMeasuredOnTheGpuAndReportedWithTheNextMeasure)
+{
+    const auto picture = [&](uint32_t argb, uint32_t halfArgb) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        t->Create(64, 36, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(t, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(argb), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 32, 0, 64, 36, ZUN::GColor::FromARGB(halfArgb));
+        Device().End2d();
+        return t;
+    };
+    const struct {
+        const char* name;
+        uint32_t left, right;
+        float luma;
+    } cases[] = {
+        {"white", 0xFFFFFFFFu, 0xFFFFFFFFu, 1.0f},
+        {"black", 0xFF000000u, 0xFF000000u, 0.0f},
+        {"half white, half black", 0xFFFFFFFFu, 0xFF000000u, 0.5f},
+        {"green weighs most, blue least", 0xFF00FF00u, 0xFF0000FFu, (0.7152f + 0.0722f) / 2.0f},
+        {"grey", 0xFF808080u, 0xFF808080u, 128.0f / 255.0f},
+    };
+    float measured = -1.0f;
+    // Nothing measured yet: nothing to report.
+    EXPECT_FALSE(Device().TakeAverageLuminance(measured));
+    ZUN::CTexture2D* last = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZUN::CTexture2D* t = picture(c.left, c.right);
+        EXPECT_EQ(1, Device().RecordLuminanceMeasure(t));
+        // The report that came with this measure is the picture before's.
+        if (last) EXPECT_TRUE(Device().TakeAverageLuminance(measured));
+        EXPECT_FALSE(Device().TakeAverageLuminance(measured));
+        EXPECT_EQ(1, Device().RecordLuminanceMeasure(t));
+        ASSERT_TRUE(Device().TakeAverageLuminance(measured));
+        EXPECT_NEAR(c.luma, measured, 1.5f / 255.0f);
+        if (last) ZUN::ObjectRef::Release(last);
+        last = t;
+    }
+    // The bloom effect sends its picture to be measured each frame and follows the reports:
+    // a bright picture takes its weight to 1, a dark one eases it down by the delay.
+    ZUN::CTexture2D* bright = picture(0xFFFFFFFFu, 0xFFC0C0C0u);
+    ZUN::CTexture2D* dark = picture(0xFF101010u, 0xFF000000u);
+    // (The grey picture's last measure, still on its way, reported and taken first.)
+    EXPECT_EQ(1, Device().RecordLuminanceMeasure(bright));
+    EXPECT_TRUE(Device().TakeAverageLuminance(measured));
+    ZUN::AfterFXBase* fx = ZUN::AfterFXManager::Create(0x913C9FEBu);
+    ZUN::ObjectRef::AddRef(fx);
+    fx->Set("SetLuminanceParameters", {0.5f, 0.2f, 0.7f});
+    fx->SetTexture("SetInputTexture", bright);
+    std::vector<float> weights;
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame == 2) fx->SetTexture("SetInputTexture", dark);
+        fx->ComputeAverageLuminance(&Device());
+        weights.push_back(fx->Answer("GetLuminanceWeight", -1.0f));
+    }
+    // The bright picture measured before the effect's first frame comes with it; the darker one
+    // from the fourth frame.
+    const std::vector<float> expected = {1.0f, 1.0f, 1.0f, 0.5f, 0.25f};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(expected[i], weights[i], 0.01f) << "frame " << i;
+    fx->SetTexture("SetInputTexture", nullptr);
+    ZUN::ObjectRef::Release(fx);
+    for (ZUN::CTexture2D* t : {last, bright, dark}) ZUN::ObjectRef::Release(t);
+}
+
 // The lens flare's radial glow on its way through the mixer: drawn alone into its own square
 // picture, over black, round on the wider picture it stands for (twice as wide as high: half as
 // far across as down), the bound target left as it was; the mixer's graded copy adds that

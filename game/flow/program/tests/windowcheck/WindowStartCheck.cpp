@@ -3595,6 +3595,66 @@ TEST_F(WindowRender, TheForestStagesOwnWoodShadesTheCarWhereThePlayerMeetsIt)
     }
 }
 
+// The eye adapting to the forest stage's gloom (Data/Tracks/ForestStage/ForestStageAfx.afl): the
+// bloom measures the picture's average luminance each frame and the mixer's exposure follows
+// it, opening the picture up where it is darker. With the stage's objects lit as at dusk (the
+// rain's environment, Data/Tracks/RainEnv.xml, edited: a duller sun, a darker ambient light)
+// the run reports a darker picture measured and a higher exposure than under the stage's own
+// light, and its road and trees come out brighter than in the same frame with the measure
+// switched off, where the exposure stays at the bright picture's.
+TEST_F(WindowRender, TheEyeAdaptsToTheForestStagesGloomAndOpensTheExposureUpWhereThePictureIsDarker)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string forest = "--stage-stand-in=ForestStage --report";
+    struct Adaptation {
+        int measured = 0, frames = 0;
+        float lowest = 0, highest = 0, last = 0, exposureLowest = 0, exposureHighest = 0;
+    };
+    const auto adaptation = [](const std::string& said, Adaptation& a) {
+        const size_t at = said.find("Qel2 race world luminance: ");
+        if (at == std::string::npos) return false;
+        return std::sscanf(said.c_str() + at,
+                           "Qel2 race world luminance: measured in %d of %d frames, the weight from %f to %f (%f in "
+                           "the last), the mixer's exposure from %f to %f",
+                           &a.measured, &a.frames, &a.lowest, &a.highest, &a.last, &a.exposureLowest,
+                           &a.exposureHighest) == 7;
+    };
+    // The stage's own objects under a duller sun and a darker ambient light, as at dusk.
+    const auto duskySky = [](std::string& env) {
+        return ReplacedOnce("AmbientForStatics=\"124,125,130,255\"", "AmbientForStatics=\"50,50,52,255\"")(env) &&
+               ReplacedOnce("<LightForStatics Direction=\"-0.348,-0.7366,0.58\" Intensity=\"0.42\"",
+                            "<LightForStatics Direction=\"-0.348,-0.7366,0.58\" Intensity=\"0.15\"")(env);
+    };
+    Picture own, dusky, duskyFixed;
+    std::string said;
+    Adaptation ownAdapted, duskyAdapted;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", own, {.extra = forest}));
+    ASSERT_TRUE(adaptation(m_said, ownAdapted)) << m_said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RainEnv.xml", duskySky, dusky, said, "Game+150", forest));
+    ASSERT_TRUE(adaptation(said, duskyAdapted)) << said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{"Tracks/RainEnv.xml", duskySky},
+                                              {"Tracks/ForestStage/ForestStageAfx.afl",
+                                               ReplacedOnce("<LuminanceEnable>true", "<LuminanceEnable>false")}},
+                                             duskyFixed, said, "Game+150", forest));
+    EXPECT_EQ(said.find("Qel2 race world luminance: "), std::string::npos) << "nothing measured with the measure off";
+    const auto brightness = [](const Picture& p, uint32_t l, uint32_t t, uint32_t r, uint32_t b) {
+        const RegionLook look = LookOf(p, l, t, r, b);
+        return look.r + look.g + look.b;
+    };
+    // The road ahead of the car and the trees left of the road, clear of the interface.
+    const double roadAdapted = brightness(dusky, 300, 420, 500, 470), roadFixed = brightness(duskyFixed, 300, 420, 500, 470);
+    const double treesAdapted = brightness(dusky, 100, 250, 180, 340), treesFixed = brightness(duskyFixed, 100, 250, 180, 340);
+    std::printf("luminance: the weight %.2f, the exposure %.2f under the stage's own sky; %.2f and %.2f under a "
+                "duskier one, where the road is %.1f adapted and %.1f not, the trees %.1f and %.1f\n",
+                ownAdapted.last, ownAdapted.exposureHighest, duskyAdapted.last, duskyAdapted.exposureHighest,
+                roadAdapted, roadFixed, treesAdapted, treesFixed);
+    EXPECT_GE(ownAdapted.measured, 1) << "measured in the frames drawn";
+    EXPECT_LE(duskyAdapted.last, ownAdapted.last - 0.1f) << "the duskier picture measured darker";
+    EXPECT_GE(duskyAdapted.exposureHighest, ownAdapted.exposureHighest + 0.04f) << "and opened up more";
+    EXPECT_GE(roadAdapted, 1.05 * roadFixed) << "the road opened up by the adaptation";
+    EXPECT_GE(treesAdapted, 1.05 * treesFixed) << "and the trees";
+}
+
 // The light along the track on the rest of what races: the same three views on the open hill
 // and in the wood's shade (MakeWoodedHill) show each piece darker in the wood, the road beside
 // it as lit. From the side in photo mode (the committed window rims script) the car's dark
