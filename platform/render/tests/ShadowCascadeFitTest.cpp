@@ -12,7 +12,7 @@ namespace {
 
 // The corners of a slice of a camera's view from `at` looking along `ahead` (level), with a
 // vertical half-angle of 30 degrees and a 16:9 picture.
-void SliceCorners(const GVector3& at, const GVector3& ahead, float nearDist, float farDist, GVector3 corners[8])
+void ShadowFitSliceCorners(const GVector3& at, const GVector3& ahead, float nearDist, float farDist, GVector3 corners[8])
 {
     const GVector3 up{0.0f, 1.0f, 0.0f};
     const GVector3 right{ahead.z, 0.0f, -ahead.x};
@@ -25,7 +25,7 @@ void SliceCorners(const GVector3& at, const GVector3& ahead, float nearDist, flo
 }
 
 // Where a world point falls in the map's part, in texels (x across, y down).
-void FitTexel(const ShadowCascadeFit::Box& box, const GVector3& p, uint32_t texels, float* tx, float* ty)
+void ShadowFitTexel(const ShadowCascadeFit::Box& box, const GVector3& p, uint32_t texels, float* tx, float* ty)
 {
     GMatrix m;
     D3DXMatrixMultiply(&m, &box.view, &box.projection);
@@ -35,7 +35,7 @@ void FitTexel(const ShadowCascadeFit::Box& box, const GVector3& p, uint32_t texe
     *ty = (0.5f - 0.5f * cy) * float(texels);
 }
 
-float FitTexelFraction(float t) { return t - std::floor(t); }
+float ShadowFitTexelFraction(float t) { return t - std::floor(t); }
 
 const GVector3 kFitSun = [] {
     GVector3 d{0.3f, -0.8f, 0.5f};
@@ -60,16 +60,16 @@ TEST(ShadowCascadeFit, ACreepingCameraLeavesTheQuantisedTexelsWhereTheyLayAndMov
     for (const Case c : {Case{1, true}, Case{10, true}, Case{0, false}}) {
         GVector3 a[8], b[8];
         const GVector3 eye{0.4f, 1.5f, -0.3f};
-        SliceCorners(eye, ahead, 0.5f, 16.0f, a);
-        SliceCorners(eye + ahead * 0.03f, ahead, 0.5f, 16.0f, b);
+        ShadowFitSliceCorners(eye, ahead, 0.5f, 16.0f, a);
+        ShadowFitSliceCorners(eye + ahead * 0.03f, ahead, 0.5f, 16.0f, b);
         const ShadowCascadeFit::Box before = ShadowCascadeFit::Fit(a, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, c.steps);
         const ShadowCascadeFit::Box after = ShadowCascadeFit::Fit(b, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, c.steps);
         float largest = 0.0f;
         for (const GVector3& p : ground) {
             float x0, y0, x1, y1;
-            FitTexel(before, p, kFitTexels, &x0, &y0);
-            FitTexel(after, p, kFitTexels, &x1, &y1);
-            for (const float d : {FitTexelFraction(x1) - FitTexelFraction(x0), FitTexelFraction(y1) - FitTexelFraction(y0)}) {
+            ShadowFitTexel(before, p, kFitTexels, &x0, &y0);
+            ShadowFitTexel(after, p, kFitTexels, &x1, &y1);
+            for (const float d : {ShadowFitTexelFraction(x1) - ShadowFitTexelFraction(x0), ShadowFitTexelFraction(y1) - ShadowFitTexelFraction(y0)}) {
                 const float wrapped = std::fabs(d - std::round(d));
                 largest = std::max(largest, wrapped);
             }
@@ -96,7 +96,7 @@ TEST(ShadowCascadeFit, TheBoxHoldsTheSliceAndItsSizeIsAStepOfTheSlicesBall)
                           {{-0.8f, 0.0f, 0.6f}, 4}, {{1.0f, 0.0f, 0.0f}, 30}, {{0.6f, 0.0f, 0.8f}, 0}};
     for (const Case& c : cases) {
         GVector3 corners[8];
-        SliceCorners({10.0f, 1.2f, -40.0f}, c.ahead, 16.0f, 60.0f, corners);
+        ShadowFitSliceCorners({10.0f, 1.2f, -40.0f}, c.ahead, 16.0f, 60.0f, corners);
         GVector3 centre{0.0f, 0.0f, 0.0f};
         for (const GVector3& p : corners) centre = centre + p * 0.125f;
         float radius = 0.0f;
@@ -133,8 +133,8 @@ TEST(ShadowCascadeFit, TheBoxHoldsTheSliceAndItsSizeIsAStepOfTheSlicesBall)
 TEST(ShadowCascadeFit, OneScaleStepKeepsTheBoxsSizeWhileTheCameraTurns)
 {
     GVector3 a[8], b[8];
-    SliceCorners({0.0f, 1.5f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.5f, 16.0f, a);
-    SliceCorners({0.0f, 1.5f, 0.0f}, {0.8f, 0.0f, 0.6f}, 0.5f, 16.0f, b);
+    ShadowFitSliceCorners({0.0f, 1.5f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.5f, 16.0f, a);
+    ShadowFitSliceCorners({0.0f, 1.5f, 0.0f}, {0.8f, 0.0f, 0.6f}, 0.5f, 16.0f, b);
     const auto one = ShadowCascadeFit::Fit(a, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1);
     const auto other = ShadowCascadeFit::Fit(b, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1);
     EXPECT_NEAR(one.hi[0] - one.lo[0], other.hi[0] - other.lo[0], 1e-3f);
