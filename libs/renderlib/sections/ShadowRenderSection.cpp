@@ -12,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDeviceTargetContext.h"
+#include "platform/render/ShadowCascadeFit.h"
 #include "platform/render/Objects3dManager.h"
 
 namespace RenderLib {
@@ -430,22 +431,31 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
     struct ShadowSlice {
         float nearDist, farDist, depthBias, scaleDepthBias, casterRadiusThreshold;
         const float* part;
+        int32_t scaleSteps;
     };
     ShadowSlice slices[ZUN::CShadowmapManager::kMaxCascades];
     uint32_t sliceCount = 0;
     const ZUN::CShadowmapManager::CascadeParams& cascades = m_manager.GetCascadeParams();
     if (cascades.enabled && cascades.count > 0) {
+        // The boundaries between cascades snapped to each one's quantisation step (the far
+        // boundary by its own, the near by the one before), so that a distance scale wavering
+        // from frame to frame leaves them where they were.
         for (uint32_t i = 0; i < cascades.count && i < ZUN::CShadowmapManager::kMaxCascades; ++i) {
             const ZUN::CShadowmapManager::Cascade& c = cascades.cascades[i];
-            const float from = std::max(c.nearDist, camera->GetNear()), to = std::min(c.farDist, camera->GetFar());
+            const float nearBoundary =
+                i == 0 ? c.nearDist
+                       : ZUN::ShadowCascadeFit::SnapSplitDistance(c.nearDist, cascades.cascades[i - 1].splitQuantizationStep);
+            const float farBoundary = ZUN::ShadowCascadeFit::SnapSplitDistance(c.farDist, c.splitQuantizationStep);
+            const float from = std::max(nearBoundary, camera->GetNear()), to = std::min(farBoundary, camera->GetFar());
             if (!(to > from)) break;
-            slices[sliceCount++] = {from, to, c.depthBias, c.scaleDepthBias, c.casterRadiusThreshold, c.viewport};
+            slices[sliceCount++] = {from, to, c.depthBias, c.scaleDepthBias, c.casterRadiusThreshold, c.viewport,
+                                    c.scaleQuantizationSteps};
         }
     } else {
         const float to = std::min(45.0f * distanceScale, camera->GetFar());
         if (to > camera->GetNear())
             slices[sliceCount++] = {camera->GetNear(), to, p.m_fConstDepthBias, p.m_fScaleDepthBias, -1.0f,
-                                    m_manager.GetNormalizedViewport()};
+                                    m_manager.GetNormalizedViewport(), 0};
     }
     if (sliceCount == 0) return false;
 
@@ -472,36 +482,27 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
     for (uint32_t k = 0; k < sliceCount; ++k) {
         const ShadowSlice& slice = slices[k];
         ZUN::GVector3 corners[8];
-        ZUN::GVector3 centre{0.0f, 0.0f, 0.0f};
         for (int i = 0; i < 8; ++i) {
             const float d = i < 4 ? slice.nearDist : slice.farDist;
             const float h = slope * d * ((i & 1) ? 1.0f : -1.0f), w = slope * d * camera->GetAspect() * ((i & 2) ? 1.0f : -1.0f);
             corners[i] = at + ahead * d + up * h + right * w;
-            centre = centre + corners[i] * 0.125f;
         }
-        // The light's view looks along its direction at the slice's centre; its box holds the
-        // slice, reaching towards the light as far as the caster box's top.
-        const ZUN::GVector3 from = centre - towards * (slice.farDist + top);
-        ZUN::GMatrix view, projection;
-        D3DXMatrixLookAtLH(&view, &from, &centre, &lightUp);
-        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-        for (const ZUN::GVector3& c : corners) {
-            const ZUN::GVector3 v = ShadowLightSpacePoint(view, c);
-            const float vv[3] = {v.x, v.y, v.z};
-            for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], vv[a]);
-                hi[a] = std::max(hi[a], vv[a]);
-            }
-        }
-        const float nearZ = std::max(0.0f, lo[2] - top), farZ = hi[2] + 1.0f;
-        D3DXMatrixOrthoOffCenterLH(&projection, lo[0], hi[0], lo[1], hi[1], nearZ, farZ);
-
         const float* part = slice.part;
         const float px = std::clamp(part[0], 0.0f, 1.0f), py = std::clamp(part[1], 0.0f, 1.0f);
         const float pw = std::clamp(part[2], 0.0f, 1.0f - px), ph = std::clamp(part[3], 0.0f, 1.0f - py);
         const ZUN::SViewport square{uint32_t(px * map->GetWidth()), uint32_t(py * map->GetHeight()),
                                     uint32_t(pw * map->GetWidth()), uint32_t(ph * map->GetHeight()), 0.0f, 1.0f};
         if (!square.Width || !square.Height) break;
+
+        // The light's view looks along its direction; its box holds the slice, reaching towards
+        // the light as far as the caster box's top, quantised as the cascade asks.
+        const ZUN::ShadowCascadeFit::Box fit = ZUN::ShadowCascadeFit::Fit(
+            corners, towards, lightUp, top, square.Width, square.Height, slice.scaleSteps);
+        const ZUN::GMatrix& view = fit.view;
+        const ZUN::GMatrix& projection = fit.projection;
+        const float* lo = fit.lo;
+        const float* hi = fit.hi;
+        const float nearZ = lo[2], farZ = hi[2];
 
         // A caster is drawn into the cascade when its ball (round its box) meets the light's box,
         // is as large as the cascade's caster radius threshold asks (none below 0), and its
@@ -545,7 +546,7 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
         // the light, and further the more it slopes away from it, by at least a texel's width a
         // unit of slope (across a texel a sloping face's depth changes by that much).
         const float depthRange = farZ - nearZ;
-        const float texelMetres = std::max(hi[0] - lo[0], hi[1] - lo[1]) / float(std::min(square.Width, square.Height));
+        const float texelMetres = fit.texelMetres;
         drawn.depthBias = std::max(slice.depthBias, 0.0f) / depthRange;
         drawn.slopeBias = (std::max(slice.scaleDepthBias, 0.0f) + 1.5f * texelMetres) / depthRange;
         drawn.reach = slice.farDist;

@@ -555,3 +555,67 @@ TEST_F(ShadowSections, DepthBiasPairIsWrittenPerSectionAndAgainWhenItsObjectsCha
 }
 
 } // namespace
+
+// The cascades' quantisation: as the camera creeps 3 cm forward, a point on the ground lies
+// where it lay between the first cascade's texels while the cascade has scale steps (the
+// sample's one), and the texels slide under it with none; the boundaries between the
+// cascades, the distance scale wavering, stay on their quantisation steps (none without).
+TEST_F(ShadowSections, ACreepingCameraLeavesTheQuantisedCascadesTexelsOnTheGround)
+{
+    struct Case {
+        const char* name;
+        int32_t scaleSteps;
+        float splitStep;
+        bool stays;
+        float reaches[3];
+    };
+    const Case cases[] = {
+        {"the settings' steps", 1, 0.5f, true, {16.0f, 61.0f, 205.0f}},
+        {"ten scale steps", 10, 0.5f, true, {16.0f, 61.0f, 205.0f}},
+        {"no steps", 0, 0.0f, false, {16.208f, 61.0f, 205.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = NewSection();
+        ZUN::GMatrix sun = ZUN::GMatrix::IDENTITY;
+        sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.3f, -0.8f, 0.5f}, {0.0f, 0.0f, 1.0f});
+        m_sun->SetLocalMatrix(sun);
+        s->PostAddObject(BoxObject({{-1, -1, -2}, {1, 1, 2}}, {0.0f, 0.5f, 10.0f}));
+        Frame();
+        ShadowParamsRecord p;
+        p.CascadeViewFarDistances[0] = 16.0f;
+        p.CascadeViewFarDistances[1] = 60.0f;
+        p.CascadeViewFarDistances[2] = 202.5f;
+        p.CascadeNumOfScaleQuantizationSteps[0] = c.scaleSteps;
+        p.CascadeSplitBoundariesQuantizationStep[0] = c.splitStep;
+        const ZUN::GVector3 ground[] = {{0.4f, 0.0f, 6.0f}, {-2.5f, 0.0f, 9.0f}, {3.0f, 0.0f, 12.5f}};
+        float texels[2][3][2] = {};
+        for (int k = 0; k < 2; ++k) {
+            s->SetShadowSettings(p);
+            s->SetShadowFocus(ShadowFocus{}, 1.013f);
+            PlaceCamera({0.2f, 2.0f, 0.03f * float(k)});
+            Frame();
+            Device()->BeginFrame();
+            ASSERT_EQ(1, Render(s));
+            const ZUN::ShadowmapShadingData& shading = m_targets->GetMainShadowShading();
+            ASSERT_EQ(3u, shading.drawnCascades);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.reaches[i], shading.drawn[i].reach, 1e-3f) << i;
+            ZUN::ITexture* map = m_targets->GetTarget(kTargetShadowMap);
+            for (int g = 0; g < 3; ++g) {
+                const ZUN::GVector3 at = Through(shading.drawn[0].worldToMap, ground[g]);
+                texels[k][g][0] = at.x * float(map->GetWidth());
+                texels[k][g][1] = at.y * float(map->GetHeight());
+            }
+        }
+        float largest = 0.0f;
+        for (int g = 0; g < 3; ++g)
+            for (int a = 0; a < 2; ++a) {
+                const float d = texels[1][g][a] - texels[0][g][a];
+                largest = std::max(largest, std::fabs(d - std::round(d)));
+            }
+        if (c.stays)
+            EXPECT_LT(largest, 0.02f) << "the ground's points keep their places between the texels";
+        else
+            EXPECT_GT(largest, 0.05f) << "the texels slide under the ground's points";
+    }
+}
