@@ -604,10 +604,12 @@ void AFX_EffectBased_WaterDrops::EndDropUpdate()
         std::memcpy(kept.wipers, m_passWipers, sizeof kept.wipers);
         kept.wiperCount = m_passWiperCount;
         kept.fade = Or(Value("SetFading"), 1.0f);
+        kept.refraction = Or(Value("SetDistortionConstant"), 0.0f);
         kept.set = true;
     } else if (m_pDevice && (m_kind == 1 || m_kind == 2)) {
+        // The water bends the picture behind it by the effect's distortion constant.
         m_pDevice->RecordLensDrops(m_kind, Or(Value("SetFading"), 1.0f), m_pass.data(), uint32_t(m_pass.size()),
-                                   m_passWipers, m_passWiperCount);
+                                   m_passWipers, m_passWiperCount, nullptr, 0, Or(Value("SetDistortionConstant"), 0.0f));
     }
     m_pass.clear();
     m_passWiperCount = 0;
@@ -686,7 +688,7 @@ int AFX_EffectBased_WaterDrops::RenderDropsOnMesh(CRenderDevice* device, CCamera
         const KeptPass& kept = m_kept[kind];
         if (!kept.set || kept.drops.empty()) continue;
         device->RecordLensDrops(kind, kept.fade, kept.drops.data(), uint32_t(kept.drops.size()), kept.wipers,
-                                kept.wiperCount, m_corners.data(), uint32_t(m_corners.size()));
+                                kept.wiperCount, m_corners.data(), uint32_t(m_corners.size()), kept.refraction);
     }
     return counted;
 }

@@ -336,6 +336,7 @@ private:
         SLensWiperQuad wipers[kMaxWiperQuads];
         uint32_t wiperCount = 0;
         float fade = 1.0f;
+        float refraction = 0.0f;
         bool set = false;
     };
     bool m_bKeep = false;

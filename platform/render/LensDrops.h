@@ -31,6 +31,9 @@ struct SLensDrops {
     static constexpr uint32_t kMaxCorners = 3 * 1024;
     int kind = 1; // 1 water, 2 mud
     float fade = 1.0f;
+    // How far a water drop bends the picture behind it, as a lens of water does (0: not at
+    // all, the picture behind shows straight through; up to 1). Mud does not bend it.
+    float refraction = 0.0f;
     uint32_t first = 0, count = 0; // the frame's drops (RenderEvent::GetLensDrops)
     uint32_t wiperCount = 0;
     SLensWiperQuad wipers[kMaxWipers];

@@ -573,7 +573,7 @@ int CRenderDevice::RecordRain(const SRain& rain)
 
 int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count,
                                    const SLensWiperQuad* wipers, uint32_t wiperCount, const SLensDropCorner* corners,
-                                   uint32_t cornerCount)
+                                   uint32_t cornerCount, float refraction)
 {
     if (!drops || count == 0) return 0;
     // The glass's whole triangles whose corners are numbers, as many as a set keeps; given a
@@ -595,6 +595,7 @@ int CRenderDevice::RecordLensDrops(int kind, float fade, const SLensDrop* drops,
     SLensDrops set;
     set.kind = kind == 2 ? 2 : 1;
     set.fade = std::isfinite(fade) ? std::fmax(0.0f, std::fmin(1.0f, fade)) : 1.0f;
+    set.refraction = set.kind == 1 && refraction > 0.0f ? std::fmin(1.0f, refraction) : 0.0f;
     set.first = uint32_t(m_lensDrops.size());
     set.count = count;
     set.firstCorner = firstCorner;

@@ -657,10 +657,12 @@ public:
     // With `corners` (whole triangles of a glass, up to SLensDrops::kMaxCorners; a triangle
     // with a corner that is no number is left out) the drops lie on that glass where its
     // corners' lens places put them, behind what the bound depth holds nearer, not over the
-    // whole target.
+    // whole target. Water drops bend the picture behind them by `refraction` (0 .. 1; what is
+    // no number or below 0 bends nothing, above 1 as much as 1).
     int RecordLensDrops(int kind, float fade, const SLensDrop* drops, uint32_t count,
                         const SLensWiperQuad* wipers = nullptr, uint32_t wiperCount = 0,
-                        const SLensDropCorner* corners = nullptr, uint32_t cornerCount = 0);
+                        const SLensDropCorner* corners = nullptr, uint32_t cornerCount = 0,
+                        float refraction = 0.0f);
     // Lays the flare's `count` sprites and its glow over the bound target (a kFlare; no sprite
     // and no glow: nothing recorded).
     int RecordFlare(const SFlare& flare, const SFlareSprite* sprites, uint32_t count);

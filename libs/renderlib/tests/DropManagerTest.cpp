@@ -304,6 +304,7 @@ TEST_F(DropFixture, TheDrawnDropsAreLaidOverTheBoundTargetByTheDevice)
     CXR_DropManager::WaterParamGroup water;
     water.DoRender = true;
     water.Alpha = 0.8f;
+    water.DistortionConstant = 0.35f;
     drops.SetParams(water, {});
     drops.m_fFade = 0.5f;
     drops.SyncPhase();
@@ -324,6 +325,7 @@ TEST_F(DropFixture, TheDrawnDropsAreLaidOverTheBoundTargetByTheDevice)
     const ZUN::SLensDrops& set = laid[0]->GetLensDrops();
     EXPECT_EQ(set.kind, 1);
     EXPECT_FLOAT_EQ(set.fade, 0.5f);
+    EXPECT_FLOAT_EQ(set.refraction, 0.35f) << "the water bends the picture behind by its distortion constant";
     ASSERT_EQ(set.count, 2u);
     const struct {
         float u, v, size;
@@ -411,6 +413,8 @@ TEST_F(DropFixture, WhileTheirGlassIsShownTheDropsLieOnItAndOtherwiseOverTheWhol
     ASSERT_EQ(laid().size(), 1u) << "one pass of water, on the glass alone";
     const ZUN::SLensDrops& set = laid()[0]->GetLensDrops();
     ASSERT_EQ(set.cornerCount, 6u);
+    EXPECT_FLOAT_EQ(set.refraction, CXR_DropManager::WaterParamGroup().DistortionConstant)
+        << "on the glass the kept pass bends the picture behind as on the lens";
     EXPECT_FLOAT_EQ(laid()[0]->GetLensDropCorner(1)->x, 1.0f);
     EXPECT_FLOAT_EQ(laid()[0]->GetLensDropCorner(2)->y, 3.0f) << "placed by the glass's world matrix";
     EXPECT_EQ(laid()[0]->GetLensDropCorner(2)->v, 0.0f);

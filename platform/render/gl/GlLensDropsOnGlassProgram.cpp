@@ -21,11 +21,30 @@ void main()
 )";
 
 // Nothing discarded, so that the depth test may reject a pixel before its fragment runs
-// (the crew before the glass); the picture's edge stretches past the lens space's.
+// (the crew before the glass); the picture's edge stretches past the lens space's. With a
+// bend, each drop's body shows the picture behind the glass where the drops' offsets (their
+// mean over the drops there) point, under the drops' own light.
 const char kLensDropsOnGlassFragment[] = R"(in vec2 place;
 uniform sampler2D Drops;
+uniform sampler2D Bends;
+uniform sampler2D Scene;
+uniform int Bent;
+uniform vec4 SceneRect;
+uniform vec2 SceneSize;
 out vec4 fragColour;
-void main() { fragColour = texture(Drops, place); }
+void main()
+{
+    vec4 drops = texture(Drops, place);
+    if (Bent == 0) {
+        fragColour = drops;
+        return;
+    }
+    vec4 bend = texture(Bends, place);
+    vec2 offset = bend.b > 1e-4 ? bend.rg / bend.b : vec2(0.0);
+    vec2 at = clamp(gl_FragCoord.xy + offset, SceneRect.xy + 0.5, SceneRect.zw - 0.5);
+    vec3 behind = texture(Scene, at / SceneSize).rgb;
+    fragColour = vec4(drops.rgb + behind * max(bend.b - drops.a, 0.0), max(bend.b, drops.a));
+}
 )";
 
 } // namespace ZUN

@@ -13,6 +13,9 @@ namespace ZUN {
 extern const char kLensDropsOnGlassVertex[];
 // Uniform Drops: the drops' picture of the glass's lens space, colour premultiplied by its
 // cover, row 0 at v 0. Writes it at `place`, for blending with one and one minus its alpha.
+// With Bent 1: Bends, the drops' offsets of the picture behind (pixels, times their body,
+// then their body); Scene, the picture under the glass (SceneRect the pixels copied, x0, y0,
+// x1, y1; SceneSize its size), shown bent under each drop's body.
 extern const char kLensDropsOnGlassFragment[];
 
 } // namespace ZUN

@@ -4,8 +4,10 @@ namespace ZUN {
 
 const char kLensDropsVertex[] = R"(layout(location = 0) in vec4 drop;
 uniform float Aspect;
+uniform vec2 ReachScale;
 out vec2 local;
 out vec2 lens;
+out vec2 reach;
 out float alpha;
 void main()
 {
@@ -17,6 +19,8 @@ void main()
     // The width in target heights: half of it either side, in clip units (two per height).
     vec2 radius = vec2(drop.z / Aspect, drop.z);
     gl_Position = vec4(centre + corner * radius, SPRITE_DEPTH, 1.0);
+    // How far the corner lies from the drop's middle in the pixels of the picture it lies on.
+    reach = corner * radius * ReachScale;
     // Where the corner lies on the lens with y up, as the wipers' swept quads are given.
     lens = vec2(gl_Position.x, -gl_Position.y);
 }
@@ -24,16 +28,26 @@ void main()
 
 // A water drop is a small lens: it shows the bright sky above at its top and the dark ground
 // below at its foot, a thin dark rim round it and a glint high on one side, mostly clear in
-// between so that the picture shows through. Mud is a brown blot, thinner at its edge.
+// between so that the picture shows through, bent: the ray through a point of the drop comes
+// from the picture behind it `Bend` times that point's reach from the drop's middle back
+// across it (past 1 the picture behind shows upside down, past 2 smaller too, as through a
+// ball of water). Mud is a brown blot, thinner at its edge, and bends nothing.
 // Nothing of a drop shows inside a wiper's swept quad: the blade has just wiped it off.
 const char kLensDropsFragment[] = R"(in vec2 local;
 in vec2 lens;
+in vec2 reach;
 in float alpha;
 uniform float Fade;
 uniform float Mud;
 uniform int WiperCount;
 uniform vec2 WiperCorners[8];
-out vec4 fragColour;
+uniform float Bend;
+uniform int OnGlass;
+uniform sampler2D Scene;
+uniform vec4 SceneRect;
+uniform vec2 SceneSize;
+layout(location = 0) out vec4 fragColour;
+layout(location = 1) out vec4 bendColour;
 bool UnderWiper(vec2 p, int w)
 {
     bool inside = false;
@@ -50,6 +64,7 @@ void main()
     for (int w = 0; w < WiperCount; ++w)
         if (UnderWiper(lens, w)) discard;
     float edge = 1.0 - smoothstep(0.85, 1.0, r);
+    bendColour = vec4(0.0);
     if (Mud > 0.5) {
         fragColour = vec4(0.33, 0.24, 0.15, alpha * Fade * edge * (0.7 + 0.3 * (1.0 - r)));
         return;
@@ -60,8 +75,19 @@ void main()
     colour = mix(colour, vec3(0.08, 0.09, 0.10), rim * 0.7);
     float glint = exp(-dot(local - vec2(-0.35, 0.45), local - vec2(-0.35, 0.45)) * 30.0);
     colour = mix(colour, vec3(1.0), glint);
-    float cover = 0.45 + 0.35 * rim + 0.2 * glint;
-    fragColour = vec4(colour, clamp(cover * alpha * Fade * edge, 0.0, 1.0));
+    float cover = clamp(0.45 + 0.35 * rim + 0.2 * glint, 0.0, 1.0);
+    float body = clamp(alpha * Fade * edge, 0.0, 1.0);
+    fragColour = vec4(colour, clamp(cover * body, 0.0, 1.0));
+    if (OnGlass == 1) {
+        // On a glass the bending is the glass program's: each drop hands it the offset of the
+        // picture behind, weighted by the drop's body (blended as its alpha).
+        bendColour = vec4(-reach * Bend, 1.0, body);
+    } else if (Bend > 0.0) {
+        // The drop's body over the picture: the picture behind as the drop bends it, the
+        // drop's own light over that by its cover.
+        vec2 at = clamp(gl_FragCoord.xy - reach * Bend, SceneRect.xy + 0.5, SceneRect.zw - 0.5);
+        fragColour = vec4(mix(texture(Scene, at / SceneSize).rgb, colour, cover), body);
+    }
 }
 )";
 

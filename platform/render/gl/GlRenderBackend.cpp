@@ -853,8 +853,22 @@ struct GlRenderBackend::Impl {
     // Drops on a glass: drawn into the glass's lens-space picture first, then laid on its
     // triangles (six floats a corner: clip place and lens place).
     void DrawLensDropsOnGlass(CRenderDevice& device, const RenderEvent& e);
-    // The set's drops drawn as sprites into the bound target, `aspect` its width over height.
-    void LayLensDropSprites(const RenderEvent& e, float aspect);
+    // The set's drops drawn as sprites into the bound target, `aspect` its width over height,
+    // `reachScale` the pixels of the picture they lie on per clip unit (across, down). Over
+    // the lens with the picture under them copied their water bends it; on a glass they hand
+    // the glass their bends.
+    void LayLensDropSprites(const RenderEvent& e, float aspect, const GLfloat reachScale[2], bool onGlass, float bend);
+    // The picture under the drops before they are laid, for the water's bending of it: the
+    // bound target's pixels [x0, x1) x [y0, y1) (rows from its first) copied into a texture of
+    // the target's size. False (nothing copied) when none of them lies in the target or the
+    // target is multisampled.
+    bool CopyUnderLensDrops(GLint x0, GLint y0, GLint x1, GLint y1);
+    GLuint underDrops = 0, underDropsFbo = 0;
+    uint32_t underDropsWidth = 0, underDropsHeight = 0;
+    GLfloat underDropsRect[4] = {};
+    void BindUnderLensDrops(Program& program, GLenum unit);
+    // The drops' bends on a glass's lens-space picture (offsets of the picture behind).
+    GLuint glassBends = 0;
     // The glass's lens-space picture: wider than high, as a windscreen is.
     static constexpr GLsizei kGlassPictureWidth = 512, kGlassPictureHeight = 256;
     Program lensDropsOnGlass;
@@ -1034,6 +1048,9 @@ GlRenderBackend::~GlRenderBackend()
     if (g.glassVao) glDeleteVertexArrays(1, &g.glassVao);
     if (g.glassFbo) glDeleteFramebuffers(1, &g.glassFbo);
     if (g.glassPicture) glDeleteTextures(1, &g.glassPicture);
+    if (g.glassBends) glDeleteTextures(1, &g.glassBends);
+    if (g.underDropsFbo) glDeleteFramebuffers(1, &g.underDropsFbo);
+    if (g.underDrops) glDeleteTextures(1, &g.underDrops);
     if (g.lensDropsOnGlass.id) glDeleteProgram(g.lensDropsOnGlass.id);
     if (g.rainBuffer) glDeleteBuffers(1, &g.rainBuffer);
     if (g.rainVao) glDeleteVertexArrays(1, &g.rainVao);
@@ -2613,6 +2630,17 @@ void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
     glDisable(GL_BLEND);
 }
 
+// How far a water drop bends the picture behind it for the set's refraction (0 .. 1): the
+// effect's usual 0.2 brings the ray through a drop's rim from two and a half times its reach
+// back across its middle (the picture behind upside down and smaller, as through a drop of
+// water); at most 4.
+namespace {
+float LensDropBend(float refraction)
+{
+    return refraction > 0.0f ? std::fmin(4.0f, refraction * 12.5f) : 0.0f;
+}
+} // namespace
+
 void GlRenderBackend::Impl::DrawLensDrops(CRenderDevice& device, const RenderEvent& e)
 {
     const SLensDrops& set = e.GetLensDrops();
@@ -2623,18 +2651,90 @@ void GlRenderBackend::Impl::DrawLensDrops(CRenderDevice& device, const RenderEve
     }
     BindTargets(device);
     BeginWholeTarget();
+    // Bent, the water reads the picture under the drops: only the pixels its drops reach
+    // are copied.
+    const float bend = LensDropBend(set.refraction);
+    bool copied = false;
+    if (bend > 0.0f) {
+        const float reachOut = std::fmax(1.0f, std::fabs(1.0f - bend));
+        float low[2] = {1e30f, 1e30f}, high[2] = {-1e30f, -1e30f};
+        for (uint32_t i = 0; i < set.count; ++i) {
+            const SLensDrop& d = *e.GetLensDrop(i);
+            const float middle[2] = {d.u * float(targetWidth), d.v * float(targetHeight)};
+            const float radius = d.size * float(targetHeight) * 0.5f * reachOut + 2.0f;
+            for (int k = 0; k < 2; ++k)
+                low[k] = std::fmin(low[k], middle[k] - radius), high[k] = std::fmax(high[k], middle[k] + radius);
+        }
+        copied = low[0] < high[0] &&
+                 CopyUnderLensDrops(GLint(std::fmax(-1.0f, std::floor(low[0]))), GLint(std::fmax(-1.0f, std::floor(low[1]))),
+                                    GLint(std::fmin(float(targetWidth) + 1.0f, std::ceil(high[0]))),
+                                    GLint(std::fmin(float(targetHeight) + 1.0f, std::ceil(high[1]))));
+    }
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    LayLensDropSprites(e, targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f);
+    const GLfloat reachScale[2] = {0.5f * float(targetWidth), 0.5f * float(targetHeight)};
+    LayLensDropSprites(e, targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f, reachScale, false,
+                       copied ? bend : 0.0f);
     glDisable(GL_BLEND);
 }
 
-void GlRenderBackend::Impl::LayLensDropSprites(const RenderEvent& e, float aspect)
+bool GlRenderBackend::Impl::CopyUnderLensDrops(GLint x0, GLint y0, GLint x1, GLint y1)
+{
+    x0 = std::max<GLint>(0, x0), y0 = std::max<GLint>(0, y0);
+    x1 = std::min<GLint>(GLint(targetWidth), x1), y1 = std::min<GLint>(GLint(targetHeight), y1);
+    if (x1 <= x0 || y1 <= y0) return false;
+    GLint target = 0, samples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target));
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) return false;
+    if (!underDrops || underDropsWidth != targetWidth || underDropsHeight != targetHeight) {
+        if (!underDrops) glGenTextures(1, &underDrops);
+        glBindTexture(GL_TEXTURE_2D, underDrops);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(targetWidth), GLsizei(targetHeight), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (!underDropsFbo) glGenFramebuffers(1, &underDropsFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, underDropsFbo);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, underDrops, 0);
+        underDropsWidth = targetWidth, underDropsHeight = targetHeight;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, underDropsFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    underDropsRect[0] = GLfloat(x0), underDropsRect[1] = GLfloat(y0);
+    underDropsRect[2] = GLfloat(x1), underDropsRect[3] = GLfloat(y1);
+    return true;
+}
+
+void GlRenderBackend::Impl::BindUnderLensDrops(Program& program, GLenum unit)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, underDrops);
+    glBindSampler(unit, 0);
+    glUniform1i(program.Uniform("Scene"), GLint(unit));
+    glUniform4fv(program.Uniform("SceneRect"), 1, underDropsRect);
+    glUniform2f(program.Uniform("SceneSize"), GLfloat(underDropsWidth ? underDropsWidth : 1),
+                GLfloat(underDropsHeight ? underDropsHeight : 1));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderBackend::Impl::LayLensDropSprites(const RenderEvent& e, float aspect, const GLfloat reachScale[2],
+                                               bool onGlass, float bend)
 {
     const SLensDrops& set = e.GetLensDrops();
     glUseProgram(lensDrops.id);
     glUniform1f(lensDrops.Uniform("Aspect"), aspect);
+    glUniform2f(lensDrops.Uniform("ReachScale"), reachScale[0], reachScale[1]);
+    glUniform1i(lensDrops.Uniform("OnGlass"), onGlass ? 1 : 0);
+    glUniform1f(lensDrops.Uniform("Bend"), bend);
+    if (bend > 0.0f && !onGlass) BindUnderLensDrops(lensDrops, 0);
     glUniform1f(lensDrops.Uniform("Fade"), set.fade);
     glUniform1f(lensDrops.Uniform("Mud"), set.kind == 2 ? 1.0f : 0.0f);
     GLfloat wiperCorners[SLensDrops::kMaxWipers * 8] = {};
@@ -2656,6 +2756,7 @@ void GlRenderBackend::Impl::LayLensDropSprites(const RenderEvent& e, float aspec
     }
     DrawInstancedQuads(dropVao, dropBuffer, dropData, GLsizei(set.count));
     glBindVertexArray(vao);
+    if (bend > 0.0f && !onGlass) glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const RenderEvent& e)
@@ -2676,6 +2777,21 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
         for (int k = 0; k < 2; ++k) low[k] = std::fmin(low[k], at[k]), high[k] = std::fmax(high[k], at[k]);
     }
     if (high[0] > low[0] && high[1] > low[1]) aspect = std::fmin(8.0f, std::fmax(0.125f, (high[0] - low[0]) / (high[1] - low[1])));
+    // The glass's extent in pixels per clip unit of its lens-space picture; bent, the picture
+    // under the glass (as far round it as its drops reach) is copied before they are laid.
+    const GLfloat reachScale[2] = {high[0] > low[0] ? 0.25f * (high[0] - low[0]) : 0.5f * float(targetWidth),
+                                   high[1] > low[1] ? 0.25f * (high[1] - low[1]) : 0.5f * float(targetHeight)};
+    const float bend = LensDropBend(set.refraction);
+    bool copied = false;
+    if (bend > 0.0f && high[0] > low[0] && high[1] > low[1]) {
+        float largest = 0.0f;
+        for (uint32_t i = 0; i < set.count; ++i) largest = std::fmax(largest, e.GetLensDrop(i)->size);
+        const float margin = largest * std::fmax(reachScale[0], reachScale[1]) * bend + 2.0f;
+        copied = CopyUnderLensDrops(GLint(std::floor((low[0] + float(targetWidth)) * 0.5f - margin)),
+                                    GLint(std::floor((low[1] + float(targetHeight)) * 0.5f - margin)),
+                                    GLint(std::ceil((high[0] + float(targetWidth)) * 0.5f + margin)),
+                                    GLint(std::ceil((high[1] + float(targetHeight)) * 0.5f + margin)));
+    }
     if (!glassPicture) {
         glGenTextures(1, &glassPicture);
         glBindTexture(GL_TEXTURE_2D, glassPicture);
@@ -2688,6 +2804,17 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
         glGenFramebuffers(1, &glassFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, glassFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glassPicture, 0);
+        // Beside it the drops' bends, signed offsets in pixels.
+        glGenTextures(1, &glassBends);
+        glBindTexture(GL_TEXTURE_2D, glassBends);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, kGlassPictureWidth, kGlassPictureHeight, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, glassBends, 0);
+        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, both);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     // The glass's lens space from nothing, the drops over it premultiplied by their cover.
@@ -2703,7 +2830,7 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    LayLensDropSprites(e, aspect);
+    LayLensDropSprites(e, aspect, reachScale, true, copied ? bend : 0.0f);
     // Then the glass, behind whatever the bound depth holds nearer (the crew, the dashboard),
     // writing no depth, both faces.
     BindTargets(device);
@@ -2719,6 +2846,14 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
     glBindTexture(GL_TEXTURE_2D, glassPicture);
     glBindSampler(0, 0);
     glUniform1i(lensDropsOnGlass.Uniform("Drops"), 0);
+    glUniform1i(lensDropsOnGlass.Uniform("Bent"), copied ? 1 : 0);
+    if (copied) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glassBends);
+        glBindSampler(1, 0);
+        glUniform1i(lensDropsOnGlass.Uniform("Bends"), 1);
+        BindUnderLensDrops(lensDropsOnGlass, 2);
+    }
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glUniform2f(lensDropsOnGlass.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
@@ -2747,6 +2882,13 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
     owner->m_drawCalls++;
     owner->m_triangles += set.cornerCount / 3;
     glBindVertexArray(vao);
+    if (copied) {
+        for (const GLenum unit : {GL_TEXTURE2, GL_TEXTURE1}) {
+            glActiveTexture(unit);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

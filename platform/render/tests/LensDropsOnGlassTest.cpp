@@ -70,6 +70,25 @@ TEST(LensDropsOnGlass, TheDeviceKeepsTheGlasssWholeTrianglesWhoseCornersAreNumbe
     EXPECT_EQ(LensDropEvents(device)[0]->GetLensDrops().cornerCount, ZUN::SLensDrops::kMaxCorners);
 }
 
+// The device keeps how far water drops bend the picture behind them within 0 .. 1: what is
+// below 0 or no number bends nothing, more than 1 as much as 1; mud never bends it.
+TEST(LensDropsOnGlass, TheDeviceKeepsTheWatersRefractionWithinNothingToOne)
+{
+    const struct {
+        int kind;
+        float asked, kept;
+    } cases[] = {{1, 0.2f, 0.2f}, {1, 0.0f, 0.0f},          {1, -0.5f, 0.0f}, {1, 3.0f, 1.0f},
+                 {1, std::nanf(""), 0.0f}, {1, INFINITY, 1.0f}, {2, 0.2f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", asked " << c.asked);
+        ZUN::CRenderDevice device(1280, 720);
+        device.BeginFrame();
+        ASSERT_EQ(1, device.RecordLensDrops(c.kind, 1.0f, kOneDrop, 1, nullptr, 0, nullptr, 0, c.asked));
+        ASSERT_EQ(LensDropEvents(device).size(), 1u);
+        EXPECT_EQ(LensDropEvents(device)[0]->GetLensDrops().refraction, c.kept);
+    }
+}
+
 struct GlassVertex {
     float x, y, z, u, v;
 };

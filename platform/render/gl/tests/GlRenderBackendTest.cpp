@@ -1770,6 +1770,73 @@ TEST_F(GlBackend, DropsOnAGlassLieWhereItsLensCoordinatesPutThemBehindWhatIsNear
     ZUN::ObjectRef::Release(depth);
 }
 
+// A water drop bends the picture behind it as a lens of water does: over a sharp upright
+// edge between a dark left and a bright right (through the drop's middle) the drop laid with
+// the effect's usual refraction shows the bright side in its left half and the dark side in
+// its right (the picture behind it upside down), where laid with none each half shows the
+// side behind it. On the lens and on a glass alike; nothing moves outside the drop, the edge
+// above and below it stays where it was, and mud bends nothing.
+TEST_F(GlBackend, AWaterDropBendsTheEdgeBehindItAndNothingMovesOutsideIt)
+{
+    const auto brightness = [](const Pixel& p) { return int(p.r) + int(p.g) + int(p.b); };
+    const auto glassCorner = [](float x, float y) {
+        return ZUN::SLensDropCorner{x, y, 0.5f, 1.0f, x + 1.0f, (1.0f - y) / 2};
+    };
+    const ZUN::SLensDropCorner glass[] = {glassCorner(-1, -1), glassCorner(0, -1), glassCorner(0, 1),
+                                          glassCorner(-1, -1), glassCorner(0, 1),  glassCorner(-1, 1)};
+    const ZUN::SLensDrop drops[] = {{0.5f, 0.5f, 0.25f, 1.0f}};
+    const struct {
+        const char* where;
+        uint32_t edge; // the drop's middle column, where the edge runs
+        const ZUN::SLensDropCorner* corners;
+        uint32_t cornerCount;
+    } cases[] = {
+        {"on the lens", kEdge / 2, nullptr, 0},
+        // The glass over the left half, the drop in its middle.
+        {"on a glass", kEdge / 4, glass, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        // The drop's radius is 32 pixels: 16 to either side of its middle lies well inside it.
+        const uint32_t left = c.edge - 16, right = c.edge + 16, middle = kEdge / 2;
+        const auto lay = [&](int kind, float refraction) {
+            ClearTo(0xFF202020u);
+            ZUN::SViewport brightSide;
+            brightSide.X = c.edge;
+            brightSide.Width = kEdge - c.edge;
+            brightSide.Height = kEdge;
+            Device().SetViewport(brightSide);
+            Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFFE0E0E0u), 1.0f, 0);
+            Device().SetViewport(ZUN::SViewport());
+            EXPECT_EQ(1, Device().RecordLensDrops(kind, 1.0f, drops, 1, nullptr, 0, c.corners, c.cornerCount, refraction));
+            return Read();
+        };
+        const std::vector<Pixel> straight = lay(1, 0.0f), bent = lay(1, 0.2f), mud = lay(2, 0.0f), bentMud = lay(2, 0.2f);
+        std::printf("%s: left of the middle %d straight, %d bent; right %d straight, %d bent\n", c.where,
+                    brightness(At(straight, left, middle)), brightness(At(bent, left, middle)),
+                    brightness(At(straight, right, middle)), brightness(At(bent, right, middle)));
+        EXPECT_GE(brightness(At(bent, left, middle)), brightness(At(straight, left, middle)) + 150)
+            << "the bright side shows in the drop's left half";
+        EXPECT_LE(brightness(At(bent, right, middle)), brightness(At(straight, right, middle)) - 150)
+            << "and the dark side in its right";
+        EXPECT_LE(brightness(At(straight, left, middle)), brightness(At(straight, right, middle)) - 150)
+            << "laid straight, each half shows the side behind it";
+        // Outside the drop: the edge above and below it, and both sides well away from it.
+        const uint32_t outside[][2] = {{c.edge - 1, 20},  {c.edge, 20},     {c.edge - 1, kEdge - 20},
+                                       {c.edge, kEdge - 20}, {c.edge - 60, middle}, {c.edge + 60, middle}};
+        for (const auto& xy : outside) {
+            SCOPED_TRACE(testing::Message() << "at " << xy[0] << ", " << xy[1]);
+            const uint8_t scene = xy[0] < c.edge ? 0x20 : 0xE0;
+            ExpectColour(At(bent, xy[0], xy[1]), scene, scene, scene, 1);
+            ExpectColour(At(straight, xy[0], xy[1]), scene, scene, scene, 1);
+        }
+        for (const uint32_t x : {left, right}) {
+            const Pixel a = At(mud, x, middle), b = At(bentMud, x, middle);
+            EXPECT_EQ(brightness(a), brightness(b)) << "mud bends nothing";
+        }
+    }
+}
+
 // The backend measures how open the scene leaves a flare's sun (its depth read on the sprites'
 // disc and the glow's round it, the sky's taps open) and reports it under the flare's tag when
 // it lays the next flare: with the sun over the far half of the scene's depth it is open, over

@@ -2826,6 +2826,42 @@ TEST_F(WindowRender, FromTheCockpitTheRainsDropsLieOnTheWindscreenAndNotOnTheDas
     }
 }
 
+// From the test bike's cockpit (the committed window bike cockpit script) under the forest
+// stage's rain the drops lie on the bike's fly screen (Data/Cars/TestBike/CockpitScene.scene.xml's
+// "Glass_F", over the clocks, the road ahead seen through it) and nowhere else: not over the
+// clocks' face or the bar and its pad, which stand nearer or below it, nor over the road
+// beside the screen or the sky over it. Drawn over the whole picture (as on the camera's
+// lens, as from a cockpit without a screen) they would lie over all of those.
+TEST_F(WindowRender, FromTheBikesCockpitTheRainsDropsLieOnItsScreenAndNotOnItsClocksBarOrTheRoadBeside)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string forest = "--stage-stand-in=ForestStage --report";
+    std::string said;
+    Picture wet, dropless;
+    ASSERT_NO_FATAL_FAILURE(Shoot("window_bike_cockpit.txt", "Game+200", wet, {.extra = forest}));
+    EXPECT_NE(m_said.find("Qel2 bike looks: race 1: Ardena M1 drawn as TestBike"), std::string::npos) << m_said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceWorld.xml", WithoutLensDrops, dropless, said, "Game+200", forest));
+    const struct {
+        const char* name;
+        uint32_t area[4];
+        double least, most;
+    } areas[] = {
+        {"the screen", {540, 390, 750, 500}, 2.0, 60.0},
+        {"the clocks' face", {612, 545, 668, 578}, 0.0, 0.1},
+        {"the bar left of its pad", {410, 605, 520, 655}, 0.0, 0.1},
+        {"the bar's pad", {560, 590, 720, 650}, 0.0, 0.1},
+        {"the road left of the screen", {410, 380, 495, 560}, 0.0, 0.1},
+        {"the road right of the screen", {800, 380, 960, 560}, 0.0, 0.1},
+        {"the sky", {300, 100, 980, 200}, 0.0, 0.1},
+    };
+    for (const auto& a : areas) {
+        const double share = DropShareAgainst(wet, dropless, a.area[0], a.area[1], a.area[2], a.area[3]);
+        std::printf("bike screen: drops over %.2f %% of %s\n", share, a.name);
+        EXPECT_GE(share, a.least) << a.name;
+        EXPECT_LE(share, a.most) << a.name;
+    }
+}
+
 // The meadow stage's ford, seen across the road ahead of the car before the start (the
 // meadow standing in for the test stage): the race world's interactive water section draws
 // it mirroring the environment's pale sky by the Fresnel term, most along the far water, so
