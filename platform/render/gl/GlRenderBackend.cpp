@@ -2597,20 +2597,25 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
 
 void GlRenderBackend::Impl::LayRainStorm(CRenderDevice& device, ITexture* sceneDepth, const SRain& r)
 {
-    const GLuint depth = r.mistIntensity > 0.0f ? SceneDepthFor(device, sceneDepth ? sceneDepth->GetSerial() : 0u) : 0u;
-    RainStormVeil storm;
-    // No mist without the scene's depth to thicken it by.
-    if (depth) {
-        storm.mist = r.mistIntensity;
-        storm.density = r.mistDensity;
-    }
-    storm.flash = r.FlashShare();
-    if (!storm.Lays()) return;
     BindTargets(device, false);
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     const bool withCopy = pendingCopy.held && !pendingCopy.storm.Lays() && pendingCopy.framebuffer == GLuint(framebuffer) &&
                           pendingCopy.width == targetWidth && pendingCopy.height == targetHeight;
+    // The mist is laid only where it joins a pass that shades every pixel anyway, the graded
+    // copy: over a plain copy (which the driver makes without shading a pixel) or the bare
+    // target it would cost a full-screen pass of its own in every frame. No mist either
+    // without the scene's depth to thicken it by.
+    const bool mists = withCopy && pendingCopy.graded && r.mistIntensity > 0.0f;
+    const GLuint depth = mists ? SceneDepthFor(device, sceneDepth ? sceneDepth->GetSerial() : 0u) : 0u;
+    RainStormVeil storm;
+    if (depth) {
+        storm.mist = r.mistIntensity;
+        storm.density = r.mistDensity;
+    }
+    // The flash, in the frames the lightning shows, wherever the rain falls.
+    storm.flash = r.FlashShare();
+    if (!storm.Lays()) return;
     // The haze the storm lies over: the copy's own, else one of no share seen as the rain sees.
     SHaze none;
     none.nearStrength = none.farStrength = 0.0f;

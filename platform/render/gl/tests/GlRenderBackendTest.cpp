@@ -3317,9 +3317,9 @@ TEST_F(GlBackend, TheRainLaysThinPaleStreaksAndLeavesEveryOtherPixelAsItWas)
 // puts a pixel far from the eye) towards the mist's grey by the share its density gives that
 // distance, and leaves the near picture nearly as it was; its lightning's flash pales the whole
 // picture by the lightning's strength and its ambient together, the ambient alone when the
-// strength is 0, nothing in a frame with neither. Laid over the display alone, over a plain copy
-// just made or over a graded one; over a copy it is drawn in the copy's own pass (no draw more
-// than the same frame without the storm).
+// strength is 0, nothing in a frame with neither, over the display alone, over a plain copy
+// just made or over a graded one. The mist joins the graded copy's own pass (no draw more than
+// the same frame without it) and is left out where it would need a pass of its own.
 TEST_F(GlBackend, TheRainsMistGreysTheFarPictureAndItsLightningPalesTheFrameItFlashesIn)
 {
     constexpr float kNear = 0.2f;
@@ -3381,11 +3381,15 @@ TEST_F(GlBackend, TheRainsMistGreysTheFarPictureAndItsLightningPalesTheFrameItFl
         std::printf("rain's mist: green near %.1f far %.1f, without %.1f and %.1f; draws %u against %u\n",
                     nearGreen(misty), farGreen(misty), nearGreen(clear), farGreen(clear), mistyCalls, clearCalls);
         EXPECT_LT(farGreen(clear), 4.0) << "the streaks are faint";
-        EXPECT_NEAR(farGreen(misty) - farGreen(clear), 0.5 * mistGreen, 0.06 * mistGreen) << "the far picture greyed";
-        EXPECT_LT(nearGreen(misty) - nearGreen(clear), 0.05 * mistGreen) << "the near picture barely changed";
-        EXPECT_GT(nearGreen(misty), nearGreen(clear)) << "a little mist even near";
-        if (under == Under::kDisplay) EXPECT_EQ(mistyCalls, clearCalls + 1) << "the storm over the display: a pass of its own";
-        else EXPECT_EQ(mistyCalls, clearCalls) << "the storm in the copy's pass";
+        EXPECT_EQ(mistyCalls, clearCalls) << "no pass of its own";
+        if (under == Under::kGradedCopy) {
+            EXPECT_NEAR(farGreen(misty) - farGreen(clear), 0.5 * mistGreen, 0.06 * mistGreen) << "the far picture greyed";
+            EXPECT_LT(nearGreen(misty) - nearGreen(clear), 0.05 * mistGreen) << "the near picture barely changed";
+            EXPECT_GT(nearGreen(misty), nearGreen(clear)) << "a little mist even near";
+        } else {
+            EXPECT_EQ(0, std::memcmp(misty.data(), clear.data(), misty.size() * sizeof(Pixel)))
+                << "no shaded pass to join: no mist";
+        }
         // The flash: the lightning's strength and its ambient, the ambient alone, none.
         const std::vector<Pixel> flashed = frame(under, {0.0f, 0.0f, 0.3f, 0.05f});
         const std::vector<Pixel> ambient = frame(under, {0.0f, 0.0f, 0.0f, 0.05f});
