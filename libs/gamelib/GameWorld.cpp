@@ -573,25 +573,37 @@ void CGameWorld::UpdateNearObjectOccluder()
     m_capsule.axis = {m_nearMatrix.m[1][0], m_nearMatrix.m[1][1], m_nearMatrix.m[1][2]};
 }
 
-void CGameWorld::HandWaterItsWheels()
+void CGameWorld::SetWaterCars(const SWaterCar* cars, size_t count)
 {
-    auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(FindRenderSection(kInteractiveWaterSectionId));
-    CObject3d* target = water ? water->GetSlotObject() : nullptr;
-    if (!target) return;
-    GBox box;
-    if (!target->GetLocalBoundingBox(&box)) return;
+    m_waterCars.assign(cars, cars + (cars ? count : 0));
+}
+
+void CGameWorld::PushWaterWheels(const GBox& box, const GMatrix& place)
+{
     // The wheels stand at the box's bottom corners, an eighth of its length and width in.
     const float insetX = (box.max.x - box.min.x) * 0.125f, insetZ = (box.max.z - box.min.z) * 0.125f;
-    // The car's body is placed by the matrix it was handed as the near object with.
-    const GMatrix& place = target == m_pNearObject ? m_nearMatrix : target->GetWorldMatrix();
-    m_waterWheels.Clear();
     for (const float x : {box.min.x + insetX, box.max.x - insetX})
         for (const float z : {box.min.z + insetZ, box.max.z - insetZ}) {
             const GVector3 local{x, box.min.y, z};
             GVector3 at;
             D3DXVec3TransformCoord(&at, &local, &place);
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) continue;
             m_waterWheels.PushBack(GVector4{at.x, at.y, at.z, 0.0f});
         }
+}
+
+void CGameWorld::HandWaterItsWheels()
+{
+    auto* water = dynamic_cast<RenderLib::WaterInteractionRenderSection*>(FindRenderSection(kInteractiveWaterSectionId));
+    if (!water) return;
+    CObject3d* target = water->GetSlotObject();
+    GBox box;
+    const bool slotted = target && target->GetLocalBoundingBox(&box);
+    if (!slotted && m_waterCars.empty()) return;
+    m_waterWheels.Clear();
+    // The car's body is placed by the matrix it was handed as the near object with.
+    if (slotted) PushWaterWheels(box, target == m_pNearObject ? m_nearMatrix : target->GetWorldMatrix());
+    for (const SWaterCar& car : m_waterCars) PushWaterWheels(car.box, car.place);
     water->SetWheelPositions(&m_waterWheels);
     ++m_waterWheelHandOvers;
 }

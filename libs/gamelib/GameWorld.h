@@ -146,7 +146,17 @@ public:
     // pass puts the followed car there): before each update the world gives that section the
     // object's four wheels' contacts (the bottom corners of its local box where its world
     // matrix places it), which the water's simulation presses in.
-    // The wheels' contacts handed over last (x, y, z, 0 each).
+    // Every other car the race draws presses the water too: the race graphics hand the world,
+    // each frame, each such car's body box and the matrix placing it (the car in the slot never
+    // among them), whose four wheels follow the slot car's in the same hand-over. Copied.
+    struct SWaterCar {
+        GBox box;
+        GMatrix place = GMatrix::IDENTITY;
+    };
+    void SetWaterCars(const SWaterCar* cars, size_t count);
+    size_t GetWaterCarCount() const { return m_waterCars.size(); }
+    // The wheels' contacts handed over last (x, y, z, 0 each): the slot car's four, then each
+    // other car's.
     const CGrowableArray<GVector4>& GetWaterWheels() const { return m_waterWheels; }
     // Updates that handed the water section its wheels.
     uint32_t GetWaterWheelHandOvers() const { return m_waterWheelHandOvers; }
@@ -399,6 +409,10 @@ private:
     SBenderVolume m_bender;
     CGrowableArray<GVector4> m_waterWheels;
     uint32_t m_waterWheelHandOvers = 0;
+    std::vector<SWaterCar> m_waterCars;
+    // A car's four wheels (its box's bottom corners an eighth in, placed) onto m_waterWheels;
+    // a wheel placed at no number is left out.
+    void PushWaterWheels(const GBox& box, const GMatrix& place);
     // Set by the race's construction (on its loading thread), taken by the render side.
     mutable std::mutex m_lensDropsLock;
     struct SLensDropHandOver {

@@ -200,12 +200,12 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
         }
     }
     if (m_effectId == kRainEffect && m_bEnabled && device) {
-        const SRain rain = Rain();
+        const SRain rain = Rain(camera);
         // Rain of no strength in any layer draws nothing.
         bool falls = false;
         for (const SRain::Layer& layer : rain.layers) falls = falls || layer.intensity * rain.intensity > 0.0f;
         if (falls) {
-            device->RecordRain(rain);
+            device->RecordRain(rain, rain.mistIntensity > 0.0f ? Texture("SetSceneDepthTexture") : nullptr);
             drawn.rained = true;
         }
     }
@@ -245,7 +245,7 @@ int AfterFXBase::Render(CRenderDevice* device, CCamera* camera, int flag)
     return 1;
 }
 
-SRain AfterFXBase::Rain() const
+SRain AfterFXBase::Rain(const CCamera* camera) const
 {
     // Values out of range are held to what draws: a layer no more than full strength, no
     // negative speed; a value never set keeps the record's own.
@@ -264,6 +264,19 @@ SRain AfterFXBase::Rain() const
                                        finite(Value(kLayers[i][0], 2), 0.0f)};
         layer.speed = std::fmax(0.0f, std::fmin(1000.0f, finite(Value(kLayers[i][1]), layer.speed)));
         layer.intensity = std::fmax(0.0f, std::fmin(1.0f, finite(Value(kLayers[i][2]), layer.intensity)));
+    }
+    // The storm's terms held to what draws: shares of 0 .. 1, a density of no more than one a
+    // metre; a value never set (or no number) is none.
+    const auto share = [&](const char* setter) { return std::fmax(0.0f, std::fmin(1.0f, finite(Value(setter), 0.0f))); };
+    rain.lightning = share("SetLightingIntensity");
+    rain.lightningAmbient = share("SetLightingAmbient");
+    rain.mistDensity = share("SetMistDensity");
+    rain.mistIntensity = camera && rain.mistDensity > 0.0f ? share("SetMistIntensity") : 0.0f;
+    if (rain.mistIntensity > 0.0f) {
+        GMatrix viewProjection;
+        D3DXMatrixMultiply(&viewProjection, &camera->GetViewMatrix(), &camera->GetProjectionMatrix());
+        if (D3DXMatrixInverse(&rain.toWorld, nullptr, &viewProjection)) rain.eye = camera->GetWorldPosition();
+        else rain.toWorld = GMatrix::IDENTITY, rain.mistIntensity = 0.0f;
     }
     return rain;
 }

@@ -223,8 +223,9 @@ private:
     SVignette Vignette() const;
     // The haze its values describe, seen through the render's camera.
     SHaze Haze(const CCamera* camera) const;
-    // The rain its layers' values describe.
-    SRain Rain() const;
+    // The rain its layers' values describe, with the storm's lightning and mist (the mist seen
+    // through the camera given; none without one).
+    SRain Rain(const CCamera* camera = nullptr) const;
     // The bloom its values describe, into its "Initialize" pictures (glow, work).
     SBloom Bloom() const;
     // The ambient occlusion its values describe, seen through the render's camera.

@@ -209,6 +209,14 @@ float SHaze::ShareAt(float distance, float height) const
     return Clamp01(share);
 }
 
+float SRain::FlashShare() const { return Clamp01(lightning + lightningAmbient); }
+
+float SRain::MistShareAt(float distance) const
+{
+    if (!(distance > 0.0f) || !(mistDensity > 0.0f)) return 0.0f;
+    return Clamp01(mistIntensity) * (1.0f - std::exp(-mistDensity * distance));
+}
+
 float SBloom::ShareOf(float r, float g, float b) const
 {
     const float luminance = preMultiplier * (0.299f * r + 0.587f * g + 0.114f * b);
@@ -559,15 +567,18 @@ int CRenderDevice::RecordBlit(ITexture* source, const SColourGrade* grade)
     return 1;
 }
 
-int CRenderDevice::RecordRain(const SRain& rain)
+int CRenderDevice::RecordRain(const SRain& rain, ITexture* sceneDepth)
 {
     RenderEvent& e = Record(RenderEventKind::kRain);
     FillBound(e);
+    // The mist reads the scene's depth; without it none is laid.
+    e.value = sceneDepth ? sceneDepth->GetSerial() : 0u;
+    if (sceneDepth) sceneDepth->NoteRead(m_frame, LastEventIndex());
     m_rains.push_back(rain);
     e.m_pOwner = this;
     e.m_iBufferDraw = uint32_t(m_rains.size());
     NoteBoundWritten();
-    Emit(e);
+    Emit(e, sceneDepth);
     return 1;
 }
 

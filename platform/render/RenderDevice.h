@@ -92,7 +92,8 @@ enum class RenderEventKind : uint8_t {
     // The bound target hazed by each pixel's distance (RecordHaze): value = the depth read
     // (0: none); the haze (GetHaze).
     kHaze,
-    // Falling rain's streaks laid over the bound target (RecordRain): the rain (GetRain).
+    // Falling rain's streaks laid over the bound target (RecordRain): value = the scene's depth
+    // its mist reads (0: none); the rain (GetRain).
     kRain,
     // The bright parts of source glowed into the bloom's own picture (RecordBloom), not the
     // targets bound: value = that picture (0: none); the bloom (GetBloom).
@@ -287,6 +288,21 @@ struct SRain {
     float intensity = 1.0f;
     float time = 0.0f;
     Layer layers[4];
+    // The storm over the picture under the streaks: the lightning's flash (its strength and the
+    // ambient light it adds while it flashes, each 0 .. 1; the picture paled towards the flash's
+    // white by their sum) and the mist, a grey veil of `mistIntensity` (0 .. 1) at most that
+    // thickens with the distance d from the eye as 1 - exp(-mistDensity d), read from the scene's
+    // depth through `toWorld` (the camera's inverse view-projection) from `eye`.
+    float lightning = 0.0f;
+    float lightningAmbient = 0.0f;
+    float mistIntensity = 0.0f;
+    float mistDensity = 0.0f;
+    GMatrix toWorld = GMatrix::IDENTITY;
+    GVector3 eye{0.0f, 0.0f, 0.0f};
+    // The share (0 .. 1) the flash pales the picture by.
+    float FlashShare() const;
+    // The mist's share at that distance from the eye (0 .. 1).
+    float MistShareAt(float distance) const;
 };
 
 // One particle as drawn (RecordParticles): its centre in the world, its width and height in
@@ -650,7 +666,7 @@ public:
     // everywhere).
     int RecordHaze(ITexture* depth, const SHaze& haze);
     // Lays rain's streaks over the bound target (a kRain).
-    int RecordRain(const SRain& rain);
+    int RecordRain(const SRain& rain, ITexture* sceneDepth = nullptr);
     // Lays `count` drops over the bound target (a kLensDrops; none: nothing recorded), none of
     // them inside the wipers' swept quads (at most two are kept; a quad with a corner that is
     // no number is left out).

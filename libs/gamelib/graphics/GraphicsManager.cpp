@@ -714,7 +714,10 @@ void CXR_GraphicsManager::PassFrameToWorld(float frameTime, float steppedTime)
     if (!m_pWorld) return;
     // The world's special section works on the car the cameras follow (the race world's water
     // takes its wheels).
-    if (m_pRace) m_pWorld->PlaceInSpecialRenderSection(FollowedBodyTop());
+    if (m_pRace) {
+        m_pWorld->PlaceInSpecialRenderSection(FollowedBodyTop());
+        HandWaterTheOtherCars();
+    }
     m_pWorld->SetPlanarEnvMap(WantsPlanarEnvironment());
     m_pWorld->AnimateObjects(frameTime, SimulationTime(steppedTime));
     HandLensWipersToWorld();
@@ -734,6 +737,25 @@ void CXR_GraphicsManager::RunWipersUnderRain()
     for (CXR_BaseVehicle* vehicle : m_vehicles)
         if (GameCockpitGraphicComponent* cockpit = vehicle ? CockpitOf(*vehicle) : nullptr)
             if (!cockpit->AreWipersRunning()) cockpit->StartWipers();
+}
+
+void CXR_GraphicsManager::HandWaterTheOtherCars()
+{
+    std::vector<ZUN::CGameWorld::SWaterCar> cars;
+    for (CXR_BaseVehicle* vehicle : m_vehicles) {
+        if (!vehicle || vehicle == m_pCameraTarget) continue;
+        GraphicComponentInterface* body = Child(vehicle->GetGraphicComponent(), kVehicleKey);
+        const GCLib::BehaviourInput* input = body ? body->GetInput() : nullptr;
+        if (!input) continue;
+        m_scratchRoots.clear();
+        body->CollectRootObjects(&m_scratchRoots);
+        ZUN::CGameWorld::SWaterCar car;
+        if (m_scratchRoots.empty() || !m_scratchRoots.front() || !m_scratchRoots.front()->GetLocalBoundingBox(&car.box))
+            continue;
+        car.place = input->m_mWorld;
+        cars.push_back(car);
+    }
+    m_pWorld->SetWaterCars(cars.data(), cars.size());
 }
 
 void CXR_GraphicsManager::HandLensWipersToWorld()

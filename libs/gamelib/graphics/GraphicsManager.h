@@ -334,6 +334,10 @@ public:
     // From the cockpit the followed car's lens wipers sweep the world's lens drops (the right
     // one, then the left); from any other camera none do.
     void HandLensWipersToWorld();
+    // Every car the race draws but the followed one (whose body the world's special section
+    // holds) to the world, each body's box where its placement stands, so that their wheels
+    // press the stage's water too (CGameWorld::SetWaterCars).
+    void HandWaterTheOtherCars();
     CRace* GetRace() const { return m_pRace; }
 
     // The camera whose matrix and frustum the frame copies; null: the world's current camera.

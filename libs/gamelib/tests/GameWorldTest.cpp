@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 #include <set>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
@@ -467,6 +469,80 @@ TEST_F(RaceWorld, TheWaterTakesTheWheelsOfTheCarInTheSlotOfItsSpecialSection)
     }
     ZUN::ObjectRef::Release(first);
     ZUN::ObjectRef::Release(second);
+}
+
+// Every other car the race draws presses the water too: in the same hand-over as the slot
+// car's four wheels come each other car's four, where that car's own placement puts its box's
+// bottom corners an eighth in; a car placed at no number gives none, and with the slot empty
+// the other cars' wheels are still handed over. The cars are copied: the world keeps them
+// until the next hand.
+TEST_F(RaceWorld, TheWaterTakesTheWheelsOfEveryOtherCarTheRaceDrawsBesideTheSlotCars)
+{
+    auto* water = MemNew<RenderLib::WaterInteractionRenderSection>();
+    water->SetName("InteractiveWaterSection");
+    ASSERT_TRUE(world->AttachRenderSection("Water", water));
+    Frame();
+    auto* slotCar = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(slotCar);
+    slotCar->SetBoundingBox({{-0.8f, 0.0f, -2.0f}, {0.8f, 1.3f, 2.0f}});
+    ZUN::GMatrix at;
+    D3DXMatrixTranslation(&at, 10.0f, 0.5f, 0.0f);
+    slotCar->SetLocalMatrix(at);
+    world->ActivateForRace();
+    const auto placed = [](float x, float y, float z) {
+        CGameWorld::SWaterCar car;
+        car.box = {{-1.0f, -0.2f, -2.4f}, {1.0f, 1.2f, 2.4f}};
+        D3DXMatrixTranslation(&car.place, x, y, z);
+        return car;
+    };
+    CGameWorld::SWaterCar noNumber = placed(0.0f, 0.0f, 0.0f);
+    noNumber.place(3, 0) = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        ZUN::CObject3d* slot;
+        std::vector<CGameWorld::SWaterCar> others;
+        size_t wheels;
+        uint32_t handOvers;
+    };
+    const Case cases[] = {
+        {"the slot car alone", slotCar, {}, 4, 1},
+        {"and a second car in the ford", slotCar, {placed(-20.0f, 0.3f, 30.0f)}, 8, 2},
+        {"and one at no number", slotCar, {placed(-20.0f, 0.3f, 30.0f), noNumber}, 8, 3},
+        {"the slot empty", nullptr, {placed(-20.0f, 0.3f, 30.0f)}, 4, 4},
+        {"nothing at all", nullptr, {}, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(world->PlaceInSpecialRenderSection(c.slot));
+        world->SetWaterCars(c.others.data(), c.others.size());
+        EXPECT_EQ(world->GetWaterCarCount(), c.others.size());
+        Frame();
+        EXPECT_EQ(world->GetWaterWheelHandOvers(), c.handOvers);
+        const auto& wheels = world->GetWaterWheels();
+        ASSERT_EQ(wheels.Count(), c.wheels);
+        if (c.handOvers == 4 && c.others.empty()) continue; // the last hand-over's wheels kept
+        size_t first = 0;
+        if (c.slot) {
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_FLOAT_EQ(wheels[i].y, 0.5f);
+                EXPECT_NEAR(std::fabs(wheels[i].x - 10.0f), 0.6f, 1e-5f);
+            }
+            first = 4;
+        }
+        // The second car's: its box's bottom (0.3 - 0.2) under it, 0.75 m across and 1.8 m
+        // along from its middle.
+        float minZ = 1e9f, maxZ = -1e9f;
+        for (size_t i = first; i < wheels.Count(); ++i) {
+            EXPECT_FLOAT_EQ(wheels[i].y, 0.1f);
+            EXPECT_NEAR(std::fabs(wheels[i].x + 20.0f), 0.75f, 1e-5f);
+            minZ = std::min(minZ, wheels[i].z), maxZ = std::max(maxZ, wheels[i].z);
+        }
+        if (wheels.Count() > first) {
+            EXPECT_FLOAT_EQ(minZ, 28.2f);
+            EXPECT_FLOAT_EQ(maxZ, 31.8f);
+        }
+    }
+    ZUN::ObjectRef::Release(slotCar);
 }
 
 TEST_F(RaceWorld, TheDeviceSettingIsSavedOnceAndRestoredOnlyWhenSaved)

@@ -841,6 +841,78 @@ TEST(Rain, ItsRenderRecordsTheStreaksLayersWhileItFalls)
     }
 }
 
+// The storm goes with the streaks: the lightning of the rain's time (its density times the
+// flicker term) and its ambient while that term is above 0, neither in a frame where it is 0;
+// the mist's intensity and density, seen through the camera (its eye; its inverse
+// view-projection, which takes the far plane's middle to the far distance ahead), reading the
+// scene's depth the section hands the effect. Values out of range are held to what draws; a
+// mist of no number or with no depth to read lays nothing.
+TEST(Rain, ItsRecordCarriesTheLightningOfItsTimeAndTheMistSeenThroughTheCamera)
+{
+    const float flashing = CXR_Rain::Lightning(0.5f);
+    ASSERT_GT(flashing, 0.0f);
+    ASSERT_EQ(CXR_Rain::Lightning(0.0f), 0.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float time, density, ambient, mist, mistDensity;
+        bool depth;
+        float lightning, recordedAmbient, recordedMist, recordedDensity;
+    };
+    const Case cases[] = {
+        {"dark at the start", 0.0f, 0.4f, 0.05f, 0.35f, 0.035f, true, 0.0f, 0.0f, 0.35f, 0.035f},
+        {"flashing", 0.5f, 0.4f, 0.05f, 0.35f, 0.035f, true, 0.4f * flashing, 0.05f, 0.35f, 0.035f},
+        {"flashing at no density", 0.5f, 0.0f, 0.05f, 0.35f, 0.035f, true, 0.0f, 0.05f, 0.35f, 0.035f},
+        {"out of range", 0.5f, 90.0f, -1.0f, 3.0f, 7.0f, true, 1.0f, 0.0f, 1.0f, 1.0f},
+        {"mist of no number", 0.5f, 0.4f, 0.05f, nan, nan, true, 0.4f * flashing, 0.05f, 0.0f, 0.0f},
+        {"no depth to read", 0.5f, 0.4f, 0.05f, 0.35f, 0.035f, false, 0.4f * flashing, 0.05f, 0.35f, 0.035f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CXR_Rain rain;
+        rain.CreateEffect();
+        CXR_Rain::SXR_Params p;
+        p.Active = true;
+        p.LightingDensity = c.density;
+        p.LightingAmbient = c.ambient;
+        p.m_fMistIntensity = c.mist;
+        p.m_fMistDensity = c.mistDensity;
+        rain.SetParams(p);
+        ZUN::CCamera camera;
+        camera.SetProjection(1.0f, 1.5f, 0.5f, 200.0f);
+        ZUN::GMatrix placed = Facing(0.0f, 0.0f, 1.0f);
+        placed.SetTranslation(ZUN::GVector3{3.0f, 1.0f, -2.0f});
+        camera.SetLocalMatrix(placed);
+        auto* depth = new ZUN::CTexture2D;
+        ZUN::ObjectRef::AddRef(depth);
+        if (c.depth) rain.GetEffect()->SetTexture("SetSceneDepthTexture", depth);
+        ZUN::CRenderDevice device;
+        rain.Update(&camera, c.time);
+        rain.Render(&device, &camera);
+        const ZUN::RenderEvent* recorded = nullptr;
+        for (const ZUN::RenderEvent& e : device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kRain) recorded = &e;
+        ASSERT_NE(recorded, nullptr);
+        const ZUN::SRain& r = recorded->GetRain();
+        EXPECT_FLOAT_EQ(r.lightning, c.lightning);
+        EXPECT_FLOAT_EQ(r.lightningAmbient, c.recordedAmbient);
+        EXPECT_FLOAT_EQ(r.mistIntensity, c.recordedMist);
+        EXPECT_FLOAT_EQ(r.mistDensity, c.recordedDensity);
+        EXPECT_EQ(recorded->value, c.depth && c.recordedMist > 0.0f ? depth->GetSerial() : 0u) << "the depth the mist reads";
+        if (c.recordedMist > 0.0f) {
+            EXPECT_FLOAT_EQ(r.eye.x, 3.0f);
+            EXPECT_FLOAT_EQ(r.eye.z, -2.0f);
+            ZUN::GVector3 far;
+            const ZUN::GVector3 farMiddle{0.0f, 0.0f, 1.0f};
+            D3DXVec3TransformCoord(&far, &farMiddle, &r.toWorld);
+            EXPECT_NEAR(far.x, 3.0f, 1e-2f);
+            EXPECT_NEAR(far.z, -2.0f + 200.0f, 0.5f) << "the far plane ahead";
+        }
+        rain.GetEffect()->ClearAll();
+        ZUN::ObjectRef::Release(depth);
+    }
+}
+
 TEST(MotionBlur, ATargetAtRestGivesThePreviousViewOfNow)
 {
     CXR_MotionBlur blur;

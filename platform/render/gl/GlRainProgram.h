@@ -33,4 +33,9 @@ extern const char kRainVertex[];
 // road and the sky between streaks keep their own colour.
 extern const char kRainFragment[];
 
+// The storm under the streaks (laid with the haze): the mist's grey, thickening with the
+// distance, and the lightning's pale flash over the whole picture (red, green, blue, 0 .. 1).
+constexpr float kRainMistColour[3] = {0.74f, 0.76f, 0.79f};
+constexpr float kRainFlashColour[3] = {0.93f, 0.95f, 1.0f};
+
 } // namespace ZUN

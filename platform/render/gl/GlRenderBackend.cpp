@@ -285,11 +285,24 @@ vec3 ScenePoint(vec2 uv)
 // The haze (SHaze) at a pixel (after kScenePoint): its point's distance from the eye and its
 // height giving the haze's colour and share (Haze: colour, share). Shares = (near strength,
 // far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone, near, far, horizon).
+// The rain's storm lies over the haze as two more veils, one colour and share for the three:
+// StormVeil = (the mist's most share, its density a metre, the lightning's flash share, unused),
+// the mist grey (MistColour) thickening with the distance, the flash (FlashColour) over all.
 const char kHazeFunctions[] = R"(uniform vec4 Shares;
 uniform vec4 Distances;
 uniform vec3 NearColour;
 uniform vec3 FarColour;
+uniform vec4 StormVeil;
+uniform vec3 MistColour;
+uniform vec3 FlashColour;
 float Ramp(float x, float a, float b) { return b > a ? clamp((x - a) / (b - a), 0.0, 1.0) : (x >= a ? 1.0 : 0.0); }
+// One veil (colour, share) laid over another as one: what both laid in turn would make.
+vec4 VeilOver(vec4 under, vec4 over)
+{
+    float a = 1.0 - (1.0 - under.a) * (1.0 - over.a);
+    vec3 c = a > 0.0 ? (under.rgb * under.a * (1.0 - over.a) + over.rgb * over.a) / a : over.rgb;
+    return vec4(c, a);
+}
 vec4 Haze(vec2 uv)
 {
     vec3 world = ScenePoint(uv);
@@ -302,7 +315,10 @@ vec4 Haze(vec2 uv)
         float horizon = Shares.w > 0.5 ? Distances.w : Eye.y + Distances.w;
         share *= 1.0 - clamp((world.y - horizon) / Shares.z, 0.0, 1.0);
     }
-    return vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+    vec4 veil = vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+    if (StormVeil.x > 0.0) veil = VeilOver(veil, vec4(MistColour, StormVeil.x * (1.0 - exp(-StormVeil.y * distance))));
+    if (StormVeil.z > 0.0) veil = VeilOver(veil, vec4(FlashColour, StormVeil.z));
+    return veil;
 }
 )";
 
@@ -649,6 +665,19 @@ struct GlRenderBackend::Impl {
     // A graded copy with its haze is held a step further: when the picture it makes is shown
     // next as it is (a plain copy over the whole display), the display takes the graded
     // picture by a framebuffer copy, not a pass of its own.
+    // The rain's mist and lightning as they are laid over the picture with the haze (the haze
+    // programs' StormVeil): none while both shares are 0.
+    struct RainStormVeil {
+        float mist = 0.0f, density = 0.0f, flash = 0.0f;
+        bool Lays() const { return mist > 0.0f || flash > 0.0f; }
+    };
+    // The storm the haze programs lay while a held copy is drawn (none at any other time).
+    RainStormVeil stormDrawn;
+    struct StormScope {
+        Impl& g;
+        StormScope(Impl& impl, const RainStormVeil& storm) : g(impl) { g.stormDrawn = storm; }
+        ~StormScope() { g.stormDrawn = RainStormVeil(); }
+    };
     struct PendingCopy {
         bool held = false;
         GLuint texture = 0, framebuffer = 0;
@@ -661,6 +690,7 @@ struct GlRenderBackend::Impl {
         bool hazed = false;
         SHaze haze;
         GLuint hazeDepth = 0;
+        RainStormVeil storm; // the rain's mist and flash laid with the haze
         bool TexelForPixel() const { return width > 0 && sourceWidth == width && sourceHeight == height; }
     } pendingCopy;
     void FlushCopy();
@@ -842,7 +872,11 @@ struct GlRenderBackend::Impl {
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
     void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
-    void DrawRain(CRenderDevice& device, const SRain& rain);
+    // The storm's mist and flash first: taken by the held copy into its pass when there is one
+    // into the same target (the copy then drawn), else laid over the target with the haze's
+    // program; then the streaks.
+    void DrawRain(CRenderDevice& device, ITexture* sceneDepth, const SRain& rain);
+    void LayRainStorm(CRenderDevice& device, ITexture* sceneDepth, const SRain& rain);
     // The rain's instances: its streaks, four floats each, in a buffer of their own.
     GLuint rainVao = 0, rainBuffer = 0;
     std::vector<GLfloat> rainColumns;
@@ -1890,6 +1924,9 @@ void GlRenderBackend::Impl::SetHazeUniforms(Program& program, const SHaze& h, GL
     glUniform3f(program.Uniform("Eye"), h.eye.x, h.eye.y, h.eye.z);
     glUniform3f(program.Uniform("NearColour"), h.nearColour.r / 255.0f, h.nearColour.g / 255.0f, h.nearColour.b / 255.0f);
     glUniform3f(program.Uniform("FarColour"), h.farColour.r / 255.0f, h.farColour.g / 255.0f, h.farColour.b / 255.0f);
+    glUniform4f(program.Uniform("StormVeil"), stormDrawn.mist, stormDrawn.density, stormDrawn.flash, 0.0f);
+    glUniform3f(program.Uniform("MistColour"), kRainMistColour[0], kRainMistColour[1], kRainMistColour[2]);
+    glUniform3f(program.Uniform("FlashColour"), kRainFlashColour[0], kRainFlashColour[1], kRainFlashColour[2]);
     glUniform1f(program.Uniform("HasDepth"), depth ? 1.0f : 0.0f);
     glUniform1i(program.Uniform("Depth"), depthUnit);
     NoteDepthRead(depth);
@@ -2011,6 +2048,7 @@ void GlRenderBackend::Impl::FlushCopy()
     if (!pendingCopy.held) return;
     const PendingCopy copy = pendingCopy;
     pendingCopy = PendingCopy();
+    const StormScope storm(*this, copy.storm);
     if (TakesBlurIn(copy) && DrawGradedCopyWithBlur(copy)) return;
     // The blur held is drawn before the copy that may read it.
     FlushBlur();
@@ -2078,6 +2116,7 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     BindTargets(device);
     const PendingCopy copy = pendingCopy;
     pendingCopy = PendingCopy();
+    const StormScope storm(*this, copy.storm);
     GLuint shown = copy.framebuffer;
     if (TakesBlurIn(copy) && DrawGradedCopyWithBlur(copy)) {
         shown = blurFbo;
@@ -2158,8 +2197,8 @@ bool GlRenderBackend::Impl::BlurWaitsThrough(const RenderEvent& e, const ITextur
     if (e.kind == RenderEventKind::kLuminanceMeasure) return readsTarget;
     // The copy of the blurred picture: held itself, and drawn with the blur or after it.
     if (e.kind == RenderEventKind::kBlit) return readsTarget;
-    // A haze laid over the held copy is drawn with it.
-    if (e.kind == RenderEventKind::kHaze) return pendingCopy.held;
+    // A haze laid over the held copy is drawn with it, and so is the rain's storm.
+    if (e.kind == RenderEventKind::kHaze || e.kind == RenderEventKind::kRain) return pendingCopy.held;
     return false;
 }
 
@@ -2583,8 +2622,80 @@ void GlRenderBackend::Impl::DrawAmbientOcclusion(CRenderDevice& device, ITexture
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, const SRain& r)
+void GlRenderBackend::Impl::LayRainStorm(CRenderDevice& device, ITexture* sceneDepth, const SRain& r)
 {
+    BindTargets(device, false);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    const bool withCopy = pendingCopy.held && !pendingCopy.storm.Lays() && pendingCopy.framebuffer == GLuint(framebuffer) &&
+                          pendingCopy.width == targetWidth && pendingCopy.height == targetHeight;
+    // The mist is laid only where it joins a pass that shades every pixel anyway, the graded
+    // copy: over a plain copy (which the driver makes without shading a pixel) or the bare
+    // target it would cost a full-screen pass of its own in every frame. No mist either
+    // without the scene's depth to thicken it by.
+    const bool mists = withCopy && pendingCopy.graded && r.mistIntensity > 0.0f;
+    const GLuint depth = mists ? SceneDepthFor(device, sceneDepth ? sceneDepth->GetSerial() : 0u) : 0u;
+    RainStormVeil storm;
+    if (depth) {
+        storm.mist = r.mistIntensity;
+        storm.density = r.mistDensity;
+    }
+    // The flash, in the frames the lightning shows, wherever the rain falls.
+    storm.flash = r.FlashShare();
+    if (!storm.Lays()) return;
+    // The haze the storm lies over: the copy's own, else one of no share seen as the rain sees.
+    SHaze none;
+    none.nearStrength = none.farStrength = 0.0f;
+    none.toWorld = r.toWorld;
+    none.eye = r.eye;
+    if (withCopy && pendingCopy.graded) {
+        if (!pendingCopy.hazed) {
+            pendingCopy.hazed = true;
+            pendingCopy.haze = none;
+            pendingCopy.hazeDepth = depth;
+        } else if (!pendingCopy.hazeDepth) {
+            // A haze read without the depth keeps its look: the flash alone joins it.
+            storm.mist = 0.0f;
+        }
+        if (storm.Lays()) pendingCopy.storm = storm;
+        return;
+    }
+    const PendingCopy copy = withCopy ? pendingCopy : PendingCopy();
+    if (withCopy) pendingCopy = PendingCopy();
+    else FlushCopy();
+    BindTargets(device, false);
+    BeginWholeTarget();
+    // The copy and the storm in one pass, unblended; else the storm over the whole target,
+    // blended by its share (the target's alpha stays).
+    Program& program = withCopy ? hazedCopy : haze;
+    if (withCopy) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    }
+    glUseProgram(program.id);
+    glUniform1i(program.Uniform("Texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
+    glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    {
+        const StormScope scope(*this, storm);
+        SetHazeUniforms(program, none, depth, 1);
+    }
+    DrawStrip();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, ITexture* sceneDepth, const SRain& r)
+{
+    LayRainStorm(device, sceneDepth, r);
+    // A copy held that took no storm is drawn before the streaks go over it.
+    FlushCopy();
     BindTargets(device);
     const float aspect = targetHeight ? float(targetWidth) / float(targetHeight) : 1.0f;
     GLfloat layers[12];
@@ -3873,11 +3984,12 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
         g.FlushCopyShown(device);
         return;
     }
-    // The held copy waits through events that draw nothing (bindings, states, transforms).
+    // The held copy waits through events that draw nothing (bindings, states, transforms), and
+    // for the rain, whose mist and flash it may take (DrawRain draws it then).
     switch (e.kind) {
     case RenderEventKind::kClear: case RenderEventKind::kResolve: case RenderEventKind::kSprite2d:
     case RenderEventKind::kBlit: case RenderEventKind::kVignette: case RenderEventKind::kMotionBlur:
-    case RenderEventKind::kRain: case RenderEventKind::kLensDrops: case RenderEventKind::kParticles:
+    case RenderEventKind::kLensDrops: case RenderEventKind::kParticles:
     case RenderEventKind::kFlare: case RenderEventKind::kBloom: case RenderEventKind::kDraw:
     case RenderEventKind::kAmbientOcclusion: case RenderEventKind::kDepthInversion:
     case RenderEventKind::kLuminanceMeasure: g.FlushCopy(); break;
@@ -3923,7 +4035,7 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
     case RenderEventKind::kVignette: g.DrawVignette(device, e.GetVignette()); break;
     case RenderEventKind::kMotionBlur: g.DrawMotionBlur(device, source, e.value, e.GetMotionBlur()); break;
     case RenderEventKind::kHaze: g.DrawHaze(device, source, e.GetHaze()); break;
-    case RenderEventKind::kRain: g.DrawRain(device, e.GetRain()); break;
+    case RenderEventKind::kRain: g.DrawRain(device, source, e.GetRain()); break;
     case RenderEventKind::kLensDrops: g.DrawLensDrops(device, e); break;
     case RenderEventKind::kParticles: g.DrawParticles(device, e); break;
     case RenderEventKind::kFlare: g.DrawFlare(device, e, source); break;

@@ -129,6 +129,22 @@ TEST_F(WaterWaves, AWheelInTheWaterSendsWavesOutThatDieDownWithinTheirLimitsAndT
         EXPECT_NEAR(m_water->GetWaveHeightAt(x, x * 0.5f), 0.0f, 0.001f) << x;
 }
 
+// Two cars in the water at once, the second's four wheels handed after the first's: each car
+// presses the water down under its own wheels, and the water between them is not pressed.
+TEST_F(WaterWaves, EveryCarsWheelsPressTheWaterWhereTheyStand)
+{
+    Wheels({GVector4{100.0f - 12.0f, kLevel, -1.5f, 0.3f}, GVector4{100.0f - 12.0f, kLevel, 1.5f, 0.3f},
+            GVector4{100.0f - 10.0f, kLevel, -1.5f, 0.3f}, GVector4{100.0f - 10.0f, kLevel, 1.5f, 0.3f},
+            GVector4{100.0f + 10.0f, kLevel, 8.5f, 0.3f}, GVector4{100.0f + 10.0f, kLevel, 11.5f, 0.3f},
+            GVector4{100.0f + 12.0f, kLevel, 8.5f, 0.3f}, GVector4{100.0f + 12.0f, kLevel, 11.5f, 0.3f}});
+    Run(0.2f);
+    for (const float x : {-12.0f, -10.0f})
+        for (const float z : {-1.5f, 1.5f}) EXPECT_LT(m_water->GetWaveHeightAt(x, z), -0.05f) << "the first car's wheel " << x << ", " << z;
+    for (const float x : {10.0f, 12.0f})
+        for (const float z : {8.5f, 11.5f}) EXPECT_LT(m_water->GetWaveHeightAt(x, z), -0.05f) << "the second car's wheel " << x << ", " << z;
+    EXPECT_NEAR(m_water->GetWaveHeightAt(0.0f, 5.0f), 0.0f, 1e-6f) << "between the cars the wave has not come yet";
+}
+
 TEST_F(WaterWaves, WheelsOutOfTheWaterAndBadValuesMoveNothing)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();

@@ -41,6 +41,7 @@
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/VertexDeclaration.h"
 #include "platform/render/gl/GlDisplayWindow.h"
+#include "platform/render/gl/GlRainProgram.h"
 #include "platform/render/gl/tests/PngRead.h"
 #include "platform/window/SkinWindow.h"
 
@@ -3447,6 +3448,101 @@ TEST_F(GlBackend, TheRainLaysThinPaleStreaksAndLeavesEveryOtherPixelAsItWas)
     EXPECT_NE(0, std::memcmp(first.data(), later.data(), first.size() * sizeof(Pixel))) << "the rain falls";
     const std::vector<Pixel> dry = rainAt(3.0f, 0.0f);
     for (uint32_t i = 0; i < kEdge * kEdge; ++i) ASSERT_EQ(0x40, dry[i].r) << i;
+}
+
+// The rain's storm under its streaks. Its mist greys the far picture (where the scene's depth
+// puts a pixel far from the eye) towards the mist's grey by the share its density gives that
+// distance, and leaves the near picture nearly as it was; its lightning's flash pales the whole
+// picture by the lightning's strength and its ambient together, the ambient alone when the
+// strength is 0, nothing in a frame with neither, over the display alone, over a plain copy
+// just made or over a graded one. The mist joins the graded copy's own pass (no draw more than
+// the same frame without it) and is left out where it would need a pass of its own.
+TEST_F(GlBackend, TheRainsMistGreysTheFarPictureAndItsLightningPalesTheFrameItFlashesIn)
+{
+    constexpr float kNear = 0.2f;
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(kNear, scene, depth));
+    ZUN::CTexture2D* red = MakeRedOnGreyTarget(0, 0, 64, 32);
+    ASSERT_NE(nullptr, red);
+    // Looking down +z from the origin, from 1 m to 100 m: the top half about 1.25 m away, the
+    // foot at 100 m and more.
+    ZUN::GMatrix projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+    ZUN::SColourGrade plainGrade;
+    struct Storm {
+        float mist, density, lightning, ambient;
+    };
+    enum class Under { kDisplay, kPlainCopy, kGradedCopy };
+    uint32_t drawCalls = 0;
+    const auto frame = [&](Under under, const Storm& storm) {
+        // The draws counted are this frame's alone.
+        Device().Present();
+        ClearTo(0xFFFF0000u);
+        if (under != Under::kDisplay) EXPECT_EQ(1, Device().RecordBlit(red, under == Under::kGradedCopy ? &plainGrade : nullptr));
+        ZUN::SRain rain;
+        rain.time = 2.0f;
+        // Faint streaks: the storm's share is what the frame's pixels tell.
+        for (ZUN::SRain::Layer& layer : rain.layers) layer.intensity = 0.01f;
+        rain.mistIntensity = storm.mist;
+        rain.mistDensity = storm.density;
+        rain.lightning = storm.lightning;
+        rain.lightningAmbient = storm.ambient;
+        EXPECT_TRUE(D3DXMatrixInverse(&rain.toWorld, nullptr, &projection));
+        EXPECT_EQ(1, Device().RecordRain(rain, depth));
+        const std::vector<Pixel> p = Read();
+        Device().Present();
+        drawCalls = Backend().GetDrawCalls();
+        return p;
+    };
+    // The mean green of a band of rows across the middle of the picture (red has none: the
+    // veils' own).
+    const auto green = [](const std::vector<Pixel>& p, uint32_t from, uint32_t to) {
+        double sum = 0.0;
+        for (uint32_t y = from; y < to; ++y)
+            for (uint32_t x = kEdge / 4; x < 3 * kEdge / 4; ++x) sum += At(p, x, y).g;
+        return sum / double((to - from) * (kEdge / 2));
+    };
+    const auto nearGreen = [&](const std::vector<Pixel>& p) { return green(p, 40, 90); };
+    const auto farGreen = [&](const std::vector<Pixel>& p) { return green(p, 170, 220); };
+    // The mist's most share, a half, at 100 m: 0.5 (1 - e^-5) of its grey's green; near, 1.25 m
+    // off, 0.5 (1 - e^-0.06), about 3 %.
+    const double mistGreen = 255.0 * double(ZUN::kRainMistColour[1]);
+    const double flashGreen = 255.0 * double(ZUN::kRainFlashColour[1]);
+    for (const Under under : {Under::kDisplay, Under::kPlainCopy, Under::kGradedCopy}) {
+        SCOPED_TRACE(under == Under::kDisplay ? "over the display" : under == Under::kPlainCopy ? "over a plain copy" : "over a graded copy");
+        const std::vector<Pixel> clear = frame(under, {0.0f, 0.0f, 0.0f, 0.0f});
+        const uint32_t clearCalls = drawCalls;
+        const std::vector<Pixel> misty = frame(under, {0.5f, 0.05f, 0.0f, 0.0f});
+        const uint32_t mistyCalls = drawCalls;
+        std::printf("rain's mist: green near %.1f far %.1f, without %.1f and %.1f; draws %u against %u\n",
+                    nearGreen(misty), farGreen(misty), nearGreen(clear), farGreen(clear), mistyCalls, clearCalls);
+        EXPECT_LT(farGreen(clear), 4.0) << "the streaks are faint";
+        EXPECT_EQ(mistyCalls, clearCalls) << "no pass of its own";
+        if (under == Under::kGradedCopy) {
+            EXPECT_NEAR(farGreen(misty) - farGreen(clear), 0.5 * mistGreen, 0.06 * mistGreen) << "the far picture greyed";
+            EXPECT_LT(nearGreen(misty) - nearGreen(clear), 0.05 * mistGreen) << "the near picture barely changed";
+            EXPECT_GT(nearGreen(misty), nearGreen(clear)) << "a little mist even near";
+        } else {
+            EXPECT_EQ(0, std::memcmp(misty.data(), clear.data(), misty.size() * sizeof(Pixel)))
+                << "no shaded pass to join: no mist";
+        }
+        // The flash: the lightning's strength and its ambient, the ambient alone, none.
+        const std::vector<Pixel> flashed = frame(under, {0.0f, 0.0f, 0.3f, 0.05f});
+        const std::vector<Pixel> ambient = frame(under, {0.0f, 0.0f, 0.0f, 0.05f});
+        const std::vector<Pixel> dark = frame(under, {0.0f, 0.0f, 0.0f, 0.0f});
+        for (const bool far : {false, true}) {
+            const auto band = [&](const std::vector<Pixel>& p) { return far ? farGreen(p) : nearGreen(p); };
+            EXPECT_NEAR(band(flashed) - band(dark), 0.35 * flashGreen, 4.0) << (far ? "far" : "near");
+            EXPECT_NEAR(band(ambient) - band(dark), 0.05 * flashGreen, 2.0) << (far ? "far" : "near");
+        }
+        EXPECT_GT(int(At(flashed, 128, 60).r) + At(flashed, 128, 60).b, int(At(ambient, 128, 60).r) + At(ambient, 128, 60).b)
+            << "brighter with the lightning than with its ambient alone";
+        EXPECT_EQ(0, std::memcmp(dark.data(), clear.data(), dark.size() * sizeof(Pixel))) << "no flash, no change";
+    }
+    ZUN::ObjectRef::Release(red);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
 }
 
 // The upscaler's render stretches its input (its first "Initialize" picture) over the bound
