@@ -3774,9 +3774,13 @@ bool TreeGreen(const uint8_t* p)
 TEST_F(WindowRender, TheRainStagesInstancedTreesStandWhereTheTreesDrawnOneByOneStood)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
-    const Shooting forest{.extra = "--stage-stand-in=ForestStage"};
+    const std::string forest = "--stage-stand-in=ForestStage";
     Picture instanced, apart;
-    ASSERT_NO_FATAL_FAILURE(Shoot("window_race_bonfire.txt", "Game+150", instanced, forest));
+    // Both runs without the rain's drops on the lens, which fall otherwise in each run and
+    // show the picture behind them bent: only the trees' own pixels are compared.
+    m_script = QEL2_SCRIPTS "/window_race_bonfire.txt";
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceWorld.xml", WithoutLensDrops, instanced, said, "Game+150", forest));
     const std::filesystem::path made = m_folder / "apart";
     const std::filesystem::path files = made / "files", installation = made / "installation";
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
@@ -3789,17 +3793,22 @@ TEST_F(WindowRender, TheRainStagesInstancedTreesStandWhereTheTreesDrawnOneByOneS
                        " --road=Road.dds >/dev/null"));
     ASSERT_EQ(0, Shell(std::string(SCENETOOL " build ") + (made / "Apart.scene.xml").string() + " " +
                        (files / "Data" / "Tracks" / "ForestStage" / "ForestStage.bin").string() + " >/dev/null"));
+    std::ifstream worldIn(std::string(QEL2_FILES "/Data/Tracks/RaceWorld.xml"));
+    std::string world((std::istreambuf_iterator<char>(worldIn)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WithoutLensDrops(world));
+    std::ofstream(made / "RaceWorld.xml") << world;
+    ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + (made / "RaceWorld.xml").string() + " " +
+                       (files / "Data" / "Tracks" / "RaceWorld.bml").string()));
     std::filesystem::create_directories(installation);
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
                        " >/dev/null"));
     std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
     m_installation = installation.string();
-    Shoot("window_race_bonfire.txt", "Game+150", apart, forest);
+    Shoot("", "Game+150", apart, {.extra = forest});
     m_installation = QEL2_SAMPLE;
     if (HasFatalFailure()) return;
     // Over the view above the car and between the HUD's panels: the trees along the road, in
-    // bands 16 pixels wide across (the rain's drops on the lens fall otherwise in each run,
-    // over a twentieth of the trees' pixels).
+    // bands 16 pixels wide across.
     constexpr uint32_t kLeft = 80, kRight = 976, kBand = 16;
     std::vector<uint32_t> bandInstanced((kRight - kLeft) / kBand), bandApart((kRight - kLeft) / kBand);
     uint64_t greenInstanced = 0, greenApart = 0, greenBoth = 0;
