@@ -35,6 +35,10 @@ enum eParamSemantic : uint32_t {
     kSemanticDiffuseContrast = 0x2952626F,
     kSemanticVertexPaint = 0x210395A3,
     kSemanticGlobalIllumination = 0x012E0385,
+    // The colour the ambient light takes towards the horizon (on faces turned sideways), and
+    // the sky's own light from above (its colour times its strength in alpha).
+    kSemanticHorizonColour = 0x0824060D,
+    kSemanticSkyLight = 0x535329EB,
 };
 
 class ParamSemantic {
