@@ -31,6 +31,9 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     // Mid-grey leaves the ambient light at the horizon as it is overhead; no sky light.
     {Graphics::kSemanticHorizonColour, "HorizonColour", 16, {0.5f, 0.5f, 0.5f, 1.0f}},
     {Graphics::kSemanticSkyLight, "SkyLight", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    // The shadow map's plain comparison.
+    {Graphics::kSemanticShadowExpStrength, "ShadowExpStrength", 4, {0.0f}},
+    {Graphics::kSemanticShadowExpBias, "ShadowExpBias", 4, {0.0f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

@@ -39,6 +39,10 @@ enum eParamSemantic : uint32_t {
     // the sky's own light from above (its colour times its strength in alpha).
     kSemanticHorizonColour = 0x0824060D,
     kSemanticSkyLight = 0x535329EB,
+    // How hard a shadow falls off behind its caster in the shadow map's depth (none: the plain
+    // comparison), and the lift given to every shadowed point's light before it.
+    kSemanticShadowExpStrength = 0x483A33A9,
+    kSemanticShadowExpBias = 0x06C86816,
 };
 
 class ParamSemantic {

@@ -592,11 +592,12 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingO
     material.SetEffect(nullptr);
 }
 
-// The environment's horizon colour and sky light for an object, and the terrain taking the
-// environment's values: every lit technique of the sample's mesh effect and every drawing
-// technique of its terrain effect takes "HorizonColour" (mid-grey until the world gives
-// another) and "SkyLight" (none) from its material beside the rest of the environment's
-// shading; the height map's writer and the sky take none. The passes record the values as
+// The environment's horizon colour, sky light and shadows' exponential falloff for an object,
+// and the terrain taking the environment's values: every lit technique of the sample's mesh
+// effect and every drawing technique of its terrain effect takes "HorizonColour" (mid-grey
+// until the world gives another), "SkyLight" (none) and "ShadowExpStrength" and
+// "ShadowExpBias" (none: the plain comparison) from its material beside the rest of the
+// environment's shading; the height map's writer and the sky take none. The passes record the values as
 // the material holds them.
 TEST_F(EffectFiles, TheSampleEffectsTakeTheHorizonColourAndSkyLightAndTheTerrainTheEnvironmentsValues)
 {
@@ -624,7 +625,8 @@ TEST_F(EffectFiles, TheSampleEffectsTakeTheHorizonColourAndSkyLightAndTheTerrain
             SCOPED_TRACE(name);
             const bool lit = name != e.unlit;
             for (const char* value : {"AmbientColour", "ShadowIntensity", "ShadowFade", "DiffuseColour", "DiffuseContrast",
-                                      "GlobalIllumination", "HorizonColour", "SkyLight"})
+                                      "GlobalIllumination", "HorizonColour", "SkyLight", "ShadowExpStrength",
+                                      "ShadowExpBias"})
                 EXPECT_EQ(lit, reads(technique.passList[0], value)) << value;
         }
 
@@ -632,8 +634,13 @@ TEST_F(EffectFiles, TheSampleEffectsTakeTheHorizonColourAndSkyLightAndTheTerrain
         material.SetEffect(effect.Get());
         ASSERT_TRUE(material.SetTechniqueByName(e.drawn));
         GVector4 horizon{-1, -1, -1, -1}, sky{-1, -1, -1, -1};
+        float strength = -1.0f, bias = -1.0f;
         ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticHorizonColour, &horizon));
         ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticSkyLight, &sky));
+        ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticShadowExpStrength, &strength));
+        ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticShadowExpBias, &bias));
+        EXPECT_EQ(0.0f, strength) << "the plain comparison until the world gives a strength";
+        EXPECT_EQ(0.0f, bias);
         EXPECT_EQ(0.5f, horizon.x);
         EXPECT_EQ(0.5f, horizon.z);
         EXPECT_EQ(0.0f, sky.y);

@@ -2671,6 +2671,47 @@ TEST_F(WindowEnvironment, TheHorizonColourAndTheSkyLightShadeTheStagesObjectsAnd
     }
 }
 
+// The shadows' exponential falloff: the sample's environment leaves it off (the shadow map's
+// plain comparison). Given a strength ("ShadowExpStrength"), the car's shadow under its rear
+// bumper, where the road lies just behind the car's body in the map's depth, is lighter than
+// the sample's, the more so the smaller the strength, though still darker than the open road,
+// which is as it was; a bias ("ShadowExpBias") lightens it further.
+TEST_F(WindowEnvironment, TheShadowsExponentialFalloffLightensTheCarsShadowJustBehindIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const auto under = [&](const Picture& p) { return brightness(LookOf(p, 560, 582, 720, 596)); };
+    const auto road = [&](const Picture& p) { return brightness(LookOf(p, 300, 650, 500, 700)); };
+    const struct {
+        const char* name;
+        const char* to;
+    } cases[] = {
+        {"a strength of 4000", "ShadowExpStrength=\"4000\""},
+        {"a strength of 1000", "ShadowExpStrength=\"1000\""},
+        {"a strength of 300", "ShadowExpStrength=\"300\""},
+        {"a strength of 1000 and a bias of 1", "ShadowExpStrength=\"1000\" ShadowExpBias=\"1\""},
+    };
+    double lighter[4] = {};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce("ShadowExpStrength=\"0\"", cases[i].to),
+                                                changed, said));
+        lighter[i] = under(changed);
+        std::printf("exponential shadows, %s: under the bumper %.1f against the sample's %.1f; the open road %.1f "
+                    "against %.1f\n",
+                    cases[i].name, under(changed), under(plain), road(changed), road(plain));
+        EXPECT_GE(under(changed), under(plain) + 5.0) << "a lighter shadow";
+        EXPECT_LE(under(changed), road(plain) - 10.0) << "still a shadow";
+        EXPECT_NEAR(road(changed), road(plain), 3.0) << "the open road as it was";
+    }
+    EXPECT_GE(lighter[2], lighter[0] + 10.0) << "the smaller strength the lighter";
+    EXPECT_GE(lighter[3], lighter[1] + 3.0) << "the bias lightens it further";
+}
+
 // The terrain takes the environment's values for the stage's objects: the meadow stage's
 // ground (its patches drawn by the terrain's effect from the world's height map, the far ones
 // from their own meshes), seen before the start against the same frame from the sample as it

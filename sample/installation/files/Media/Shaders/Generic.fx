@@ -42,6 +42,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 # Meshes drawn once per copy of an instanced object (trees, posts along a stage, the ground's
 # tiles near the road): as Main, wet under rain as Main, each copy placed by its instance's
@@ -80,6 +82,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
@@ -116,6 +120,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform VertexPaint float
 
 # Meshes painted vertex by vertex drawn once per copy of an instanced object (a stage's road
@@ -155,6 +161,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform VertexPaint float
 
 # Water: the material's colour (its depth's) lit as Main, mirroring the sky the world hands
@@ -195,6 +203,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform WaterSurface float4[2]
 
 # Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
@@ -236,6 +246,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform WaterSurface float4[2]
   sampler 2 EnvMapPlanarTexture linear clamp
 
@@ -297,6 +309,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform LightProbes float4[9]
   uniform AmbientProbe float4[6]
   uniform ProbeScales float4[2]

@@ -7,8 +7,8 @@
 // branch is taken by the values.
 // ENVIRONMENT_SHADING: the pass takes the environment's values for its object ("AmbientColour",
 // "ShadowIntensity", "ShadowFade", the engine's "ShadowFading", "DiffuseColour",
-// "DiffuseContrast", "GlobalIllumination", "HorizonColour", "SkyLight" and, painted vertex by
-// vertex, "VertexPaint"); without it, none of them.
+// "DiffuseContrast", "GlobalIllumination", "HorizonColour", "SkyLight", "ShadowExpStrength",
+// "ShadowExpBias" and, painted vertex by vertex, "VertexPaint"); without it, none of them.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -294,6 +294,13 @@ vec3 AmbientShare(vec3 n) { return vec3(1.0); }
 // reach, none where its second share is not past its first; "ShadowFading" from its first
 // value in metres out over its second, none over no distance).
 uniform float ShadowIntensity;
+// The shadows' exponential falloff: with a strength, each of the four texels round the point
+// lights it by exp(strength x (the texel's depth - the point's) + bias), the four weighed by
+// the point's place among them and the sum taken up to all of the light: a shadow's edge and
+// the points just behind its caster are softened, the more the smaller the strength (none, or
+// no number: the plain comparison; a bias of no number none).
+uniform float ShadowExpStrength;
+uniform float ShadowExpBias;
 in float viewDistance;
 flat in vec4 shadowFadeLines;
 // The vertex stage's environment shading: the ambient light (with the probes its tint and
@@ -354,6 +361,17 @@ float Unshadowed(float facing)
     vec2 texel = shading.xy;
     vec2 at = mapPosition.xy / texel - 0.5;
     vec2 corner = (floor(at) + 0.5) * texel, share = fract(at);
+#ifdef ENVIRONMENT_SHADING
+    if (ShadowExpStrength > 0.0) {
+        float strength = min(ShadowExpStrength, 1e6);
+        float bias = ShadowExpBias > -1e4 && ShadowExpBias < 1e4 ? ShadowExpBias : 0.0;
+        float ea = exp(clamp(strength * (texture(ShadowMap, corner).r - depth) + bias, -80.0, 80.0));
+        float eb = exp(clamp(strength * (texture(ShadowMap, corner + vec2(texel.x, 0.0)).r - depth) + bias, -80.0, 80.0));
+        float ed = exp(clamp(strength * (texture(ShadowMap, corner + vec2(0.0, texel.y)).r - depth) + bias, -80.0, 80.0));
+        float ee = exp(clamp(strength * (texture(ShadowMap, corner + texel).r - depth) + bias, -80.0, 80.0));
+        return clamp(mix(mix(ea, eb, share.x), mix(ed, ee, share.x), share.y), 0.0, 1.0);
+    }
+#endif
     float a = depth > texture(ShadowMap, corner).r ? 0.0 : 1.0;
     float b = depth > texture(ShadowMap, corner + vec2(texel.x, 0.0)).r ? 0.0 : 1.0;
     float d = depth > texture(ShadowMap, corner + vec2(0.0, texel.y)).r ? 0.0 : 1.0;

@@ -50,6 +50,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 technique DisplaceTechnique
 pass
@@ -88,6 +90,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 technique DisplaceRTTechniqueOpt
 pass
@@ -127,6 +131,8 @@ pass
   uniform GlobalIllumination float4
   uniform HorizonColour float4
   uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 technique TerrainHeights
 pass
