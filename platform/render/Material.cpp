@@ -28,6 +28,12 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     {Graphics::kSemanticDiffuseContrast, "DiffuseContrast", 4, {1.0f}},
     {Graphics::kSemanticVertexPaint, "VertexPaint", 4, {1.0f}},
     {Graphics::kSemanticGlobalIllumination, "GlobalIllumination", 16, {1.0f, 1.0f, 1.0f, 1.0f}},
+    // Mid-grey leaves the ambient light at the horizon as it is overhead; no sky light.
+    {Graphics::kSemanticHorizonColour, "HorizonColour", 16, {0.5f, 0.5f, 0.5f, 1.0f}},
+    {Graphics::kSemanticSkyLight, "SkyLight", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    // The shadow map's plain comparison.
+    {Graphics::kSemanticShadowExpStrength, "ShadowExpStrength", 4, {0.0f}},
+    {Graphics::kSemanticShadowExpBias, "ShadowExpBias", 4, {0.0f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

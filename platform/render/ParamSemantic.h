@@ -35,6 +35,14 @@ enum eParamSemantic : uint32_t {
     kSemanticDiffuseContrast = 0x2952626F,
     kSemanticVertexPaint = 0x210395A3,
     kSemanticGlobalIllumination = 0x012E0385,
+    // The colour the ambient light takes towards the horizon (on faces turned sideways), and
+    // the sky's own light from above (its colour times its strength in alpha).
+    kSemanticHorizonColour = 0x0824060D,
+    kSemanticSkyLight = 0x535329EB,
+    // How hard a shadow falls off behind its caster in the shadow map's depth (none: the plain
+    // comparison), and the lift given to every shadowed point's light before it.
+    kSemanticShadowExpStrength = 0x483A33A9,
+    kSemanticShadowExpBias = 0x06C86816,
 };
 
 class ParamSemantic {

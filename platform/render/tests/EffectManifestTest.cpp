@@ -592,6 +592,96 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingO
     material.SetEffect(nullptr);
 }
 
+// The environment's horizon colour, sky light and shadows' exponential falloff for an object,
+// and the terrain taking the environment's values: every lit technique of the sample's mesh
+// effect and every drawing technique of its terrain effect takes "HorizonColour" (mid-grey
+// until the world gives another), "SkyLight" (none) and "ShadowExpStrength" and
+// "ShadowExpBias" (none: the plain comparison) from its material beside the rest of the
+// environment's shading; the height map's writer and the sky take none. The passes record the values as
+// the material holds them.
+TEST_F(EffectFiles, TheSampleEffectsTakeTheHorizonColourAndSkyLightAndTheTerrainTheEnvironmentsValues)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    const auto reads = [](const CEffect::Pass& pass, const char* name) {
+        for (const CEffect::Uniform& u : pass.uniforms)
+            if (u.name == name) return u.source == CEffect::kFromMaterial;
+        return false;
+    };
+    const struct {
+        const char* file;
+        const char* unlit;
+        const char* drawn;
+    } effects[] = {{"Generic.fx", "Sky", "Main"}, {"Terrain.fx", "TerrainHeights", "DisplaceRTTechniqueOpt"}};
+    for (const auto& e : effects) {
+        SCOPED_TRACE(e.file);
+        TRef<CEffect> effect(device.LoadEffect(e.file));
+        ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+        ObjectRef::Release(effect.Get());
+        for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+            const CEffect::Technique& technique = effect->GetTechnique(t);
+            ASSERT_FALSE(technique.passList.empty());
+            const std::string name = technique.name.c_str();
+            SCOPED_TRACE(name);
+            const bool lit = name != e.unlit;
+            for (const char* value : {"AmbientColour", "ShadowIntensity", "ShadowFade", "DiffuseColour", "DiffuseContrast",
+                                      "GlobalIllumination", "HorizonColour", "SkyLight", "ShadowExpStrength",
+                                      "ShadowExpBias"})
+                EXPECT_EQ(lit, reads(technique.passList[0], value)) << value;
+        }
+
+        Material material;
+        material.SetEffect(effect.Get());
+        ASSERT_TRUE(material.SetTechniqueByName(e.drawn));
+        GVector4 horizon{-1, -1, -1, -1}, sky{-1, -1, -1, -1};
+        float strength = -1.0f, bias = -1.0f;
+        ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticHorizonColour, &horizon));
+        ASSERT_TRUE(material.FindVector4Param(Graphics::kSemanticSkyLight, &sky));
+        ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticShadowExpStrength, &strength));
+        ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticShadowExpBias, &bias));
+        EXPECT_EQ(0.0f, strength) << "the plain comparison until the world gives a strength";
+        EXPECT_EQ(0.0f, bias);
+        EXPECT_EQ(0.5f, horizon.x);
+        EXPECT_EQ(0.5f, horizon.z);
+        EXPECT_EQ(0.0f, sky.y);
+        EXPECT_EQ(0.0f, sky.w);
+        const GVector4 givenHorizon{0.7f, 0.6f, 0.4f, 1.0f}, givenSky{0.2f, 0.25f, 0.3f, 0.5f}, givenAmbient{0.9f, 0.8f, 0.7f, 1.0f};
+        ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticHorizonColour, &givenHorizon));
+        ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticSkyLight, &givenSky));
+        ASSERT_TRUE(material.SetVector4Param(Graphics::kSemanticAmbientColour, &givenAmbient));
+        device.BeginFrame();
+        {
+            CRenderDeviceStateContext context(&device);
+            ASSERT_EQ(1u, material.Begin(&context));
+            material.BeginPass(0);
+            material.EndPass();
+            material.End();
+        }
+        const RenderEvent* begin = nullptr;
+        for (const RenderEvent& event : device.GetEvents())
+            if (event.kind == RenderEventKind::kPassBegin) begin = &event;
+        ASSERT_NE(nullptr, begin);
+        const SPassRecord& record = begin->GetPass();
+        const uint8_t* values = device.GetPassValues() + record.valueOffset;
+        uint32_t at = 0;
+        float recorded[3][4] = {};
+        ASSERT_NE(nullptr, record.pass);
+        for (const CEffect::Uniform& u : static_cast<const CEffect::Pass*>(record.pass)->uniforms) {
+            if (u.source == CEffect::kFromEngine) continue;
+            const int slot = u.name == "HorizonColour" ? 0 : u.name == "SkyLight" ? 1 : u.name == "AmbientColour" ? 2 : -1;
+            if (slot >= 0) std::memcpy(recorded[slot], values + at, u.byteSize);
+            at += u.byteSize;
+        }
+        ASSERT_EQ(record.valueBytes, at);
+        EXPECT_EQ(0.7f, recorded[0][0]);
+        EXPECT_EQ(0.4f, recorded[0][2]);
+        EXPECT_EQ(0.25f, recorded[1][1]);
+        EXPECT_EQ(0.5f, recorded[1][3]);
+        EXPECT_EQ(0.9f, recorded[2][0]);
+        material.SetEffect(nullptr);
+    }
+}
+
 TEST_F(EffectFiles, TheSampleInstallationsManifestsStillLoad)
 {
     ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));

@@ -2693,11 +2693,18 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         }
         // The material's values: its colour, the effect's sun and light shares; the
         // environment's for its object as the engine starts them (mid-grey ambient colour,
-        // shadows taking all of the light, no fade over the last cascade).
+        // shadows taking all of the light, no fade over the last cascade, a mid-grey horizon,
+        // no sky light and the shadow map's plain comparison).
         std::vector<float> values;
         for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
             if (u.source == ZUN::CEffect::kFromEngine) continue;
             const std::string name = u.name.c_str();
+            if (name == "HorizonColour" || name == "SkyLight" || name == "ShadowExpStrength" || name == "ShadowExpBias") {
+                const float grey = name == "HorizonColour" ? 0.5f : 0.0f;
+                const float v[4] = {grey, grey, grey, grey > 0.0f ? 1.0f : 0.0f};
+                values.insert(values.end(), v, v + u.byteSize / 4);
+                continue;
+            }
             if (name == "AmbientColour" || name == "ShadowIntensity" || name == "ShadowFade") {
                 const float v[4] = {name == "AmbientColour" ? 0.5f : name == "ShadowIntensity" ? 1.0f : 0.0f,
                                     name == "AmbientColour" ? 0.5f : 0.0f, name == "AmbientColour" ? 0.5f : 0.0f, 1.0f};

@@ -2614,6 +2614,176 @@ TEST_F(WindowEnvironment, TheDynamicObjectsDiffuseAndAmbientColoursShadeTheCarAn
     }
 }
 
+// The ambient light towards the horizon and the sky's own light for the stage's objects, one
+// case a value, each against the sample's race picture (whose environment leaves the horizon
+// mid-grey and gives no sky light): a blue horizon ("AmbientHorizonColor") turns the sides
+// of the big fir left of the road bluer and leaves the road, which faces up, as it was; a
+// bright sky light ("SkyLight") lightens the road, the more in the car's shadow, where the
+// sun's light is gone, and the fir. The car, which these values do not reach, and the sky are
+// as they were each time.
+TEST_F(WindowEnvironment, TheHorizonColourAndTheSkyLightShadeTheStagesObjectsAndLeaveTheCar)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    struct Area {
+        uint32_t left, top, right, bottom;
+    };
+    const Area under{560, 582, 720, 596}, road{300, 650, 500, 700}, fir{70, 262, 112, 310}, tail{560, 500, 610, 560},
+        sky{600, 50, 800, 150};
+    const auto look = [&](const Picture& p, const Area& a) { return LookOf(p, a.left, a.top, a.right, a.bottom); };
+    const auto at = [&](const Picture& p, const Area& a) { return brightness(look(p, a)); };
+    const auto blueness = [&](const Picture& p, const Area& a) { return look(p, a).b - look(p, a).r; };
+    // Each case: the sample's text, the case's; the least and most the open road and its
+    // shaded part may keep of their brightness (as shares of the sample's), and the least the
+    // fir's blue may gain over its red and its brightness may gain.
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        double roadLeast, roadMost, underLeast, underMost, firBluer, firBrighter;
+    } cases[] = {
+        {"a blue horizon", "AmbientHorizonColor=\"128,128,128,255\"", "AmbientHorizonColor=\"40,40,240,255\"", 0.97, 1.03,
+         0.97, 1.03, 10.0, -1e9},
+        {"a bright sky light", "SkyLight=\"0,0,0,0\"", "SkyLight=\"0.6,0.6,0.6,1\"", 1.08, 1.6, 1.12, 2.2, -1e9, 15.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce(c.from, c.to), changed, said));
+        const double roadShare = at(changed, road) / at(plain, road), underShare = at(changed, under) / at(plain, under);
+        std::printf("horizon and sky light, %s: the open road %.1f against the sample's %.1f, in the car's shadow %.1f "
+                    "against %.1f; the fir %.1f bright, %.1f bluer than red, against %.1f and %.1f; the car's tail %.1f "
+                    "against %.1f, the sky %.1f against %.1f\n",
+                    c.name, at(changed, road), at(plain, road), at(changed, under), at(plain, under), at(changed, fir),
+                    blueness(changed, fir), at(plain, fir), blueness(plain, fir), at(changed, tail), at(plain, tail),
+                    at(changed, sky), at(plain, sky));
+        EXPECT_GE(roadShare, c.roadLeast) << "the open road";
+        EXPECT_LE(roadShare, c.roadMost) << "the open road";
+        EXPECT_GE(underShare, c.underLeast) << "the road in the car's shadow";
+        EXPECT_LE(underShare, c.underMost) << "the road in the car's shadow";
+        EXPECT_GE(blueness(changed, fir) - blueness(plain, fir), c.firBluer) << "the fir's sides";
+        EXPECT_GE(at(changed, fir) - at(plain, fir), c.firBrighter) << "the fir's sides";
+        EXPECT_NEAR(at(changed, tail), at(plain, tail), 4.0) << "the car's tail";
+        EXPECT_NEAR(at(changed, sky), at(plain, sky), 4.0) << "the sky";
+    }
+}
+
+// The shadows' exponential falloff: the sample's environment leaves it off (the shadow map's
+// plain comparison). Given a strength ("ShadowExpStrength"), the car's shadow under its rear
+// bumper, where the road lies just behind the car's body in the map's depth, is lighter than
+// the sample's, the more so the smaller the strength, though still darker than the open road,
+// which is as it was; a bias ("ShadowExpBias") lightens it further.
+TEST_F(WindowEnvironment, TheShadowsExponentialFalloffLightensTheCarsShadowJustBehindIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const auto under = [&](const Picture& p) { return brightness(LookOf(p, 560, 582, 720, 596)); };
+    const auto road = [&](const Picture& p) { return brightness(LookOf(p, 300, 650, 500, 700)); };
+    const struct {
+        const char* name;
+        const char* to;
+    } cases[] = {
+        {"a strength of 4000", "ShadowExpStrength=\"4000\""},
+        {"a strength of 1000", "ShadowExpStrength=\"1000\""},
+        {"a strength of 300", "ShadowExpStrength=\"300\""},
+        {"a strength of 1000 and a bias of 1", "ShadowExpStrength=\"1000\" ShadowExpBias=\"1\""},
+    };
+    double lighter[4] = {};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce("ShadowExpStrength=\"0\"", cases[i].to),
+                                                changed, said));
+        lighter[i] = under(changed);
+        std::printf("exponential shadows, %s: under the bumper %.1f against the sample's %.1f; the open road %.1f "
+                    "against %.1f\n",
+                    cases[i].name, under(changed), under(plain), road(changed), road(plain));
+        EXPECT_GE(under(changed), under(plain) + 5.0) << "a lighter shadow";
+        EXPECT_LE(under(changed), road(plain) - 10.0) << "still a shadow";
+        EXPECT_NEAR(road(changed), road(plain), 3.0) << "the open road as it was";
+    }
+    EXPECT_GE(lighter[2], lighter[0] + 10.0) << "the smaller strength the lighter";
+    EXPECT_GE(lighter[3], lighter[1] + 3.0) << "the bias lightens it further";
+}
+
+// The terrain takes the environment's values for the stage's objects: the meadow stage's
+// ground (its patches drawn by the terrain's effect from the world's height map, the far ones
+// from their own meshes), seen before the start against the same frame from the sample as it
+// ships, one case a value. A bright ambient colour ("AmbientForStatics"), a bright diffuse
+// colour ("oColorStatic") and a bright sky light ("SkyLight") lighten the knoll right of the
+// road and the grass left of the ford; the ambient light at 30 % ("GlobalIlluminationModulation")
+// darkens them; a hard contrast ("fContrastStatic" 4) darkens the knoll's slope, turned partly
+// away from the sun; a blue horizon ("AmbientHorizonColor") turns the knoll's slope bluer; and
+// the shadows' intensity at none ("ShadowColorIntensity" 0) takes the car's shadow off the
+// ground beside it. The car, which these values do not reach, is as it was each time.
+TEST_F(WindowEnvironment, TheMeadowsGroundTakesTheEnvironmentsValuesForTheStagesObjects)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string meadow = "--stage-stand-in=MeadowStage";
+    Picture plain;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", plain, {.extra = meadow}));
+    EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+    std::string said;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    struct Area {
+        uint32_t left, top, right, bottom;
+    };
+    const Area knoll{1100, 215, 1270, 255}, grass{10, 410, 90, 460}, shadow{470, 600, 500, 625}, open{800, 600, 900, 640},
+        tail{520, 560, 600, 620};
+    const auto look = [&](const Picture& p, const Area& a) { return LookOf(p, a.left, a.top, a.right, a.bottom); };
+    const auto at = [&](const Picture& p, const Area& a) { return brightness(look(p, a)); };
+    const auto blueness = [&](const Picture& p, const Area& a) { return look(p, a).b - look(p, a).r; };
+    // Each case: the sample's text, the case's; the least and most the knoll and the grass may
+    // keep of their brightness (as shares of the sample's), the least the knoll's blue may gain
+    // over its red, and the least share of the way from the car's shadow to the open ground
+    // its shadow may come.
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        double knollLeast, knollMost, grassLeast, grassMost, knollBluer, shadowLifted;
+    } cases[] = {
+        {"a bright ambient colour", "AmbientForStatics=\"128,128,134,255\"", "AmbientForStatics=\"200,200,200,255\"", 1.08,
+         1.8, 1.08, 1.8, -1e9, -1e9},
+        {"a bright diffuse colour", "oColorStatic=\"128,128,128,255\"", "oColorStatic=\"210,210,210,255\"", 1.08, 1.8, 1.08,
+         1.8, -1e9, -1e9},
+        {"a bright sky light", "SkyLight=\"0,0,0,0\"", "SkyLight=\"0.6,0.6,0.6,1\"", 1.08, 2.0, 1.08, 2.0, -1e9, -1e9},
+        {"the ambient light at 30 %", "GlobalIlluminationModulation=\"1,1,1,0\"",
+         "GlobalIlluminationModulation=\"0.3,0.3,0.3,0\"", 0.3, 0.92, 0.3, 0.92, -1e9, -1e9},
+        {"a hard contrast", "fContrastStatic=\"1\"", "fContrastStatic=\"4\"", 0.3, 0.95, 0.0, 10.0, -1e9, -1e9},
+        {"a blue horizon", "AmbientHorizonColor=\"128,128,128,255\"", "AmbientHorizonColor=\"40,40,240,255\"", 0.0, 10.0,
+         0.0, 10.0, 3.0, -1e9},
+        {"no shadow", "ShadowColorIntensity=\"235\"", "ShadowColorIntensity=\"0\"", 0.97, 1.03, 0.97, 1.03, -1e9, 0.7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(
+            ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce(c.from, c.to), changed, said, "Game+60", meadow));
+        const double knollShare = at(changed, knoll) / at(plain, knoll), grassShare = at(changed, grass) / at(plain, grass);
+        const double lifted = (at(changed, shadow) - at(plain, shadow)) / std::max(1.0, at(plain, open) - at(plain, shadow));
+        std::printf("meadow ground, %s: the knoll %.1f against the sample's %.1f (%.1f bluer than red against %.1f), the "
+                    "grass %.1f against %.1f, the car's shadow %.1f against %.1f (the open ground %.1f); the car's tail "
+                    "%.1f against %.1f\n",
+                    c.name, at(changed, knoll), at(plain, knoll), blueness(changed, knoll), blueness(plain, knoll),
+                    at(changed, grass), at(plain, grass), at(changed, shadow), at(plain, shadow), at(plain, open),
+                    at(changed, tail), at(plain, tail));
+        EXPECT_GE(knollShare, c.knollLeast) << "the knoll";
+        EXPECT_LE(knollShare, c.knollMost) << "the knoll";
+        EXPECT_GE(grassShare, c.grassLeast) << "the grass";
+        EXPECT_LE(grassShare, c.grassMost) << "the grass";
+        EXPECT_GE(blueness(changed, knoll) - blueness(plain, knoll), c.knollBluer) << "the knoll's slope";
+        EXPECT_GE(lifted, c.shadowLifted) << "the car's shadow on the ground";
+        EXPECT_NEAR(at(changed, tail), at(plain, tail), 4.0) << "the car's tail";
+    }
+}
+
 // Pixels that stand out brighter than both their neighbours three to the left and three to
 // the right by 12 or more (in the sum of their channels' steps), in per cent: the thin pale
 // lines of falling rain over a plain road or sky.

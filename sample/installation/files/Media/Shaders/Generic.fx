@@ -40,6 +40,10 @@ pass
   uniform DiffuseColour float4
   uniform DiffuseContrast float
   uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 # Meshes drawn once per copy of an instanced object (trees, posts along a stage, the ground's
 # tiles near the road): as Main, wet under rain as Main, each copy placed by its instance's
@@ -76,6 +80,10 @@ pass
   uniform DiffuseColour float4
   uniform DiffuseContrast float
   uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 # Meshes painted vertex by vertex: the vertices' colours times the material's.
 technique VertexColour
@@ -110,6 +118,10 @@ pass
   uniform DiffuseColour float4
   uniform DiffuseContrast float
   uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform VertexPaint float
 
 # Meshes painted vertex by vertex drawn once per copy of an instanced object (a stage's road
@@ -147,6 +159,10 @@ pass
   uniform DiffuseColour float4
   uniform DiffuseContrast float
   uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform VertexPaint float
 
 # Water: the material's colour (its depth's) lit as Main, mirroring the sky the world hands
@@ -185,6 +201,10 @@ pass
   uniform DiffuseColour float4
   uniform DiffuseContrast float
   uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform WaterSurface float4[2]
 
 # Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
@@ -224,6 +244,10 @@ pass
   uniform DiffuseColour float4
   uniform DiffuseContrast float
   uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform WaterSurface float4[2]
   sampler 2 EnvMapPlanarTexture linear clamp
 
@@ -283,6 +307,10 @@ pass
   uniform DiffuseColour float4
   uniform DiffuseContrast float
   uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
   uniform LightProbes float4[9]
   uniform AmbientProbe float4[6]
   uniform ProbeScales float4[2]

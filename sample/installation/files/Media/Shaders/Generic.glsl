@@ -7,8 +7,8 @@
 // branch is taken by the values.
 // ENVIRONMENT_SHADING: the pass takes the environment's values for its object ("AmbientColour",
 // "ShadowIntensity", "ShadowFade", the engine's "ShadowFading", "DiffuseColour",
-// "DiffuseContrast", "GlobalIllumination" and, painted vertex by vertex, "VertexPaint");
-// without it, none of them.
+// "DiffuseContrast", "GlobalIllumination", "HorizonColour", "SkyLight", "ShadowExpStrength",
+// "ShadowExpBias" and, painted vertex by vertex, "VertexPaint"); without it, none of them.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -54,17 +54,29 @@ uniform vec4 ShadowCascadeReach;
 out float viewDistance;
 flat out vec4 shadowFadeLines;
 // The environment's shading of the object, worked out once a corner: the ambient light's tint
-// and share (twice "AmbientColour" times "GlobalIllumination", no number or below none none)
-// and the sun's (twice "DiffuseColour"), the same for every point of the draw; and how much
-// harder than its plain falloff the sun's light falls across the face ("DiffuseContrast": the
-// cosine to the sun raised to the contrast less one at the corner, 1 for a contrast of 1; no
-// number, or below none, 1), by which the point's own cosine is multiplied.
+// and share (twice "AmbientColour" times "GlobalIllumination", no number or below none none),
+// tinted further towards the horizon (twice "HorizonColour" on a face turned sideways, none
+// on one turned up or down, blended between by how far the corner's normal leans), and the
+// sky's own light from above ("SkyLight": its colour times its strength in alpha, all of it
+// on a face turned up, half on a wall, none on one turned down); the sun's tint (twice
+// "DiffuseColour"), the same for every point of the draw; and how much harder than its plain
+// falloff the sun's light falls across the face ("DiffuseContrast": the cosine to the sun
+// raised to the contrast less one at the corner, 1 for a contrast of 1; no number, or below
+// none, 1), by which the point's own cosine is multiplied. Without the probes the corner's
+// whole ambient light (the frame's ambient colour tinted, and the sky light) goes on as one
+// colour; with them the tint and the sky light go on apart, the probes shading the first.
 uniform vec4 AmbientColour;
 uniform vec4 GlobalIllumination;
 uniform vec4 DiffuseColour;
 uniform float DiffuseContrast;
+uniform vec4 HorizonColour;
+uniform vec4 SkyLight;
+uniform vec4 GlobalAmbient;
 uniform vec4 LightDirections[1];
-flat out vec3 objectAmbient;
+out vec3 objectAmbient;
+#ifdef LIGHT_PROBES
+out vec3 objectSkyLight;
+#endif
 flat out vec3 objectDiffuse;
 out float sunFalloffShare;
 vec3 EnvironmentShare(vec3 v)
@@ -170,7 +182,17 @@ void main()
     float fadeSpan = (ShadowFade.y - ShadowFade.x) * lastReach, fadeEnd = ShadowFade.y * lastReach;
     if (fadeSpan > 0.0 && fadeSpan < 1e30 && abs(fadeEnd) < 1e30) lines.zw = vec2(-1.0, fadeEnd) / fadeSpan;
     shadowFadeLines = lines;
-    objectAmbient = 2.0 * AmbientColour.rgb * EnvironmentShare(GlobalIllumination.rgb);
+    vec3 cornerNormal = mat3(World) * facing;
+    float cornerUp = length(cornerNormal) > 0.0 ? normalize(cornerNormal).y : 1.0;
+    vec3 towardsHorizon = mix(vec3(1.0), 2.0 * EnvironmentShare(HorizonColour.rgb), 1.0 - abs(cornerUp));
+    vec3 ambientTint = 2.0 * AmbientColour.rgb * EnvironmentShare(GlobalIllumination.rgb) * towardsHorizon;
+    vec3 skyLight = EnvironmentShare(SkyLight.rgb * SkyLight.a) * (0.5 + 0.5 * cornerUp);
+#ifdef LIGHT_PROBES
+    objectAmbient = ambientTint;
+    objectSkyLight = skyLight;
+#else
+    objectAmbient = GlobalAmbient.rgb * ambientTint + skyLight;
+#endif
     objectDiffuse = 2.0 * DiffuseColour.rgb;
     float contrast = DiffuseContrast >= 0.0 ? min(DiffuseContrast, 64.0) : 1.0;
     sunFalloffShare = 1.0;
@@ -272,18 +294,31 @@ vec3 AmbientShare(vec3 n) { return vec3(1.0); }
 // reach, none where its second share is not past its first; "ShadowFading" from its first
 // value in metres out over its second, none over no distance).
 uniform float ShadowIntensity;
+// The shadows' exponential falloff: with a strength, each of the four texels round the point
+// lights it by exp(strength x (the texel's depth - the point's) + bias), the four weighed by
+// the point's place among them and the sum taken up to all of the light: a shadow's edge and
+// the points just behind its caster are softened, the more the smaller the strength (none, or
+// no number: the plain comparison; a bias of no number none).
+uniform float ShadowExpStrength;
+uniform float ShadowExpBias;
 in float viewDistance;
 flat in vec4 shadowFadeLines;
-// The vertex stage's environment shading: the ambient light's tint and share, the sun's tint,
-// and the share of the point's cosine to the sun its contrast leaves.
-flat in vec3 objectAmbient;
+// The vertex stage's environment shading: the ambient light (with the probes its tint and
+// share, and the sky light apart), the sun's tint, and the share of the point's cosine to the
+// sun its contrast leaves.
+in vec3 objectAmbient;
 flat in vec3 objectDiffuse;
 in float sunFalloffShare;
 float SunFalloff(float facing) { return facing * sunFalloffShare; }
-#define OBJECT_AMBIENT objectAmbient
+#ifdef LIGHT_PROBES
+in vec3 objectSkyLight;
+#define AMBIENT_LIGHT(n) (GlobalAmbient.rgb * AmbientShare(n) * objectAmbient + objectSkyLight)
+#else
+#define AMBIENT_LIGHT(n) objectAmbient
+#endif
 #define OBJECT_DIFFUSE objectDiffuse
 #else
-#define OBJECT_AMBIENT vec3(1.0)
+#define AMBIENT_LIGHT(n) (GlobalAmbient.rgb * AmbientShare(n))
 #define OBJECT_DIFFUSE vec3(1.0)
 float SunFalloff(float facing) { return facing; }
 #endif
@@ -326,6 +361,17 @@ float Unshadowed(float facing)
     vec2 texel = shading.xy;
     vec2 at = mapPosition.xy / texel - 0.5;
     vec2 corner = (floor(at) + 0.5) * texel, share = fract(at);
+#ifdef ENVIRONMENT_SHADING
+    if (ShadowExpStrength > 0.0) {
+        float strength = min(ShadowExpStrength, 1e6);
+        float bias = ShadowExpBias > -1e4 && ShadowExpBias < 1e4 ? ShadowExpBias : 0.0;
+        float ea = exp(clamp(strength * (texture(ShadowMap, corner).r - depth) + bias, -80.0, 80.0));
+        float eb = exp(clamp(strength * (texture(ShadowMap, corner + vec2(texel.x, 0.0)).r - depth) + bias, -80.0, 80.0));
+        float ed = exp(clamp(strength * (texture(ShadowMap, corner + vec2(0.0, texel.y)).r - depth) + bias, -80.0, 80.0));
+        float ee = exp(clamp(strength * (texture(ShadowMap, corner + texel).r - depth) + bias, -80.0, 80.0));
+        return clamp(mix(mix(ea, eb, share.x), mix(ed, ee, share.x), share.y), 0.0, 1.0);
+    }
+#endif
     float a = depth > texture(ShadowMap, corner).r ? 0.0 : 1.0;
     float b = depth > texture(ShadowMap, corner + vec2(texel.x, 0.0)).r ? 0.0 : 1.0;
     float d = depth > texture(ShadowMap, corner + vec2(0.0, texel.y)).r ? 0.0 : 1.0;
@@ -382,7 +428,7 @@ void main()
         float sun = max(dot(n, toSun), 0.0);
         if (sun > 0.0) lit = Unshadowed(sun);
         if (lit < 1.0) lit = 1.0 - (1.0 - lit) * ShadowShown();
-        light = GlobalAmbient.rgb * AmbientShare(n) * OBJECT_AMBIENT +
+        light = AMBIENT_LIGHT(n) +
                 LightColours[0].rgb * OBJECT_DIFFUSE * PROBE_LIGHTS_SCALE * SunFalloff(sun) * lit;
     } else {
         float sun = max(dot(n, toSun), 0.0);

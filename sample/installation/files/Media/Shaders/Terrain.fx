@@ -8,7 +8,10 @@ effect 1
 # along) and shaded by the slope those heights give. With the world's height map (its
 # height-map section), every patch on the map is drawn as the section's compact grid lifted
 # by the map ("DisplaceRTTechniqueOpt", the map's heights written from each patch's heights
-# picture by "TerrainHeights").
+# picture by "TerrainHeights"). Each drawing technique shades the ground with the
+# environment's values for its object as Generic.fx's lit techniques do (the ambient colour
+# and share, the horizon colour, the sky light, the sun's colour and contrast, the shadows'
+# intensity and fades).
 param SunDirection float4 0.35 0.8 -0.5 0
 param Lighting float4 0.55 0.5 0 0
 param TerrainHeightRange float4 0 1 2 2
@@ -17,6 +20,7 @@ param TerrainTexelSize float4 1 1 0 0
 technique MainTechnique
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   state DepthTest 1
   state DepthWrite 1
   state DepthFunction 3
@@ -37,10 +41,22 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 technique DisplaceTechnique
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define DISPLACE
   state DepthTest 1
   state DepthWrite 1
@@ -65,10 +81,22 @@ pass
   uniform ShadowCascadeReach float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 technique DisplaceRTTechniqueOpt
 pass
   program Generic.glsl
+  define ENVIRONMENT_SHADING
   define DISPLACE_MAP
   state DepthTest 1
   state DepthWrite 1
@@ -94,6 +122,17 @@ pass
   uniform ShadowMapShading float4
   uniform WetSurface float4[2]
   uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
 
 technique TerrainHeights
 pass
