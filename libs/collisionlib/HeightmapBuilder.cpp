@@ -99,14 +99,31 @@ bool HeightmapBuilder::ParseText(std::string_view text, std::string& o_error)
                 return o_error = at + ": surface " + std::to_string(uint32_t(v[2])) + " is not given before it", false;
             m_roads.push_back({v[0], v[1], uint32_t(v[2])});
         } else if (key == "patch") {
-            if (!Numbers(in, v, 3) || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]) || v[2] != std::floor(v[2]) ||
-                v[0] < 1 || v[0] > 1024 || v[1] < 1 || v[1] > 1024 || v[2] < 2 || v[2] > 256)
+            // Three numbers, or four: the fourth the pieces a side each patch's mesh is cut into.
+            const std::streampos after = in.tellg();
+            uint32_t pieces = 1;
+            if (Numbers(in, v, 4)) {
+                if (v[3] != std::floor(v[3]) || v[3] < 1 || v[3] > 16)
+                    return o_error = at + ": the pieces a side must be a whole number from 1 to 16", false;
+                pieces = uint32_t(v[3]);
+            } else {
+                in.clear();
+                in.seekg(after);
+                if (!Numbers(in, v, 3)) v[0] = 0;
+            }
+            if (v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]) || v[2] != std::floor(v[2]) || v[0] < 1 ||
+                v[0] > 1024 || v[1] < 1 || v[1] > 1024 || v[2] < 2 || v[2] > 256)
                 return o_error = at + " needs whole metres SX and SZ (1 to 1024) and 2 to 256 texels", false;
+            if ((uint32_t(v[2]) - 1) % pieces != 0 || uint32_t(v[0]) % pieces != 0 || uint32_t(v[1]) % pieces != 0)
+                return o_error = at + ": " + std::to_string(pieces) +
+                                 " pieces a side do not divide the texels' spans and the metres evenly",
+                       false;
             m_bPatch = true;
             m_patchLine = number;
             m_patch.sizeX = v[0];
             m_patch.sizeZ = v[1];
             m_patch.texels = uint32_t(v[2]);
+            m_patch.pieces = pieces;
         } else {
             return o_error = at + " is no key of a height map", false;
         }

@@ -20,6 +20,8 @@
 //                               sizes exactly (at most 4096 patches); each carries its heights
 //                               and colours in pictures of TEXELS by TEXELS (2 to 256) spanning
 //                               it edge to edge, the edges shared with its neighbours
+//   patch SX SZ TEXELS PIECES   the same with each patch's mesh cut into PIECES by PIECES
+//                               sub-meshes (1 to 16; PIECES divides TEXELS - 1, SX and SZ)
 // grid, lower, upper and one surface are required. Every sample's height must lie within
 // the box's heights. A sample (c, r) stands at lower + (c, r) times the cell size (the box's
 // size over N and M): the last column and row lie one cell short of the upper corner.
@@ -53,6 +55,8 @@ public:
     struct PatchLayout {
         float sizeX = 0.0f, sizeZ = 0.0f;
         uint32_t across = 0, along = 0, texels = 0;
+        // The sub-meshes a side each patch's mesh is cut into (1: one mesh a patch).
+        uint32_t pieces = 1;
     };
     bool HasPatches() const { return m_bPatch; }
     // False with the line and the key when the patches do not fill the box (or without

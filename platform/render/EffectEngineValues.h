@@ -48,6 +48,7 @@ enum class eEngineValue : uint8_t {
     kAmbientProbe,        // float4[6]: the ambient probe's colours along +x, -x, +y, -y, +z, -z
     kProbeScales,         // float4[2]: the lights' and the probes' intensity scales, per channel
     kShadowFading,        // float4: where the dynamic shadows start to fade (metres along the view) and over how far
+    kHeightMapTesselUV,   // float4: a terrain sub-mesh's share of its patch's pictures (scale x, z; offset x, z)
 };
 
 struct SEngineValue {
@@ -82,6 +83,7 @@ constexpr SEngineValue kEngineValues[] = {
     {eEngineValue::kAmbientProbe, "AmbientProbe", eUniformType::kFloat4, 6},
     {eEngineValue::kProbeScales, "ProbeScales", eUniformType::kFloat4, 2},
     {eEngineValue::kShadowFading, "ShadowFading", eUniformType::kFloat4, 1},
+    {eEngineValue::kHeightMapTesselUV, "HeightMapTesselUVScaleOffset", eUniformType::kFloat4, 1},
 };
 
 // How wet the world's surfaces are under rain, as an effect reads it ("WetSurface"): the

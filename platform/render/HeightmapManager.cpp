@@ -115,6 +115,9 @@ void HeightmapManager::DrawHeights(CRenderDevice* device, const std::vector<CObj
             }
             material->End();
             material->SetTechniqueByHandle(kept);
+            // The object's rectangle is written: its other meshes (the sub-meshes of a patch cut
+            // into pieces, sharing its pictures) would write the same quad again.
+            break;
         }
     }
     states.Close();

@@ -1057,6 +1057,9 @@ void CRenderDevice::WriteEngineValue(eEngineValue value, uint32_t count, uint8_t
     case eEngineValue::kHeightMapStartRange:
         PutVector(m_heightMapStartRange.x, m_heightMapStartRange.y, 0.0f, 0.0f, out);
         return;
+    case eEngineValue::kHeightMapTesselUV:
+        PutVector(m_heightMapTesselUV.x, m_heightMapTesselUV.y, m_heightMapTesselUV.z, m_heightMapTesselUV.w, out);
+        return;
     case eEngineValue::kTargetSize: {
         const ITexture* target = m_boundCount && m_colour[0] ? m_colour[0] : m_pDisplay;
         const float w = float(target->GetWidth()), h = float(target->GetHeight());

@@ -103,16 +103,22 @@ bool WriteTerrainPicture(const std::string& path, uint32_t size, const std::vect
 // heights. Each patch carries a tessellation controller ("TessellatedHMesh"), which picks it
 // when seen and says when it lies on the world's height map: the section then draws it as its
 // grid lifted by the map, at full resolution near the map's middle and through the grid's
-// half-resolution stitched list farther out. A height outside the box is refused, named by
-// its patch.
+// half-resolution stitched list farther out. A patch cut into pieces ("patch SX SZ TEXELS
+// PIECES") has PIECES by PIECES sub-meshes instead of one (MESH_I_J_P_Q, P across, Q along),
+// each over its own texels with its own box (its piece of the patch's) and the patch's
+// material, its vertices every few of its texels; the object names them all and keeps the
+// patch's box, so the section draws its grid once a sub-mesh on that sub-mesh's share of the
+// pictures. A height outside the box is refused, named by its patch.
 int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const CollisionLib::HeightmapBuilder::PatchLayout& p,
                      const std::vector<uint32_t>& colours, const char* source, const char* out, const std::string& mesh)
 {
     const ZUN::GVector3 lower = builder.GetLower(), upper = builder.GetUpper();
     const uint32_t n = p.texels;
+    // A patch cut into pieces: each sub-mesh spans `span` texels a side, its vertices on them.
+    const uint32_t pieces = std::max(p.pieces, 1u), span = (n - 1) / pieces;
     uint32_t every = 1;
     for (uint32_t k = 4; k > 1; --k)
-        if ((n - 1) % k == 0) {
+        if (span % k == 0) {
             every = k;
             break;
         }
@@ -160,34 +166,49 @@ int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const Collis
                    Number(float(every) * stepX) + " " + Number(float(every) * stepZ) + "\"/>\n"
                    "    <Map Semantic=\"DiffuseMap\" Texture=\"" + name + "_c\"/>\n"
                    "    <Map Semantic=\"TerrainHeight\" Texture=\"" + name + "_h\"/>\n  </Material>\n";
-            // The patch's box, for the mesh and its object alike: the section sizes its grid by it.
-            const std::string box = Number(-0.5f * p.sizeX) + " " + Number(lowest) + " " + Number(-0.5f * p.sizeZ) + " " +
-                                    Number(0.5f * p.sizeX) + " " + Number(highest) + " " + Number(0.5f * p.sizeZ);
-            xml += "  <Mesh Name=\"" + name + "\" Material=\"" + name + "\" Box=\"" + box +
-                   "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 TexCoord0:Float2\">\n    <Vertices>\n";
-            std::vector<uint32_t> at;
-            for (uint32_t t = 0; t < n; t += every) at.push_back(t);
-            if (at.back() != n - 1) at.push_back(n - 1);
-            for (uint32_t r : at)
-                for (uint32_t c : at) {
-                    const float x = x0 + float(c) * stepX, z = z0 + float(r) * stepZ;
-                    const float y = builder.HeightAt(x, z);
-                    const float dx = (builder.HeightAt(x + stepX, z) - builder.HeightAt(x - stepX, z)) / (2.0f * stepX);
-                    const float dz = (builder.HeightAt(x, z + stepZ) - builder.HeightAt(x, z - stepZ)) / (2.0f * stepZ);
-                    const float length = std::sqrt(dx * dx + 1.0f + dz * dz);
-                    xml += "      " + Number(x - cx) + " " + Number(y) + " " + Number(z - cz) + "  " + Number(-dx / length) +
-                           " " + Number(1.0f / length) + " " + Number(-dz / length) + "  " +
-                           Number((float(c) + 0.5f) / float(n)) + " " + Number((float(r) + 0.5f) / float(n)) + "\n";
+            // The patch's box, its object's: each sub-mesh's box its own piece of it (the section
+            // sizes its grid by a sub-mesh and draws each at its box's middle).
+            const auto boxText = [&](float ax, float az, float bx, float bz) {
+                return Number(ax) + " " + Number(lowest) + " " + Number(az) + " " + Number(bx) + " " + Number(highest) + " " +
+                       Number(bz);
+            };
+            const std::string box = boxText(-0.5f * p.sizeX, -0.5f * p.sizeZ, 0.5f * p.sizeX, 0.5f * p.sizeZ);
+            std::string meshNames;
+            for (uint32_t pr = 0; pr < pieces; ++pr)
+                for (uint32_t pc = 0; pc < pieces; ++pc) {
+                    const std::string piece =
+                        pieces == 1 ? name : name + "_" + std::to_string(pc) + "_" + std::to_string(pr);
+                    meshNames += (meshNames.empty() ? "" : " ") + piece;
+                    const uint32_t c0 = pc * span, r0 = pr * span;
+                    const std::string pieceBox = boxText(x0 + float(c0) * stepX - cx, z0 + float(r0) * stepZ - cz,
+                                                         x0 + float(c0 + span) * stepX - cx, z0 + float(r0 + span) * stepZ - cz);
+                    xml += "  <Mesh Name=\"" + piece + "\" Material=\"" + name + "\" Box=\"" + pieceBox +
+                           "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 TexCoord0:Float2\">\n    <Vertices>\n";
+                    std::vector<uint32_t> at;
+                    for (uint32_t t = 0; t < span; t += every) at.push_back(t);
+                    if (at.back() != span) at.push_back(span);
+                    for (uint32_t r : at)
+                        for (uint32_t c : at) {
+                            const float x = x0 + float(c0 + c) * stepX, z = z0 + float(r0 + r) * stepZ;
+                            const float y = builder.HeightAt(x, z);
+                            const float dx = (builder.HeightAt(x + stepX, z) - builder.HeightAt(x - stepX, z)) / (2.0f * stepX);
+                            const float dz = (builder.HeightAt(x, z + stepZ) - builder.HeightAt(x, z - stepZ)) / (2.0f * stepZ);
+                            const float length = std::sqrt(dx * dx + 1.0f + dz * dz);
+                            xml += "      " + Number(x - cx) + " " + Number(y) + " " + Number(z - cz) + "  " +
+                                   Number(-dx / length) + " " + Number(1.0f / length) + " " + Number(-dz / length) + "  " +
+                                   Number((float(c0 + c) + 0.5f) / float(n)) + " " + Number((float(r0 + r) + 0.5f) / float(n)) +
+                                   "\n";
+                        }
+                    xml += "    </Vertices>\n    <Indices>\n     ";
+                    const size_t side = at.size();
+                    for (size_t r = 0; r + 1 < side; ++r)
+                        for (size_t c = 0; c + 1 < side; ++c) {
+                            const size_t a = r * side + c, b = a + 1, d = a + side, e = d + 1;
+                            for (size_t k : {a, d, b, b, d, e}) xml += " " + std::to_string(k);
+                        }
+                    xml += "\n    </Indices>\n  </Mesh>\n";
                 }
-            xml += "    </Vertices>\n    <Indices>\n     ";
-            const size_t side = at.size();
-            for (size_t r = 0; r + 1 < side; ++r)
-                for (size_t c = 0; c + 1 < side; ++c) {
-                    const size_t a = r * side + c, b = a + 1, d = a + side, e = d + 1;
-                    for (size_t k : {a, d, b, b, d, e}) xml += " " + std::to_string(k);
-                }
-            xml += "\n    </Indices>\n  </Mesh>\n";
-            objects += "  <Object Name=\"" + name + "\" Mesh=\"" + name + "\" Matrix=\"1 0 0 0 0 1 0 0 0 0 1 0 " + Number(cx) +
+            objects += "  <Object Name=\"" + name + "\" Mesh=\"" + meshNames + "\" Matrix=\"1 0 0 0 0 1 0 0 0 0 1 0 " + Number(cx) +
                        " 0 " + Number(cz) + " 1\" Box=\"" + box + "\">\n    <Property Name=\"ZUN_Category\" Value=\"Terrain\"/>\n"
                        "    <Property Name=\"TessellatedHMesh\" Bool=\"true\"/>\n  </Object>\n";
         }

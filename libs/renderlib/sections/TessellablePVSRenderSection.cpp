@@ -446,22 +446,33 @@ int TessellablePVSRenderSection::DrawTessellated(const SectionDrawList& list, ZU
             ZUN::GMatrix world = *item->worldMatrix;
             bool stitched = false;
             ZUN::GBox meshBox, objectBox;
+            // The mesh's share of its patch's pictures: all of them but for a centred sub-mesh,
+            // so no draw reads the share the last sub-mesh left.
+            ZUN::GVector4 pictureShare{1.0f, 1.0f, 0.0f, 0.0f};
             if (centred && own->GetLocalBoundingBoxSingleInstance(&meshBox)) {
-                world.m[3][0] += (meshBox.min.x + meshBox.max.x) * 0.5f;
-                world.m[3][2] += (meshBox.min.z + meshBox.max.z) * 0.5f;
-                const float wx = world.m[3][0], wz = world.m[3][2];
+                // The shared grids lie round their own middle, so a grid drawn for a sub-mesh
+                // stands at that sub-mesh's middle; a sub-mesh drawn from its own mesh has its
+                // vertices in the patch's space already and keeps the patch's matrix (moved as
+                // well, a sub-mesh off the patch's middle would stand twice as far out).
                 // The stitched list indexes the shared grids' vertices: a patch drawn from its
                 // own mesh keeps that mesh's own list.
                 const bool onGrid = mesh == m_pGrid || mesh == m_pCompactGrid;
+                const float wx = world.m[3][0] + (meshBox.min.x + meshBox.max.x) * 0.5f;
+                const float wz = world.m[3][2] + (meshBox.min.z + meshBox.max.z) * 0.5f;
+                if (onGrid) {
+                    world.m[3][0] = wx;
+                    world.m[3][2] = wz;
+                }
                 stitched = onGrid && m_pStitched && (wx < fx0 || wx > fx1 || wz < fz0 || wz > fz1);
                 if (item->object->GetLocalBoundingBox(&objectBox)) {
                     const float w = objectBox.max.x - objectBox.min.x, d = objectBox.max.z - objectBox.min.z;
                     if (w > 0.0f && d > 0.0f)
-                        device->SetHeightMapTesselUVScaleOffset(ZUN::GVector4{
-                            (meshBox.max.x - meshBox.min.x) / w, (meshBox.max.z - meshBox.min.z) / d,
-                            (meshBox.min.x - objectBox.min.x) / w, (meshBox.min.z - objectBox.min.z) / d});
+                        pictureShare = ZUN::GVector4{(meshBox.max.x - meshBox.min.x) / w, (meshBox.max.z - meshBox.min.z) / d,
+                                                     (meshBox.min.x - objectBox.min.x) / w,
+                                                     (meshBox.min.z - objectBox.min.z) / d};
                 }
             }
+            device->SetHeightMapTesselUVScaleOffset(pictureShare);
             uint32_t repeat = 1;
             if (mesh->GetInstanceBuffer() && mesh->HasIndexBuffer() && mesh->GetNumIndices() != 0)
                 repeat = mesh->GetIndexBufferSize() / mesh->GetNumIndices();

@@ -379,6 +379,77 @@ TEST_F(TessellableSection, ACentredPatchOutsideTheFullDetailRegionDrawsTheStitch
     m_device.SetHeightMap(nullptr);
 }
 
+// A patch of 16 m cut into two sub-meshes of 8 m across (x -8 to 0 and 0 to 8 round the
+// patch's middle at x 20): the grid (sized by the first sub-mesh) is drawn at each sub-mesh's
+// middle on that sub-mesh's share of the patch's pictures, the left half's scale a half and
+// offset none, the right half's offset a half; a sub-mesh drawn from its own mesh keeps the
+// patch's matrix (its vertices lie in the patch's space), and a patch without a controller
+// reads its pictures whole, whatever share the draw before it left.
+TEST_F(TessellableSection, SubMeshesOfAPatchAreDrawnAtTheirMiddlesOnTheirShareOfItsPictures)
+{
+    TessellablePVSRenderSection* s = NewSection();
+    m_device.SetHeightMap(m_targets->GetTarget(kTargetSceneDepth));
+    m_device.SetHeightMapRectWorldSpace({-100.0f, -100.0f, 200.0f, 200.0f});
+    auto* patch = Hold(new ZUN::CObject3d());
+    auto* material = Hold(new ZUN::Material());
+    material->SetEffect(m_effect);
+    material->SetTechniqueByName("MainTechnique");
+    ZUN::CMesh* halves[2] = {Hold(new ZUN::CMesh(material)), Hold(new ZUN::CMesh(material))};
+    for (int k = 0; k < 2; ++k) {
+        halves[k]->SetGeometry(ZUN::CMesh::kTriangleList, 3, 3, 1);
+        halves[k]->SetLocalBoundingBoxSingleInstance({{-8.0f + 8.0f * float(k), 0.0f, -8.0f}, {8.0f * float(k), 1.0f, 8.0f}});
+        patch->AddMesh(halves[k]);
+    }
+    patch->SetBoundingBox({{-8.0f, 0.0f, -8.0f}, {8.0f, 1.0f, 8.0f}});
+    patch->SetProperty(ZUN::Hash64("ZUN_Category"), ZUN::GVariant::FromText("Terrain"));
+    ZUN::GMatrix at = ZUN::GMatrix::IDENTITY;
+    at.SetTranslation({20.0f, 0.0f, 0.0f});
+    patch->SetLocalMatrix(at);
+    patch->AddController(Hold(new ZUN::TessellatedHMeshController()));
+    ZUN::CObject3d* plain = Patch(8.0f, -20.0f, 0.0f);
+    ASSERT_TRUE(s->TryAddObject(patch));
+    s->TryAddObject(plain);
+    ASSERT_NE(nullptr, s->GetCompactGridMesh());
+    EXPECT_FLOAT_EQ(8.0f, s->GetPatchSize().x) << "the grid spans one sub-mesh";
+    const struct {
+        ZUN::CObject3d* object;
+        int half; // -1: the object's own first mesh
+        bool onMap;
+        float worldX;
+        ZUN::GVector4 share;
+    } cases[] = {
+        {patch, 0, true, 16.0f, {0.5f, 1.0f, 0.0f, 0.0f}},
+        {patch, 1, true, 24.0f, {0.5f, 1.0f, 0.5f, 0.0f}},
+        {patch, 1, false, 20.0f, {0.5f, 1.0f, 0.5f, 0.0f}},
+        {plain, -1, true, -20.0f, {1.0f, 1.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("x " + std::to_string(c.worldX) + (c.onMap ? " on the map" : " off it"));
+        SectionDrawItem item;
+        item.object = c.object;
+        item.mesh = c.half < 0 ? (*c.object->GetMeshArray())[0].Get() : halves[c.half];
+        item.worldMatrix = &c.object->GetWorldMatrix();
+        item.tessellation = c.onMap;
+        SectionDrawList list{&item};
+        m_device.BeginFrame();
+        s->DrawTessellated(list, &m_device, m_camera);
+        // The sub-meshes' grids stand past the full-detail region round the map's middle (the
+        // stitched list); a patch without a controller is drawn whole.
+        ASSERT_NE(nullptr, s->GetStitchedIndexBuffer());
+        const uint32_t stitched = s->GetStitchedIndexBuffer()->GetIndexCount() / 3;
+        const uint32_t grid = s->GetCompactGridMesh()->GetNumPrimitives();
+        EXPECT_EQ((std::vector<uint32_t>{!c.onMap ? 1u : c.half < 0 ? grid : stitched}), DrawnPrimitives());
+        EXPECT_FLOAT_EQ(c.worldX, m_device.GetTransform(ZUN::kTransformWorld).m[3][0]);
+        EXPECT_FLOAT_EQ(0.0f, m_device.GetTransform(ZUN::kTransformWorld).m[3][2]);
+        const ZUN::GVector4& share = m_device.GetHeightMapTesselUVScaleOffset();
+        EXPECT_FLOAT_EQ(c.share.x, share.x);
+        EXPECT_FLOAT_EQ(c.share.y, share.y);
+        EXPECT_FLOAT_EQ(c.share.z, share.z);
+        EXPECT_FLOAT_EQ(c.share.w, share.w);
+    }
+    m_device.SetHeightMap(nullptr);
+}
+
 TEST_F(TessellableSection, ControllersAreHandedTheSubMeshesOfVisiblePatchesOnly)
 {
     ZUN::CObject3d* seen = Patch(8.0f, 0.0f, 0.0f, true);

@@ -101,6 +101,16 @@ vec3 Turned(vec3 v)
 #include "TerrainPatchHeights.glsl"
 uniform vec4 TerrainTexelSize;
 #endif
+#if defined(DISPLACE) || defined(DISPLACE_MAP)
+// The drawn sub-mesh's share of its patch's pictures (scale across and along, then offset): the
+// section's grid spans the sub-mesh, so where across the patch a grid vertex lies is its place
+// in the grid scaled and moved by it (1 1 0 0 for a patch of one mesh).
+uniform vec4 HeightMapTesselUVScaleOffset;
+vec2 PatchShareOfGrid(vec2 inGrid)
+{
+    return inGrid * HeightMapTesselUVScaleOffset.xy + HeightMapTesselUVScaleOffset.zw;
+}
+#endif
 #ifdef DISPLACE_MAP
 // The height map the world rendered round the camera (Terrain.fx's "TerrainHeights"): each
 // texel a share of its lowest height and range, texel (c, r) c and r texels past the
@@ -136,7 +146,7 @@ void main()
 #elif defined(DISPLACE)
     // The section's grid lies flat over the patch, its texture coordinates 0 to 1 across it:
     // lifted by the patch's heights there, facing up the slope they make.
-    vec2 texel = inTexCoord0 * (TerrainHeightRange.zw - 1.0);
+    vec2 texel = PatchShareOfGrid(inTexCoord0) * (TerrainHeightRange.zw - 1.0);
     vec3 position = vec3(inPosition.x, inPosition.y + TerrainHeightAt(texel), inPosition.z);
     float slopeX = (TerrainHeightAt(texel + vec2(1.0, 0.0)) - TerrainHeightAt(texel - vec2(1.0, 0.0))) / (2.0 * TerrainTexelSize.x);
     float slopeZ = (TerrainHeightAt(texel + vec2(0.0, 1.0)) - TerrainHeightAt(texel - vec2(0.0, 1.0))) / (2.0 * TerrainTexelSize.y);
@@ -147,7 +157,7 @@ void main()
     vec2 place = (World * vec4(inPosition.x, 0.0, inPosition.y, 1.0)).xz;
     float lift = MapHeightAt(place);
     vec2 patchSize = TerrainTexelSize.xy * (TerrainHeightRange.zw - 1.0);
-    vec2 corner = place - inPosition.zw * patchSize;
+    vec2 corner = place - PatchShareOfGrid(inPosition.zw) * patchSize;
     if (TerrainTexelSize.z > 0.0 && TerrainTexelSize.w > 0.0) {
         bool acrossEdge = inPosition.w < 1e-4 || inPosition.w > 1.0 - 1e-4;
         bool alongEdge = inPosition.z < 1e-4 || inPosition.z > 1.0 - 1e-4;
@@ -206,9 +216,9 @@ void main()
     normal = mat3(World) * facing;
 #ifdef DISPLACE
     // The colours picture's texel centres span the patch edge to edge.
-    uv = (inTexCoord0 * (TerrainHeightRange.zw - 1.0) + 0.5) / TerrainHeightRange.zw;
+    uv = (PatchShareOfGrid(inTexCoord0) * (TerrainHeightRange.zw - 1.0) + 0.5) / TerrainHeightRange.zw;
 #elif defined(DISPLACE_MAP)
-    uv = (inPosition.zw * (TerrainHeightRange.zw - 1.0) + 0.5) / TerrainHeightRange.zw;
+    uv = (PatchShareOfGrid(inPosition.zw) * (TerrainHeightRange.zw - 1.0) + 0.5) / TerrainHeightRange.zw;
 #else
     uv = inTexCoord0;
 #endif

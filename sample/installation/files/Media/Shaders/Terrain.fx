@@ -8,10 +8,11 @@ effect 1
 # along) and shaded by the slope those heights give. With the world's height map (its
 # height-map section), every patch on the map is drawn as the section's compact grid lifted
 # by the map ("DisplaceRTTechniqueOpt", the map's heights written from each patch's heights
-# picture by "TerrainHeights"). Each drawing technique shades the ground with the
-# environment's values for its object as Generic.fx's lit techniques do (the ambient colour
-# and share, the horizon colour, the sky light, the sun's colour and contrast, the shadows'
-# intensity and fades).
+# picture by "TerrainHeights"). A patch cut into sub-meshes has the grid drawn once a sub-mesh,
+# its share of the patch's pictures the engine's "HeightMapTesselUVScaleOffset". Each drawing
+# technique shades the ground with the environment's values for its object as Generic.fx's lit
+# techniques do (the ambient colour and share, the horizon colour, the sky light, the sun's
+# colour and contrast, the shadows' intensity and fades).
 param SunDirection float4 0.35 0.8 -0.5 0
 param Lighting float4 0.55 0.5 0 0
 param TerrainHeightRange float4 0 1 2 2
@@ -72,6 +73,7 @@ pass
   uniform Lighting float4
   uniform TerrainHeightRange float4
   uniform TerrainTexelSize float4
+  uniform HeightMapTesselUVScaleOffset float4
   uniform LightDirections float4[1]
   uniform LightColours float4[1]
   uniform GlobalAmbient float4
@@ -112,6 +114,7 @@ pass
   uniform Lighting float4
   uniform TerrainHeightRange float4
   uniform TerrainTexelSize float4
+  uniform HeightMapTesselUVScaleOffset float4
   uniform HeightMapRect float4
   uniform HeightMapStartRange float4
   uniform LightDirections float4[1]
