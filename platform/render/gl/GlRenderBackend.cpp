@@ -872,6 +872,10 @@ struct GlRenderBackend::Impl {
     void DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     void DrawMotionBlur(CRenderDevice& device, ITexture* source, uint32_t depthSerial, const SMotionBlur& blur);
     void DrawHaze(CRenderDevice& device, ITexture* depth, const SHaze& haze);
+    // The haze (and the storm over it) read from `depth` laid over the bound target, blended
+    // by its share; with the held copy, drawn with the copy in one pass, unblended.
+    void DrawHazeOverTarget(CRenderDevice& device, bool withCopy, const SHaze& haze, GLuint depth,
+                            const RainStormVeil& storm);
     // The storm's mist and flash first: taken by the held copy into its pass when there is one
     // into the same target (the copy then drawn), else laid over the target with the haze's
     // program; then the streaks.
@@ -2297,8 +2301,13 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
         pendingCopy.hazeDepth = depth;
         return;
     }
+    DrawHazeOverTarget(device, withCopy, h, depth, RainStormVeil());
+}
+
+void GlRenderBackend::Impl::DrawHazeOverTarget(CRenderDevice& device, bool withCopy, const SHaze& h, GLuint depth,
+                                               const RainStormVeil& storm)
+{
     const PendingCopy copy = withCopy ? pendingCopy : PendingCopy();
-    const GLuint copied = copy.texture;
     if (withCopy) pendingCopy = PendingCopy();
     else FlushCopy();
     BindTargets(device, false);
@@ -2316,9 +2325,12 @@ void GlRenderBackend::Impl::DrawHaze(CRenderDevice& device, ITexture* source, co
     glUseProgram(program.id);
     glUniform1i(program.Uniform("Texture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, copied);
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
     glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    SetHazeUniforms(program, h, depth, 1);
+    {
+        const StormScope scope(*this, storm);
+        SetHazeUniforms(program, h, depth, 1);
+    }
     DrawStrip();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -2660,35 +2672,8 @@ void GlRenderBackend::Impl::LayRainStorm(CRenderDevice& device, ITexture* sceneD
         if (storm.Lays()) pendingCopy.storm = storm;
         return;
     }
-    const PendingCopy copy = withCopy ? pendingCopy : PendingCopy();
-    if (withCopy) pendingCopy = PendingCopy();
-    else FlushCopy();
-    BindTargets(device, false);
-    BeginWholeTarget();
-    // The copy and the storm in one pass, unblended; else the storm over the whole target,
-    // blended by its share (the target's alpha stays).
-    Program& program = withCopy ? hazedCopy : haze;
-    if (withCopy) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    }
-    glUseProgram(program.id);
-    glUniform1i(program.Uniform("Texture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, copy.texture);
-    glUniform4f(program.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    {
-        const StormScope scope(*this, storm);
-        SetHazeUniforms(program, none, depth, 1);
-    }
-    DrawStrip();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_BLEND);
+    // The copy and the storm in one pass, unblended; else the storm over the whole target.
+    DrawHazeOverTarget(device, withCopy, none, depth, storm);
 }
 
 void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, ITexture* sceneDepth, const SRain& r)
