@@ -2785,21 +2785,9 @@ bool GlRenderBackend::Impl::CopyUnderLensDrops(GLint x0, GLint y0, GLint x1, GLi
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target));
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     if (samples > 0) return false;
-    if (!underDrops || underDropsWidth != targetWidth || underDropsHeight != targetHeight) {
-        if (!underDrops) glGenTextures(1, &underDrops);
-        glBindTexture(GL_TEXTURE_2D, underDrops);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(targetWidth), GLsizei(targetHeight), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        if (!underDropsFbo) glGenFramebuffers(1, &underDropsFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, underDropsFbo);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, underDrops, 0);
-        underDropsWidth = targetWidth, underDropsHeight = targetHeight;
-    }
+    SizeOwnPicture(underDrops, underDropsWidth, underDropsHeight, targetWidth, targetHeight, GL_LINEAR, true,
+                   &underDropsFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(target));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, underDropsFbo);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
