@@ -741,6 +741,11 @@ void CXR_GraphicsManager::RunWipersUnderRain()
 
 void CXR_GraphicsManager::HandWaterTheOtherCars()
 {
+    // A stage without water has nothing for the cars' wheels to press.
+    if (!m_pWorld->FindRenderSection(ZUN::CGameWorld::kInteractiveWaterSectionId)) {
+        if (m_pWorld->GetWaterCarCount()) m_pWorld->SetWaterCars(nullptr, 0);
+        return;
+    }
     std::vector<ZUN::CGameWorld::SWaterCar> cars;
     for (CXR_BaseVehicle* vehicle : m_vehicles) {
         if (!vehicle || vehicle == m_pCameraTarget) continue;
