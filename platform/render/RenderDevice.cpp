@@ -211,12 +211,6 @@ float SHaze::ShareAt(float distance, float height) const
 
 float SRain::FlashShare() const { return Clamp01(lightning + lightningAmbient); }
 
-float SRain::MistShareAt(float distance) const
-{
-    if (!(distance > 0.0f) || !(mistDensity > 0.0f)) return 0.0f;
-    return Clamp01(mistIntensity) * (1.0f - std::exp(-mistDensity * distance));
-}
-
 float SBloom::ShareOf(float r, float g, float b) const
 {
     const float luminance = preMultiplier * (0.299f * r + 0.587f * g + 0.114f * b);

@@ -301,8 +301,6 @@ struct SRain {
     GVector3 eye{0.0f, 0.0f, 0.0f};
     // The share (0 .. 1) the flash pales the picture by.
     float FlashShare() const;
-    // The mist's share at that distance from the eye (0 .. 1).
-    float MistShareAt(float distance) const;
 };
 
 // One particle as drawn (RecordParticles): its centre in the world, its width and height in
