@@ -34,15 +34,33 @@ uint32_t EffectVariantSet(uint32_t key, GlEffectVariant::eSwitch which, GlEffect
 
 } // namespace
 
-uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes)
+uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes,
+                                const uint8_t* material, uint32_t materialBytes)
 {
     uint32_t key = 0;
     // The probes' step is left out only where neither the spherical harmonics nor the
     // ambient probe the pass reads has any light.
     eState harmonics = kUnset, ambientProbe = kUnset;
     const uint8_t* end = engine + engineBytes;
+    const uint8_t* materialEnd = material ? material + materialBytes : nullptr;
     for (const CEffect::Uniform& u : pass.uniforms) {
-        if (u.source != CEffect::kFromEngine) continue;
+        if (u.source != CEffect::kFromEngine) {
+            // The material's values run in their own bytes, as the program is handed them.
+            if (!material || material + u.byteSize > materialEnd) {
+                material = nullptr;
+                continue;
+            }
+            const uint8_t* at = material;
+            material += u.byteSize;
+            if (std::string_view(u.name.c_str()) == "ShadowExpStrength" && u.type == eUniformType::kFloat) {
+                // The falloff is taken with a strength over 0 and the plain comparison
+                // otherwise (no number included): the switch says which the program runs.
+                float strength = 0.0f;
+                std::memcpy(&strength, at, sizeof strength);
+                key = EffectVariantSet(key, kShadowExp, strength > 0.0f ? kOn : kOff);
+            }
+            continue;
+        }
         if (engine + u.byteSize > end) break;
         float f[24] = {};
         std::memcpy(f, engine, u.byteSize < sizeof f ? u.byteSize : sizeof f);
@@ -89,6 +107,7 @@ const char* GlEffectVariant::NameOf(eSwitch which)
     case kLightProbes: return "ENGINE_LIGHT_PROBES";
     case kShadowMap: return "ENGINE_SHADOW_MAP";
     case kShadowFading: return "ENGINE_SHADOW_FADING";
+    case kShadowExp: return "ENGINE_SHADOW_EXP";
     case kSwitchCount: break;
     }
     return "";

@@ -1,5 +1,6 @@
 // Which of an effect program's steps a draw's engine values leave nothing to do: a dry world
-// (no wetness), no world light set, no light probes, no shadow map, no fading of the shadows. The software rasteriser
+// (no wetness), no world light set, no light probes, no shadow map, no fading of the shadows, the shadows'
+// exponential falloff or their plain comparison (whichever the strength leaves out). The software rasteriser
 // runs the code behind a branch on a uniform whether the branch is taken or not, so a step
 // that cannot change a pixel costs nothing only when it is left out of the program: the
 // backend compiles one variant of a pass's program per key, the key's switches handed to it
@@ -27,6 +28,7 @@ public:
         kLightProbes,// "LightProbes": the first band not all zero, or "AmbientProbe": a colour not black
         kShadowMap,  // "ShadowMapMatrix": not all zero (all zero puts every point outside the map)
         kShadowFading, // "ShadowFading": a fade over some distance
+        kShadowExp,  // "ShadowExpStrength" (the material's): a strength over 0, the falloff taken
         kSwitchCount
     };
     // Each switch takes two bits of a key: unset, 0 or 1.
@@ -34,8 +36,11 @@ public:
     static constexpr uint32_t kWhiteShift = 16, kWhiteSamplers = 8;
 
     // The key of the pass's engine values (`engine`, `engineBytes` of them, laid in the
-    // order of the pass's engine uniforms); 0 when none of them decides a switch.
-    static uint32_t KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes);
+    // order of the pass's engine uniforms) and of the material's (`material`, in the order of
+    // its own uniforms; only the shadows' falloff strength is read there); 0 when none of
+    // them decides a switch.
+    static uint32_t KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes,
+                          const uint8_t* material = nullptr, uint32_t materialBytes = 0);
     static eState StateOf(uint32_t key, eSwitch which) { return eState((key >> (2 * which)) & 3u); }
     // The key with the pass's sampler `index` (below CEffect::kMaxSamplers) reading white.
     static uint32_t WithWhiteSampler(uint32_t key, uint32_t index)

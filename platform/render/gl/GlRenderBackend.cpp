@@ -287,7 +287,9 @@ vec3 ScenePoint(vec2 uv)
 // far strength, falloff, absolute horizon 0 / 1); Distances = (dead zone, near, far, horizon).
 // The rain's storm lies over the haze as two more veils, one colour and share for the three:
 // StormVeil = (the mist's most share, its density a metre, the lightning's flash share, unused),
-// the mist grey (MistColour) thickening with the distance, the flash (FlashColour) over all.
+// the mist grey (MistColour) thickening with the distance, the flash (FlashColour) over all;
+// only with HAZE_STORM (a software rasteriser works the veils out behind their branches on a
+// uniform even while no storm lays them: a tenth of a graded copy's cost).
 const char kHazeFunctions[] = R"(uniform vec4 Shares;
 uniform vec4 Distances;
 uniform vec3 NearColour;
@@ -316,8 +318,10 @@ vec4 Haze(vec2 uv)
         share *= 1.0 - clamp((world.y - horizon) / Shares.z, 0.0, 1.0);
     }
     vec4 veil = vec4(mix(NearColour, FarColour, farness), clamp(share, 0.0, 1.0));
+#ifdef HAZE_STORM
     if (StormVeil.x > 0.0) veil = VeilOver(veil, vec4(MistColour, StormVeil.x * (1.0 - exp(-StormVeil.y * distance))));
     if (StormVeil.z > 0.0) veil = VeilOver(veil, vec4(FlashColour, StormVeil.z));
+#endif
     return veil;
 }
 )";
@@ -588,12 +592,14 @@ struct GlRenderBackend::Impl {
         // The scene's depth read once at the start for the haze, the focus and a blur reading
         // the same depth picture (each would read it again).
         kGradeSharedDepth = 512,
+        // The rain's storm laid with the haze (HAZE_STORM).
+        kGradeStorm = 1024,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 1024> gradedCopies;
-    std::array<bool, 1024> gradedTried{};
+    std::array<Program, 2048> gradedCopies;
+    std::array<bool, 2048> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
     std::string blurredGradedVertex; // that of the copies taking the motion blur in
@@ -1176,10 +1182,12 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     const std::string flat = version + "#define SPRITE_DEPTH " + (g.zeroToOne ? "0.5" : "0.0") + "\n";
     if (!g.Compile(g.sprite, flat + kSpriteVertex, version + kSpriteFragment, "sprite", error)) return false;
     if (!g.Compile(g.quad, flat + kQuadVertex, version + kSpriteFragment, "quad", error)) return false;
-    // The graded copies of every step, with and without the haze; the others as they are asked for.
+    // The graded copies of every step, with and without the haze (and the storm with it); the
+    // others as they are asked for.
     g.gradedVertex = flat + kPixelPointVertex;
     g.flatPrefix = flat;
-    for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze})
+    for (const uint32_t steps : {uint32_t(Impl::kGradeEveryStep), Impl::kGradeEveryStep | Impl::kGradeHaze,
+                                 Impl::kGradeEveryStep | Impl::kGradeHaze | Impl::kGradeStorm})
         if (!g.GradedCopy(steps).id) {
             if (error) *error = g.gradedError;
             return false;
@@ -1189,7 +1197,10 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
         return false;
     g.blurredGradedVertex = flat + kBlurredGradeVertex;
     if (!g.Compile(g.vignette, flat + kSpriteVertex, version + kVignetteFragment, "vignette", error)) return false;
-    if (!g.Compile(g.haze, flat + kPixelPointVertex, version + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error)) return false;
+    // The haze passes of their own may lay the storm over a plain copy.
+    const std::string storm = "#define HAZE_STORM\n";
+    if (!g.Compile(g.haze, flat + kPixelPointVertex, version + storm + kScenePoint + kHazeFunctions + kHazeFragment, "haze", error))
+        return false;
     if (!g.Compile(g.rain, flat + kRainVertex, version + kRainFragment, "rain", error)) return false;
     if (!g.Compile(g.depthInversion, flat + kSpriteVertex, version + kDepthInversionFragment, "depth inversion", error))
         return false;
@@ -1205,7 +1216,7 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.luminanceMeasure, version + kFlareOcclusionVertex, version + kLuminanceMeasureFragment,
                    "luminance measure", error))
         return false;
-    if (!g.Compile(g.hazedCopy, flat + kPixelPointVertex, version + "#define HAZED_COPY\n" + kScenePoint + kHazeFunctions + kHazeFragment,
+    if (!g.Compile(g.hazedCopy, flat + kPixelPointVertex, version + "#define HAZED_COPY\n" + storm + kScenePoint + kHazeFunctions + kHazeFragment,
                    "hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
@@ -1786,13 +1797,13 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     steps &= uint32_t(gradedCopies.size() - 1);
     Program& program = gradedCopies[steps];
     if (program.id || gradedTried[steps])
-        return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze)) | kGradeEveryStep];
+        return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze | kGradeStorm)) | kGradeEveryStep];
     gradedTried[steps] = true;
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
                                                "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
-                                               "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED"};
-    for (uint32_t i = 0; i < 10; ++i)
+                                               "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED", "HAZE_STORM"};
+    for (uint32_t i = 0; i < 11; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -1801,7 +1812,7 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     if (Compile(program, steps & kGradeMotionBlur ? blurredGradedVertex : gradedVertex, fragment,
                 steps & kGradeHaze ? "graded hazed copy" : "graded copy", &gradedError))
         return program;
-    return gradedCopies[(steps & uint32_t(kGradeHaze)) | kGradeEveryStep];
+    return gradedCopies[(steps & uint32_t(kGradeHaze | kGradeStorm)) | kGradeEveryStep];
 }
 
 void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& grade, const SHaze* haze, GLuint depth,
@@ -1836,7 +1847,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
                            (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
                            (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
                            (radialGlow ? kGradeRadialGlow : 0u) | (texelForPixel ? kGradeTexelForPixel : 0u) |
-                           (blur ? kGradeMotionBlur : 0u);
+                           (blur ? kGradeMotionBlur : 0u) | (haze && stormDrawn.Lays() ? kGradeStorm : 0u);
     // The haze reads its depth picture (or the focus's), the focus the same, and a blur taken
     // in may read that one too: then a single read serves them all.
     const GLuint sceneDepth = haze ? (depth ? depth : focusDepth) : focusDepth;
@@ -3511,7 +3522,8 @@ uint32_t GlRenderBackend::Impl::VariantOf(CRenderDevice& device, const SPassReco
                                           const uint8_t* engine, uint32_t engineBytes)
 {
     if (!effectVariants) return 0;
-    uint32_t key = GlEffectVariant::KeyOf(pass, engine, engineBytes);
+    uint32_t key = GlEffectVariant::KeyOf(pass, engine, engineBytes, device.GetPassValues() + record.valueOffset,
+                                          record.valueBytes);
     // The texture each sampler will read, as UsePass binds it.
     for (uint32_t i = 0; i < pass.samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
         ITexture* texture = device.GetTexture(pass.samplers[i].slot);

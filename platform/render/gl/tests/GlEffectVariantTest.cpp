@@ -194,3 +194,50 @@ TEST(GlEffectVariantKey, AKeysDefinesNameItsSetSwitchesAndWhiteSamplers)
     const std::vector<uint8_t> wet = values.Bytes();
     EXPECT_NE(key, S::WithWhiteSampler(S::KeyOf(pass, wet.data(), uint32_t(wet.size())), 0));
 }
+
+// The shadows' falloff strength is the material's (the world sets it on every material that
+// declares it): read from the material's own bytes, between the engine's values in the pass's
+// order; over 0 the program takes the falloff, else the plain comparison.
+TEST(GlEffectVariantKey, TheShadowFalloffSwitchFollowsTheMaterialsStrength)
+{
+    using S = GlEffectVariant;
+    using T = ZUN::eUniformType;
+    ZUN::CEffect::Pass pass;
+    pass.uniforms = {VariantTestUniform("Diffuse", T::kFloat4, 1, false),
+                     VariantTestUniform("WetSurface", T::kFloat4, 2, true),
+                     VariantTestUniform("ShadowExpStrength", T::kFloat, 1, false),
+                     VariantTestUniform("ShadowFading", T::kFloat4, 1, true)};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        float strength;
+        uint32_t materialBytes; // 20: the colour and the strength
+        S::eState falloff;
+    } cases[] = {
+        {"a strength of 350", 350.0f, 20, S::kOn},
+        {"a strength of 0", 0.0f, 20, S::kOff},
+        {"a strength below 0", -5.0f, 20, S::kOff},
+        {"a strength of no number", nan, 20, S::kOff},
+        {"the material's bytes cut before the strength", 350.0f, 16, S::kUnset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> material(20, 0);
+        std::memcpy(&material[16], &c.strength, 4);
+        std::vector<uint8_t> engine(48, 0);
+        const float fade[2] = {100.0f, 30.0f};
+        std::memcpy(&engine[32], fade, sizeof fade);
+        const uint32_t key = S::KeyOf(pass, engine.data(), uint32_t(engine.size()), material.data(), c.materialBytes);
+        EXPECT_EQ(c.falloff, S::StateOf(key, S::kShadowExp));
+        // The engine's values are read at their own places whatever the material holds.
+        EXPECT_EQ(S::kOn, S::StateOf(key, S::kShadowFading));
+    }
+    // Without the material's bytes the switch is unset, and a key that sets it says so.
+    std::vector<uint8_t> engine(48, 0);
+    EXPECT_EQ(S::kUnset, S::StateOf(S::KeyOf(pass, engine.data(), uint32_t(engine.size())), S::kShadowExp));
+    std::vector<uint8_t> material(20, 0);
+    const float strength = 1000.0f;
+    std::memcpy(&material[16], &strength, 4);
+    const uint32_t key = S::KeyOf(pass, engine.data(), uint32_t(engine.size()), material.data(), 20);
+    EXPECT_NE(std::string::npos, S::DefinesOf(key, pass).find("#define ENGINE_SHADOW_EXP 1\n"));
+}

@@ -2629,8 +2629,9 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         const char* what;
         const char* technique;
         bool wet, lit, probed, shadowed, textured;
-        // The ambient probe's colours and the probes' scales set; the shadows fading.
-        bool ambientProbe = false, fading = false;
+        // The ambient probe's colours and the probes' scales set; the shadows fading; their
+        // exponential falloff in place of the plain comparison.
+        bool ambientProbe = false, fading = false, falloff = false;
     };
     const Case cases[] = {
         {"dry, the world's light and a shadow map (the sunny stage's ground)", "VertexColour", false, true, false, true, false},
@@ -2642,6 +2643,8 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         {"lit by the ambient probe's colours, its shadow fading (the car on a stage's probes)", "Probed", false, true,
          false, true, true, true, true},
         {"the shadow fading on the ground", "VertexColour", false, true, false, true, false, false, true},
+        {"the shadows' falloff on the ground (the rain stage's)", "VertexColour", false, true, false, true, false, false,
+         false, true},
     };
     // What each case's picture was with every step in (the program as written).
     std::vector<std::vector<Pixel>> asWritten;
@@ -2699,7 +2702,12 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
             if (u.source == ZUN::CEffect::kFromEngine) continue;
             const std::string name = u.name.c_str();
-            if (name == "HorizonColour" || name == "SkyLight" || name == "ShadowExpStrength" || name == "ShadowExpBias") {
+            if (name == "ShadowExpStrength") {
+                // The falloff's: a point 0.2 behind the map's depth keeps a fifth of the light.
+                values.push_back(c.falloff ? 8.0f : 0.0f);
+                continue;
+            }
+            if (name == "HorizonColour" || name == "SkyLight" || name == "ShadowExpBias") {
                 const float grey = name == "HorizonColour" ? 0.5f : 0.0f;
                 const float v[4] = {grey, grey, grey, grey > 0.0f ? 1.0f : 0.0f};
                 values.insert(values.end(), v, v + u.byteSize / 4);
@@ -2746,6 +2754,7 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
         EXPECT_EQ(c.probed || c.ambientProbe, Backend().LastPassProgramUses("LightProbes"));
         EXPECT_EQ(c.probed || c.ambientProbe, Backend().LastPassProgramUses("AmbientProbe"));
         EXPECT_EQ(c.fading && c.lit && c.shadowed, Backend().LastPassProgramUses("ShadowFading"));
+        EXPECT_EQ(c.falloff && c.lit && c.shadowed, Backend().LastPassProgramUses("ShadowExpStrength"));
         EXPECT_EQ(c.textured, Backend().LastPassProgramUses("DiffuseMap"));
         const std::vector<Pixel> p = Read();
         size_t differing = 0;

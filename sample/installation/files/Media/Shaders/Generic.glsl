@@ -371,7 +371,7 @@ float Unshadowed(float facing)
     vec2 texel = shading.xy;
     vec2 at = mapPosition.xy / texel - 0.5;
     vec2 corner = (floor(at) + 0.5) * texel, share = fract(at);
-#ifdef ENVIRONMENT_SHADING
+#if defined(ENVIRONMENT_SHADING) && (!defined(ENGINE_SHADOW_EXP) || ENGINE_SHADOW_EXP)
     if (ShadowExpStrength > 0.0) {
         float strength = min(ShadowExpStrength, 1e6);
         float bias = ShadowExpBias > -1e4 && ShadowExpBias < 1e4 ? ShadowExpBias : 0.0;
@@ -382,11 +382,15 @@ float Unshadowed(float facing)
         return clamp(mix(mix(ea, eb, share.x), mix(ed, ee, share.x), share.y), 0.0, 1.0);
     }
 #endif
+    // With the falloff known to be taken (ENGINE_SHADOW_EXP 1) the plain comparison is left
+    // out: the software rasteriser would read its four texels behind the return too.
+#if !defined(ENVIRONMENT_SHADING) || !defined(ENGINE_SHADOW_EXP) || !ENGINE_SHADOW_EXP
     float a = depth > texture(ShadowMap, corner).r ? 0.0 : 1.0;
     float b = depth > texture(ShadowMap, corner + vec2(texel.x, 0.0)).r ? 0.0 : 1.0;
     float d = depth > texture(ShadowMap, corner + vec2(0.0, texel.y)).r ? 0.0 : 1.0;
     float e = depth > texture(ShadowMap, corner + texel).r ? 0.0 : 1.0;
     return mix(mix(a, b, share.x), mix(d, e, share.x), share.y);
+#endif
 }
 #endif
 // How much of a shadow shows at the point (0 none, 1 all).
