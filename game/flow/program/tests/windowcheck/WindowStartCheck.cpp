@@ -2616,10 +2616,10 @@ TEST_F(WindowEnvironment, TheDynamicObjectsDiffuseAndAmbientColoursShadeTheCarAn
 
 // The cars' paint mirrors the sky's light and the sun by the world's reflection amount times
 // the paint's own reflectivity (which the car's graphics scale by the environment's), each
-// case against the sample's race picture (0.6 of the world's, the car's 45 % as it has it): no
+// case against the sample's race picture (the world's 0.6, the car's quarter as it has it): no
 // reflection amount, or the environment scaling the paint's reflectivity to none, leaves the
 // red body its own deep red (less green and blue in it, a little darker); the two raised to a
-// full mirror turn it paler, towards the sky's grey. The road, which mirrors nothing on a dry
+// full mirror turn it paler and brighter, towards the sky's light. The road, which mirrors nothing on a dry
 // stage, and the sky are as they were each time.
 TEST_F(WindowEnvironment, TheCarsPaintMirrorsTheSkyByTheReflectionAmountTimesItsReflectivity)
 {
@@ -2645,14 +2645,15 @@ TEST_F(WindowEnvironment, TheCarsPaintMirrorsTheSkyByTheReflectionAmountTimesIts
         std::function<bool(std::string&)> edit;
         double palerLeast, palerMost, brighterLeast, brighterMost;
     } cases[] = {
-        {"no reflection amount", ReplacedOnce("fReflectionAmount=\"0.6\"", "fReflectionAmount=\"0\""), -60.0, -15.0, -40.0,
-         -5.0},
+        {"no reflection amount",
+         InsertedBefore("</RenderLib::SceneEnvSettings>", "  <m_sDynamicReflection fReflectionAmount=\"0\"/>\n"), -60.0,
+         -12.0, -40.0, -5.0},
         {"the paint's reflectivity scaled to none", ReplacedOnce("fEnvReflectivity=\"1\"", "fEnvReflectivity=\"0\""),
-         -60.0, -15.0, -40.0, -5.0},
+         -60.0, -12.0, -40.0, -5.0},
         {"a full mirror",
-         both(ReplacedOnce("fReflectionAmount=\"0.6\"", "fReflectionAmount=\"1\""),
-              ReplacedOnce("fEnvReflectivity=\"1\"", "fEnvReflectivity=\"2.3\"")),
-         40.0, 400.0, -60.0, 120.0},
+         both(InsertedBefore("</RenderLib::SceneEnvSettings>", "  <m_sDynamicReflection fReflectionAmount=\"1\"/>\n"),
+              ReplacedOnce("fEnvReflectivity=\"1\"", "fEnvReflectivity=\"4\"")),
+         40.0, 400.0, 30.0, 300.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,7 +92,7 @@ vec3 EnvironmentShare(vec3 v)
 // to 1, no number none; "FresnelReflection" of that share follows Schlick's Fresnel term,
 // little looking straight at the paint, all of it along it, the rest the same at every
 // angle), and what it mirrors: the sky's light (the frame's ambient colour tinted as the
-// object's own ambient light, brighter along a look mirrored upwards, and the sky light),
+// object's own ambient light along the horizon, twice it straight up, and the sky light),
 // and the sun's glint along the mirrored look (where the world's light is set). The share
 // of the sun's light the paint's own colour takes ("MaterialDiffuseLevel", no number or
 // below none none) tints the sun's light on it.
@@ -245,7 +245,7 @@ void main()
         vec3 mirrored = reflect(paintLook, paintNormal);
         float fresnel = pow(1.0 - clamp(-dot(paintLook, paintNormal), 0.0, 1.0), 5.0);
         paintShare *= mix(1.0, fresnel, PaintShareOf(FresnelReflection));
-        vec3 skyMirrored = GlobalAmbient.rgb * ambientTint * (0.75 + 0.5 * clamp(mirrored.y, 0.0, 1.0)) + skyLight;
+        vec3 skyMirrored = GlobalAmbient.rgb * ambientTint * (1.0 + clamp(mirrored.y, 0.0, 1.0)) + skyLight;
         paintMirror = vec4(skyMirrored, paintShare);
         if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0)
             paintGlint = LightColours[0].rgb * paintShare *
