@@ -34,6 +34,12 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     // The shadow map's plain comparison.
     {Graphics::kSemanticShadowExpStrength, "ShadowExpStrength", 4, {0.0f}},
     {Graphics::kSemanticShadowExpBias, "ShadowExpBias", 4, {0.0f}},
+    // A paint mirrors nothing until the world gives a reflection amount and the material a
+    // reflectivity of its own; the share the same at every angle; all of the sun's light.
+    {Graphics::kSemanticReflectionAmount, "ReflectionAmount", 4, {0.0f}},
+    {Graphics::kSemanticFresnelReflection, "FresnelReflection", 4, {0.0f}},
+    {Graphics::kSemanticEnvReflectivity, "EnvReflectivity", 4, {0.0f}},
+    {Graphics::kSemanticMaterialDiffuseLevel, "MaterialDiffuseLevel", 4, {1.0f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

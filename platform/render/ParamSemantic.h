@@ -43,6 +43,15 @@ enum eParamSemantic : uint32_t {
     // comparison), and the lift given to every shadowed point's light before it.
     kSemanticShadowExpStrength = 0x483A33A9,
     kSemanticShadowExpBias = 0x06C86816,
+    // A car's paint: the share of the sky and the sun it mirrors (the world's reflection amount
+    // times the paint's own reflectivity, which the vehicle graphics scale by the
+    // environment's), how much of that share follows the Fresnel term (0 none: the same
+    // looking down on the paint as along it), and the share of the sun's light the paint's own
+    // colour takes (its diffuse level, 1 all of it).
+    kSemanticReflectionAmount = 0x5018EAB8,
+    kSemanticFresnelReflection = 0x482E9E8F,
+    kSemanticEnvReflectivity = 0x26B958FC,
+    kSemanticMaterialDiffuseLevel = 0x51895D14,
 };
 
 class ParamSemantic {

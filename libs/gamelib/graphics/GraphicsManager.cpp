@@ -1206,15 +1206,22 @@ void CXR_GraphicsManager::FillBehaviourInputs(CXR_BaseVehicle& vehicle, const SV
         FillCockpitInput(vehicle, *input, frame, false);
 }
 
+RenderLib::SceneEnvSettings* CXR_GraphicsManager::SceneSettingsForInputs() const
+{
+    if (m_pSceneSettings) return m_pSceneSettings;
+    // Read through the world each frame: the world replaces its record when it loads another.
+    return m_pWorld ? m_pWorld->GetSceneEnvSettings() : nullptr;
+}
+
 void CXR_GraphicsManager::FillVehicleInput(CXR_BaseVehicle& vehicle, BehaviourInputVehicle& input,
                                            const SVehicleFrame& frame)
 {
-    if (m_pSceneSettings) {
-        input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
-        input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
-        input.VehicleLighting = &m_pSceneSettings->m_VehicleLighting;
+    if (RenderLib::SceneEnvSettings* settings = SceneSettingsForInputs()) {
+        input.DynamicParamMultipliers = &settings->m_sDynamicParamMultipliers;
+        input.DynamicParamValues = &settings->m_sDynamicParamValues;
+        input.VehicleLighting = &settings->m_VehicleLighting;
     }
-    input.SceneSettings = m_pSceneSettings;
+    input.SceneSettings = SceneSettingsForInputs();
     input.m_bHidden = !vehicle.Visible || vehicle.CockpitView;
     input.m_mWorld = vehicle.FixedPlacement || vehicle.Remote ? input.StoredMatrix : frame.m_mBody;
     input.m_bFlag2 = vehicle.ActiveFlag;
@@ -1294,9 +1301,9 @@ void CXR_GraphicsManager::FillCrewInput(CXR_BaseVehicle& vehicle, const Behaviou
                                         CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel)
 {
     if (body) input.m_mWorld = body->m_mWorld;
-    if (m_pSceneSettings) {
-        input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
-        input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
+    if (RenderLib::SceneEnvSettings* settings = SceneSettingsForInputs()) {
+        input.DynamicParamMultipliers = &settings->m_sDynamicParamMultipliers;
+        input.DynamicParamValues = &settings->m_sDynamicParamValues;
     }
     input.m_bHidden = !vehicle.Visible;
     if (!frame.m_bHasPhysics) return;
@@ -1314,11 +1321,11 @@ void CXR_GraphicsManager::FillCockpitInput(CXR_BaseVehicle& vehicle, CockpitBeha
     }
     input.m_bFlag2 = vehicle.ActiveFlag && vehicle.CockpitView;
     if (!vehicle.CockpitView) input.m_bHidden = true;
-    if (m_pSceneSettings) {
-        input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
-        input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
-        input.CockpitLighting = &m_pSceneSettings->m_CockpitLighting;
-        input.CockpitDirt = &m_pSceneSettings->m_VehicleLighting.Dirt;
+    if (RenderLib::SceneEnvSettings* settings = SceneSettingsForInputs()) {
+        input.DynamicParamMultipliers = &settings->m_sDynamicParamMultipliers;
+        input.DynamicParamValues = &settings->m_sDynamicParamValues;
+        input.CockpitLighting = &settings->m_CockpitLighting;
+        input.CockpitDirt = &settings->m_VehicleLighting.Dirt;
     }
     if (frame.m_bHasPhysics) {
         FillDriving(input, frame);

@@ -156,7 +156,8 @@ public:
     // Takes every input it made back from its component and deletes it.
     ~CXR_GraphicsManager() override;
 
-    // The world's scene settings whose records the inputs point at; null for none.
+    // The world's scene settings whose records the inputs point at; null (the default) for
+    // the race world's own, read through it each frame.
     void SetSceneSettings(RenderLib::SceneEnvSettings* settings) { m_pSceneSettings = settings; }
     // The render targets whose rear-view colour target the cockpits' mirrors show; null for
     // none (the mirrors keep their own texture).
@@ -510,6 +511,8 @@ private:
         const float* m_pRange;
     };
 
+    // The settings given, else the race world's (null without either).
+    RenderLib::SceneEnvSettings* SceneSettingsForInputs() const;
     RenderLib::SceneEnvSettings* m_pSceneSettings = nullptr;
     RenderLib::RenderTargetInterface* m_pRenderTargets = nullptr;
     // Inputs made here and the component each was given to.

@@ -592,6 +592,57 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingO
     material.SetEffect(nullptr);
 }
 
+// A car's paint in the sample's mesh effect: the probe-lit technique (the cars') takes the
+// world's reflection amount and how much of it follows the Fresnel term, the paint's own
+// reflectivity and its diffuse level from its material ("ReflectionAmount", "FresnelReflection"
+// and "EnvReflectivity" none, "MaterialDiffuseLevel" 1 until the world, the car or its graphics
+// give others); no other technique reads them. The pass records them as the material holds them.
+TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsReflectionAndDiffuseLevel)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    const auto reads = [](const CEffect::Pass& pass, const char* name) {
+        for (const CEffect::Uniform& u : pass.uniforms)
+            if (u.name == name) return u.source == CEffect::kFromMaterial;
+        return false;
+    };
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const std::string name = technique.name.c_str();
+        SCOPED_TRACE(name);
+        for (const char* value : {"ReflectionAmount", "FresnelReflection", "EnvReflectivity", "MaterialDiffuseLevel"})
+            EXPECT_EQ(name == "Probed", reads(technique.passList[0], value)) << value;
+    }
+
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("Probed"));
+    float amount = -1.0f, fresnel = -1.0f, reflectivity = -1.0f, level = -1.0f;
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticReflectionAmount, &amount));
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticFresnelReflection, &fresnel));
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticEnvReflectivity, &reflectivity));
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticMaterialDiffuseLevel, &level));
+    EXPECT_EQ(0.0f, amount) << "no mirror until the world gives an amount";
+    EXPECT_EQ(0.0f, fresnel);
+    EXPECT_EQ(0.0f, reflectivity) << "no mirror on a material without a reflectivity of its own";
+    EXPECT_EQ(1.0f, level);
+    const float givenAmount = 0.6f, givenFresnel = 0.3f, givenReflectivity = 0.45f, givenLevel = 0.8f;
+    ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticReflectionAmount, &givenAmount));
+    ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticFresnelReflection, &givenFresnel));
+    ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticEnvReflectivity, &givenReflectivity));
+    ASSERT_TRUE(material.SetFloatParam(Graphics::kSemanticMaterialDiffuseLevel, &givenLevel));
+    auto recorded = RecordedMaterialValues(device, material);
+    EXPECT_EQ(0.6f, recorded["ReflectionAmount"][0]);
+    EXPECT_EQ(0.3f, recorded["FresnelReflection"][0]);
+    EXPECT_EQ(0.45f, recorded["EnvReflectivity"][0]);
+    EXPECT_EQ(0.8f, recorded["MaterialDiffuseLevel"][0]);
+    material.SetEffect(nullptr);
+}
+
 // The environment's horizon colour, sky light and shadows' exponential falloff for an object,
 // and the terrain taking the environment's values: every lit technique of the sample's mesh
 // effect and every drawing technique of its terrain effect takes "HorizonColour" (mid-grey

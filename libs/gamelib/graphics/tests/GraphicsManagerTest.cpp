@@ -15,12 +15,15 @@
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/genericlib/Registry.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/Wheel.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
@@ -221,6 +224,57 @@ TEST(GraphicsManager, FillsCarryTheDrivingValues)
     f.m_fHandbrake = 0.0005f;
     graphics.FillBehaviourInputs(c.vehicle, f);
     EXPECT_FALSE(c.Driver()->Handbrake) << "within a thousandth of 0";
+}
+
+// Without settings of its own the race's graphics read the race world's environment each
+// frame: the car's, its crew's and its cockpit's inputs point at the world's record (its
+// multipliers, values and lighting), and at the one the world takes in its place when it loads
+// another; settings given to the manager come first; no world, no record.
+TEST(GraphicsManager, TheInputsPointAtTheRaceWorldsEnvironmentAsItHoldsIt)
+{
+    RaceCar c;
+    CXR_GraphicsManager graphics;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
+    EXPECT_EQ(c.Body()->DynamicParamMultipliers, nullptr) << "no world, no environment";
+    EXPECT_EQ(c.Body()->SceneSettings, nullptr);
+
+    auto* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    const auto make = [] {
+        return static_cast<RenderLib::SceneEnvSettings*>(RenderLib::SceneEnvSettings::GetMetaClass()->GetInstancer()->Create());
+    };
+    RenderLib::SceneEnvSettings* first = make();
+    ASSERT_NE(first, nullptr);
+    world->SetSceneEnvSettings(first);
+    graphics.SetWorld(world);
+    graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
+    EXPECT_EQ(c.Body()->SceneSettings, first);
+    EXPECT_EQ(c.Body()->DynamicParamMultipliers, &first->m_sDynamicParamMultipliers);
+    EXPECT_EQ(c.Body()->DynamicParamValues, &first->m_sDynamicParamValues);
+    EXPECT_EQ(c.Body()->VehicleLighting, &first->m_VehicleLighting);
+    EXPECT_EQ(c.Driver()->DynamicParamMultipliers, &first->m_sDynamicParamMultipliers);
+    EXPECT_EQ(c.Cockpit()->DynamicParamMultipliers, &first->m_sDynamicParamMultipliers);
+    EXPECT_EQ(c.Cockpit()->CockpitLighting, &first->m_CockpitLighting);
+
+    RenderLib::SceneEnvSettings* second = make();
+    ASSERT_NE(second, nullptr);
+    world->SetSceneEnvSettings(second); // the first goes
+    graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
+    EXPECT_EQ(c.Body()->DynamicParamMultipliers, &second->m_sDynamicParamMultipliers) << "the record the world holds now";
+    EXPECT_EQ(c.Codriver()->DynamicParamValues, &second->m_sDynamicParamValues);
+
+    RenderLib::SceneEnvSettings own;
+    graphics.SetSceneSettings(&own);
+    graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
+    EXPECT_EQ(c.Body()->DynamicParamMultipliers, &own.m_sDynamicParamMultipliers) << "the manager's own settings first";
+    graphics.SetSceneSettings(nullptr);
+
+    graphics.SetWorld(nullptr);
+    world->SetSceneEnvSettings(nullptr);
+    ZUN::ObjectRef::Release(world);
 }
 
 TEST(GraphicsManager, EachCrewMemberWatchesItsWheelAboveATenth)

@@ -2614,6 +2614,98 @@ TEST_F(WindowEnvironment, TheDynamicObjectsDiffuseAndAmbientColoursShadeTheCarAn
     }
 }
 
+// The cars' paint mirrors the sky's light and the sun by the world's reflection amount times
+// the paint's own reflectivity (which the car's graphics scale by the environment's), each
+// case against the sample's race picture (the world's 0.6, the car's quarter as it has it): no
+// reflection amount, or the environment scaling the paint's reflectivity to none, leaves the
+// red body its own deep red (less green and blue in it, a little darker); the two raised to a
+// full mirror turn it paler and brighter, towards the sky's light. The road, which mirrors nothing on a dry
+// stage, and the sky are as they were each time.
+TEST_F(WindowEnvironment, TheCarsPaintMirrorsTheSkyByTheReflectionAmountTimesItsReflectivity)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    struct Area {
+        uint32_t left, top, right, bottom;
+    };
+    const Area tail{560, 500, 610, 560}, road{300, 650, 500, 700}, sky{600, 50, 800, 150};
+    const auto look = [](const Picture& p, const Area& a) { return LookOf(p, a.left, a.top, a.right, a.bottom); };
+    const auto brightness = [&](const Picture& p, const Area& a) { return look(p, a).r + look(p, a).g + look(p, a).b; };
+    // How far the red paint is turned towards grey: its green and blue.
+    const auto paleness = [&](const Picture& p) { return look(p, tail).g + look(p, tail).b; };
+    const auto both = [](std::function<bool(std::string&)> a, std::function<bool(std::string&)> b) {
+        return [a, b](std::string& text) { return a(text) && b(text); };
+    };
+    // Each case: what it changes, and the least and most the paint's paleness and brightness
+    // may move from the sample's.
+    const struct {
+        const char* name;
+        std::function<bool(std::string&)> edit;
+        double palerLeast, palerMost, brighterLeast, brighterMost;
+    } cases[] = {
+        {"no reflection amount",
+         InsertedBefore("</RenderLib::SceneEnvSettings>", "  <m_sDynamicReflection fReflectionAmount=\"0\"/>\n"), -60.0,
+         -12.0, -40.0, -5.0},
+        {"the paint's reflectivity scaled to none", ReplacedOnce("fEnvReflectivity=\"1\"", "fEnvReflectivity=\"0\""),
+         -60.0, -12.0, -40.0, -5.0},
+        {"a full mirror",
+         both(InsertedBefore("</RenderLib::SceneEnvSettings>", "  <m_sDynamicReflection fReflectionAmount=\"1\"/>\n"),
+              ReplacedOnce("fEnvReflectivity=\"1\"", "fEnvReflectivity=\"4\"")),
+         40.0, 400.0, 30.0, 300.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", c.edit, changed, said));
+        std::printf("paint reflection, %s: the body's green and blue %.1f against the sample's %.1f, its brightness "
+                    "%.1f against %.1f; the road %.1f against %.1f, the sky %.1f against %.1f\n",
+                    c.name, paleness(changed), paleness(plain), brightness(changed, tail), brightness(plain, tail),
+                    brightness(changed, road), brightness(plain, road), brightness(changed, sky), brightness(plain, sky));
+        EXPECT_GE(paleness(changed) - paleness(plain), c.palerLeast) << "the paint's paleness";
+        EXPECT_LE(paleness(changed) - paleness(plain), c.palerMost) << "the paint's paleness";
+        EXPECT_GE(brightness(changed, tail) - brightness(plain, tail), c.brighterLeast) << "the paint's brightness";
+        EXPECT_LE(brightness(changed, tail) - brightness(plain, tail), c.brighterMost) << "the paint's brightness";
+        EXPECT_NEAR(brightness(changed, road), brightness(plain, road), 4.0) << "the road";
+        EXPECT_NEAR(brightness(changed, sky), brightness(plain, sky), 4.0) << "the sky";
+    }
+}
+
+// The cars' diffuse level: the share of the sun's light the paint's own colour takes, the
+// car's own (1) scaled by the environment's, each case against the sample's race picture: at
+// half the body's side turned to the sun (its tail) stands darker, at one and a half brighter;
+// the road and the sky as they were.
+TEST_F(WindowEnvironment, TheCarsDiffuseLevelShadesItsLitSideAsTheEnvironmentSetsIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
+    const auto tail = [&](const Picture& p) { return brightness(LookOf(p, 560, 500, 610, 560)); };
+    const auto road = [&](const Picture& p) { return brightness(LookOf(p, 300, 650, 500, 700)); };
+    const auto sky = [&](const Picture& p) { return brightness(LookOf(p, 600, 50, 800, 150)); };
+    const struct {
+        const char* level;
+        double tailLeast, tailMost;
+    } cases[] = {{"0.5", 0.7, 0.93}, {"1.5", 1.06, 1.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+            "Tracks/RaceEnv.xml",
+            ReplacedOnce("fMaterialDiffuseLevel=\"1\"", std::string("fMaterialDiffuseLevel=\"") + c.level + "\""), changed,
+            said));
+        std::printf("diffuse level %s: the car's tail %.1f against the sample's %.1f; the road %.1f against %.1f\n", c.level,
+                    tail(changed), tail(plain), road(changed), road(plain));
+        EXPECT_GE(tail(changed), c.tailLeast * tail(plain)) << "the car's lit side";
+        EXPECT_LE(tail(changed), c.tailMost * tail(plain)) << "the car's lit side";
+        EXPECT_NEAR(road(changed), road(plain), 4.0) << "the road";
+        EXPECT_NEAR(sky(changed), sky(plain), 4.0) << "the sky";
+    }
+}
+
 // The ambient light towards the horizon and the sky's own light for the stage's objects, one
 // case a value, each against the sample's race picture (whose environment leaves the horizon
 // mid-grey and gives no sky light): a blue horizon ("AmbientHorizonColor") turns the sides

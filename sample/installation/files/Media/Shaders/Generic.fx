@@ -274,12 +274,16 @@ pass
 # riders): as Main, the world's ambient colour shaded by the light probes along the track
 # round them ("LightProbes", or the ambient probe's six colours where it has them:
 # "AmbientProbe"), darker where the stage's trees close the sky; flat where the stage has
-# none; the world's light on them scaled as the probes ask ("ProbeScales").
+# none; the world's light on them scaled as the probes ask ("ProbeScales"). A paint mirrors
+# the sky's light and the sun's glint by the world's "ReflectionAmount" times its own
+# "EnvReflectivity" (none without one), the more along the look as "FresnelReflection" says;
+# its "MaterialDiffuseLevel" is the share of the sun's light its colour takes.
 technique Probed
 pass
   program Generic.glsl
   define ENVIRONMENT_SHADING
   define LIGHT_PROBES
+  define PAINT
   state DepthTest 1
   state DepthWrite 1
   state DepthFunction 3
@@ -311,6 +315,10 @@ pass
   uniform SkyLight float4
   uniform ShadowExpStrength float
   uniform ShadowExpBias float
+  uniform ReflectionAmount float
+  uniform FresnelReflection float
+  uniform EnvReflectivity float
+  uniform MaterialDiffuseLevel float
   uniform LightProbes float4[9]
   uniform AmbientProbe float4[6]
   uniform ProbeScales float4[2]

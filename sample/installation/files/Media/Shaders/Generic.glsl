@@ -9,6 +9,9 @@
 // "ShadowIntensity", "ShadowFade", the engine's "ShadowFading", "DiffuseColour",
 // "DiffuseContrast", "GlobalIllumination", "HorizonColour", "SkyLight", "ShadowExpStrength",
 // "ShadowExpBias" and, painted vertex by vertex, "VertexPaint"); without it, none of them.
+// PAINT (with ENVIRONMENT_SHADING): a car's own material values, its paint's mirror
+// ("ReflectionAmount", "FresnelReflection", "EnvReflectivity") and its diffuse level
+// ("MaterialDiffuseLevel").
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -83,6 +86,25 @@ vec3 EnvironmentShare(vec3 v)
 {
     return vec3(v.r > 0.0 ? min(v.r, 1e6) : 0.0, v.g > 0.0 ? min(v.g, 1e6) : 0.0, v.b > 0.0 ? min(v.b, 1e6) : 0.0);
 }
+#ifdef PAINT
+// A car's paint, worked out once a corner: the share of the light round it the paint mirrors
+// ("ReflectionAmount", the world's, times "EnvReflectivity", the paint's own, each held to 0
+// to 1, no number none; "FresnelReflection" of that share follows Schlick's Fresnel term,
+// little looking straight at the paint, all of it along it, the rest the same at every
+// angle), and what it mirrors: the sky's light (the frame's ambient colour tinted as the
+// object's own ambient light along the horizon, twice it straight up, and the sky light),
+// and the sun's glint along the mirrored look (where the world's light is set). The share
+// of the sun's light the paint's own colour takes ("MaterialDiffuseLevel", no number or
+// below none none) tints the sun's light on it.
+uniform float ReflectionAmount;
+uniform float FresnelReflection;
+uniform float EnvReflectivity;
+uniform float MaterialDiffuseLevel;
+uniform vec4 LightColours[1];
+out vec4 paintMirror;
+out vec3 paintGlint;
+float PaintShareOf(float v) { return v > 0.0 ? min(v, 1.0) : 0.0; }
+#endif
 #endif
 #ifdef INSTANCED
 // The copy's place in the object, from the instance stream: its position, its rotation (a
@@ -211,6 +233,25 @@ void main()
         float cornerFacing = length(turned) > 0.0 ? dot(normalize(turned), -normalize(LightDirections[0].xyz)) : 1.0;
         sunFalloffShare = min(pow(max(cornerFacing, 1e-3), contrast - 1.0), 1e4);
     }
+#ifdef PAINT
+    objectDiffuse *= MaterialDiffuseLevel > 0.0 ? min(MaterialDiffuseLevel, 1e6) : 0.0;
+    float paintShare = PaintShareOf(ReflectionAmount) * PaintShareOf(EnvReflectivity);
+    paintMirror = vec4(0.0);
+    paintGlint = vec3(0.0);
+    vec3 paintLook = worldPosition - InverseView[3].xyz;
+    if (paintShare > 0.0 && dot(paintLook, paintLook) > 0.0 && dot(cornerNormal, cornerNormal) > 0.0) {
+        vec3 paintNormal = normalize(cornerNormal);
+        paintLook = normalize(paintLook);
+        vec3 mirrored = reflect(paintLook, paintNormal);
+        float fresnel = pow(1.0 - clamp(-dot(paintLook, paintNormal), 0.0, 1.0), 5.0);
+        paintShare *= mix(1.0, fresnel, PaintShareOf(FresnelReflection));
+        vec3 skyMirrored = GlobalAmbient.rgb * ambientTint * (1.0 + clamp(mirrored.y, 0.0, 1.0)) + skyLight;
+        paintMirror = vec4(skyMirrored, paintShare);
+        if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0)
+            paintGlint = LightColours[0].rgb * paintShare *
+                         pow(max(dot(mirrored, -normalize(LightDirections[0].xyz)), 0.0), 24.0);
+    }
+#endif
 #endif
 #endif
     normal = mat3(World) * facing;
@@ -327,6 +368,12 @@ in vec3 objectSkyLight;
 #define AMBIENT_LIGHT(n) objectAmbient
 #endif
 #define OBJECT_DIFFUSE objectDiffuse
+#ifdef PAINT
+// The vertex stage's paint: the light mirrored and its share, the sun's glint (shadowed as the
+// sun's light is).
+in vec4 paintMirror;
+in vec3 paintGlint;
+#endif
 #else
 #define AMBIENT_LIGHT(n) (GlobalAmbient.rgb * AmbientShare(n))
 #define OBJECT_DIFFUSE vec3(1.0)
@@ -449,6 +496,9 @@ void main()
         light = vec3(Lighting.x) * AmbientShare(n) + vec3(Lighting.y * sun);
     }
     vec3 shade = base.rgb * light;
+#if defined(ENVIRONMENT_SHADING) && defined(PAINT)
+    shade = mix(shade, paintMirror.rgb, paintMirror.a) + paintGlint * lit;
+#endif
     // Water lies on the faces turned up: darker, mirroring the sky by Schlick's Fresnel term
     // (little looking down on it, much along it), the sun glinting where it is not shadowed.
 #if !defined(ENGINE_WET) || ENGINE_WET
