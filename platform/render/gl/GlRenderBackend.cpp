@@ -192,7 +192,10 @@ void main()
 #ifdef GRADE_RADIAL_GLOW
     c = clamp(c + texture(RadialGlow, uv).rgb * RadialGlowStrength, 0.0, 1.0);
 #endif
-#ifdef HAZED_COPY
+#if defined(HAZED_COPY) && defined(STORM_ONLY)
+    // A haze of no share: the storm's veils alone, before the look-up.
+    c = StormOver(uv, c);
+#elif defined(HAZED_COPY)
     // The haze before the look-up, which grades it with the picture.
     vec4 h = Haze(uv);
     c = mix(c, h.rgb, h.a);
@@ -324,6 +327,16 @@ vec4 Haze(vec2 uv)
 #endif
     return veil;
 }
+#ifdef STORM_ONLY
+// The storm's two veils laid in turn over a colour, as Haze's veil of a haze of no share lays
+// them at once: the mist by the pixel's distance, then the flash (a share of 0 changes nothing).
+vec3 StormOver(vec2 uv, vec3 c)
+{
+    float distance = length(ScenePoint(uv) - Eye);
+    c = mix(c, MistColour, StormVeil.x * (1.0 - exp(-StormVeil.y * distance)));
+    return mix(c, FlashColour, StormVeil.z);
+}
+#endif
 )";
 
 // The haze over the whole target, laid over by blending by its share; with HAZED_COPY the pass
@@ -592,14 +605,17 @@ struct GlRenderBackend::Impl {
         // The scene's depth read once at the start for the haze, the focus and a blur reading
         // the same depth picture (each would read it again).
         kGradeSharedDepth = 512,
+        // The haze has no share of its own (it stands in for the rain's storm): only the
+        // storm's mist and flash are laid, without the haze's ramps.
+        kGradeStormOnly = 1024,
         // The rain's storm laid with the haze (HAZE_STORM).
-        kGradeStorm = 1024,
+        kGradeStorm = 2048,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
     };
-    std::array<Program, 2048> gradedCopies;
-    std::array<bool, 2048> gradedTried{};
+    std::array<Program, 4096> gradedCopies;
+    std::array<bool, 4096> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
     std::string blurredGradedVertex; // that of the copies taking the motion blur in
@@ -785,6 +801,7 @@ struct GlRenderBackend::Impl {
     bool motionBlurFolding = true;
     uint64_t motionBlursTakenIn = 0;
     uint64_t sharedDepthCopies = 0; // graded copies drawn with the depth read once
+    uint64_t stormOnlyCopies = 0;   // graded copies laying the storm without a haze's steps
     // The motion blur's pass over the bound framebuffer of that size.
     void DrawMotionBlurPass(GLuint picture, GLuint depth, const SMotionBlur& blur);
     void FlushBlur();
@@ -1802,8 +1819,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
                                                "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
-                                               "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED", "HAZE_STORM"};
-    for (uint32_t i = 0; i < 11; ++i)
+                                               "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED", "STORM_ONLY", "HAZE_STORM"};
+    for (uint32_t i = 0; i < 12; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -1853,12 +1870,15 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const GLuint sceneDepth = haze ? (depth ? depth : focusDepth) : focusDepth;
     const bool depthShared = (haze || focused) && (!blur || blur->depth == sceneDepth) &&
                              sharedDepthReads;
-    const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u);
+    // A haze of no share anywhere (near and far strengths at most 0) stands in for the storm.
+    const bool stormOnly = haze && !(haze->nearStrength > 0.0f) && !(haze->farStrength > 0.0f);
+    const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u);
     Program& program = GradedCopy(made);
     // A copy taking the blur in draws only with its own program (the one standing in has no blur).
     if (blurTaken) *blurTaken = blur && &program == &gradedCopies[made];
     if (blur && &program != &gradedCopies[made]) return;
     if (depthShared && &program == &gradedCopies[made]) ++sharedDepthCopies;
+    if (stormOnly && &program == &gradedCopies[made]) ++stormOnlyCopies;
     glUseProgram(program.id);
     if (blur) {
         glUniformMatrix4fv(program.Uniform("BlurTo"), 1, GL_FALSE, &blur->blur.toPrevious.m[0][0]);
@@ -4122,6 +4142,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.stencilClearsTakenIn = g.stencilClearsTakenIn;
     held.motionBlursTakenIn = g.motionBlursTakenIn;
     held.sharedDepthReads = g.sharedDepthCopies;
+    held.stormOnlyCopies = g.stormOnlyCopies;
     return held;
 }
 

@@ -52,6 +52,9 @@ struct SGlHeld {
     uint64_t motionBlursTakenIn = 0;
     // The graded copies whose haze, focus and blur read the scene's depth once between them.
     uint64_t sharedDepthReads = 0;
+    // The graded copies that laid the rain's storm by its own steps alone (their haze had no
+    // share to lay).
+    uint64_t stormOnlyCopies = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {

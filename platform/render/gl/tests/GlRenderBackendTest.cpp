@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/AfterFX.h"
@@ -3555,6 +3557,84 @@ TEST_F(GlBackend, TheRainsMistGreysTheFarPictureAndItsLightningPalesTheFrameItFl
         EXPECT_GT(int(At(flashed, 128, 60).r) + At(flashed, 128, 60).b, int(At(ambient, 128, 60).r) + At(ambient, 128, 60).b)
             << "brighter with the lightning than with its ambient alone";
         EXPECT_EQ(0, std::memcmp(dark.data(), clear.data(), dark.size() * sizeof(Pixel))) << "no flash, no change";
+    }
+    ZUN::ObjectRef::Release(red);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(scene);
+}
+
+// Over a graded copy of no haze of its own, the storm is laid by its own steps (the mist by the
+// distance, then the flash) without the haze's ramps the copy has no share for; the picture is
+// the one the haze's program makes when the copy's haze has a share too small to show. Looking
+// down +z from the origin at the scene of the test above (1.25 m on top, 100 m at the foot):
+// under a mist and a flash, each band's pixels are alike to within a step of rounding either
+// way, and only the copy without a haze takes the storm's own program.
+TEST_F(GlBackend, AStormOverAGradedCopyWithoutAHazeIsLaidByItsOwnStepsAsTheHazesProgramLaysIt)
+{
+    ZUN::CTexture2D* scene = nullptr;
+    ZUN::CDepthBuffer* depth = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeSceneNearOnTop(0.2f, scene, depth));
+    ZUN::CTexture2D* red = MakeRedOnGreyTarget(0, 0, 64, 32);
+    ASSERT_NE(nullptr, red);
+    ZUN::GMatrix projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+    ZUN::GMatrix toWorld;
+    ASSERT_TRUE(D3DXMatrixInverse(&toWorld, nullptr, &projection));
+    ZUN::SColourGrade grade;
+    grade.exposure = 1.2f;
+    // The haze the copy may carry: seen as the rain sees, a far share of a millionth.
+    ZUN::SHaze faint;
+    faint.nearStrength = 0.0f;
+    faint.farStrength = 1e-6f;
+    faint.deadZone = 0.0f;
+    faint.nearDistance = 1.0f;
+    faint.farDistance = 100.0f;
+    faint.toWorld = toWorld;
+    struct Shot {
+        std::vector<Pixel> pixels;
+        uint64_t stormOnly = 0;
+    };
+    const auto frame = [&](bool hazed, float mist, float lightning) {
+        Device().Present();
+        ClearTo(0xFFFF0000u);
+        const uint64_t before = Backend().GetHeld().stormOnlyCopies;
+        EXPECT_EQ(1, Device().RecordBlit(red, &grade));
+        if (hazed) EXPECT_EQ(1, Device().RecordHaze(depth, faint));
+        ZUN::SRain rain;
+        rain.time = 2.0f;
+        for (ZUN::SRain::Layer& layer : rain.layers) layer.intensity = 0.01f;
+        rain.mistIntensity = mist;
+        rain.mistDensity = 0.05f;
+        rain.lightning = lightning;
+        rain.lightningAmbient = lightning > 0.0f ? 0.05f : 0.0f;
+        rain.toWorld = toWorld;
+        EXPECT_EQ(1, Device().RecordRain(rain, depth));
+        Shot shot;
+        shot.pixels = Read();
+        shot.stormOnly = Backend().GetHeld().stormOnlyCopies - before;
+        Device().Present();
+        return shot;
+    };
+    const auto farthest = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max({most, std::abs(int(a[i].r) - int(b[i].r)), std::abs(int(a[i].g) - int(b[i].g)),
+                             std::abs(int(a[i].b) - int(b[i].b))});
+        return most;
+    };
+    const Shot clear = frame(false, 0.0f, 0.0f);
+    for (const auto& [name, mist, lightning] : std::vector<std::tuple<const char*, float, float>>{
+             {"mist", 0.5f, 0.0f}, {"flash", 0.0f, 0.3f}, {"mist and flash", 0.5f, 0.3f}}) {
+        SCOPED_TRACE(name);
+        const Shot own = frame(false, mist, lightning);
+        const Shot hazes = frame(true, mist, lightning);
+        std::printf("the storm's own steps (%s): the most a channel differs from the haze's program %d, from no "
+                    "storm %d\n",
+                    name, farthest(own.pixels, hazes.pixels), farthest(own.pixels, clear.pixels));
+        EXPECT_EQ(1u, own.stormOnly) << "the copy without a haze lays the storm by its own steps";
+        EXPECT_EQ(0u, hazes.stormOnly) << "a copy with a haze lays it by the haze's program";
+        EXPECT_LE(farthest(own.pixels, hazes.pixels), 1) << "the same picture either way";
+        EXPECT_GE(farthest(own.pixels, clear.pixels), 20) << "the storm shows";
     }
     ZUN::ObjectRef::Release(red);
     ZUN::ObjectRef::Release(depth);
