@@ -106,22 +106,32 @@ bool WriteTerrainPicture(const std::string& path, uint32_t size, const std::vect
 // half-resolution stitched list farther out. A patch cut into pieces ("patch SX SZ TEXELS
 // PIECES") has PIECES by PIECES sub-meshes instead of one (MESH_I_J_P_Q, P across, Q along),
 // each over its own texels with its own box (its piece of the patch's) and the patch's
-// material, its vertices every few of its texels; the object names them all and keeps the
-// patch's box, so the section draws its grid once a sub-mesh on that sub-mesh's share of the
-// pictures. A height outside the box is refused, named by its patch.
+// material, its vertices on the patch's and on its own edges; the object names them all and
+// keeps the patch's box, so the section draws its grid once a sub-mesh on that sub-mesh's
+// share of the pictures. A height outside the box is refused, named by its patch.
 int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const CollisionLib::HeightmapBuilder::PatchLayout& p,
                      const std::vector<uint32_t>& colours, const char* source, const char* out, const std::string& mesh)
 {
     const ZUN::GVector3 lower = builder.GetLower(), upper = builder.GetUpper();
     const uint32_t n = p.texels;
-    // A patch cut into pieces: each sub-mesh spans `span` texels a side, its vertices on them.
+    // A patch cut into pieces: each sub-mesh spans `span` texels a side. The vertices stand on
+    // the patch's own lattice (every `every` texels from its corner) and on the pieces' edges, so
+    // a patch draws the same ground whole or cut, at no more vertices than the cuts add.
     const uint32_t pieces = std::max(p.pieces, 1u), span = (n - 1) / pieces;
     uint32_t every = 1;
     for (uint32_t k = 4; k > 1; --k)
-        if (span % k == 0) {
+        if ((n - 1) % k == 0) {
             every = k;
             break;
         }
+    // The texels of a piece starting `first` texels into the patch its vertices stand on.
+    const auto latticeOfPiece = [&](uint32_t first) {
+        std::vector<uint32_t> at{0};
+        for (uint32_t t = 1; t < span; ++t)
+            if ((first + t) % every == 0) at.push_back(t);
+        at.push_back(span);
+        return at;
+    };
     const float low = lower.y, range = upper.y - lower.y;
     const std::filesystem::path folder = std::filesystem::path(out).parent_path();
     const std::string stem = std::filesystem::path(out).stem().stem().string();
@@ -184,11 +194,9 @@ int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const Collis
                                                          x0 + float(c0 + span) * stepX - cx, z0 + float(r0 + span) * stepZ - cz);
                     xml += "  <Mesh Name=\"" + piece + "\" Material=\"" + name + "\" Box=\"" + pieceBox +
                            "\" Type=\"TriangleList\" Layout=\"Position:Float3 Normal:Float3 TexCoord0:Float2\">\n    <Vertices>\n";
-                    std::vector<uint32_t> at;
-                    for (uint32_t t = 0; t < span; t += every) at.push_back(t);
-                    if (at.back() != span) at.push_back(span);
-                    for (uint32_t r : at)
-                        for (uint32_t c : at) {
+                    const std::vector<uint32_t> across = latticeOfPiece(c0), along = latticeOfPiece(r0);
+                    for (uint32_t r : along)
+                        for (uint32_t c : across) {
                             const float x = x0 + float(c0 + c) * stepX, z = z0 + float(r0 + r) * stepZ;
                             const float y = builder.HeightAt(x, z);
                             const float dx = (builder.HeightAt(x + stepX, z) - builder.HeightAt(x - stepX, z)) / (2.0f * stepX);
@@ -200,8 +208,8 @@ int HeightMapPatches(const CollisionLib::HeightmapBuilder& builder, const Collis
                                    "\n";
                         }
                     xml += "    </Vertices>\n    <Indices>\n     ";
-                    const size_t side = at.size();
-                    for (size_t r = 0; r + 1 < side; ++r)
+                    const size_t side = across.size();
+                    for (size_t r = 0; r + 1 < along.size(); ++r)
                         for (size_t c = 0; c + 1 < side; ++c) {
                             const size_t a = r * side + c, b = a + 1, d = a + side, e = d + 1;
                             for (size_t k : {a, d, b, b, d, e}) xml += " " + std::to_string(k);

@@ -124,7 +124,9 @@ void TessellablePVSRenderSection::BuildStitchedIndices(uint32_t a, uint32_t b, s
             } else if (last && left) {
                 out.insert(out.end(), {B, B + W, B + 1, B + W, B + W + 1, B + 1});
             } else if (last && right) {
-                out.insert(out.end(), {B, B + W + 1, B + 1, B + 1, B + W, B + W + 1});
+                // Both halves on the same diagonal: split across the two, they would overlap
+                // and leave a quarter of the cell open to what lies under the ground.
+                out.insert(out.end(), {B, B + W + 1, B + 1, B, B + W, B + W + 1});
             } else if (first && (g & 1)) {
                 out.insert(out.end(), {B, B + W, B + 1, B + 1, B + W + 2, B + 2, B + W, B + W + 2, B + 1});
             } else if (last && (g & 1)) {

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
@@ -33,6 +37,24 @@ std::vector<uint32_t> IndicesOf(ZUN::IIndexBuffer* buffer)
     if (!buffer) return out;
     for (uint32_t i = 0; i < buffer->GetIndexCount(); ++i) out.push_back(buffer->ReadIndex(buffer->GetData(), i));
     return out;
+}
+
+// How many of the triangles hold the point (x, z) (in cells of the grid of `a` columns)
+// strictly inside; a point off every edge is held once by a list that covers the grid.
+int StitchedTrianglesHolding(const std::vector<uint32_t>& indices, uint32_t a, double x, double z)
+{
+    const uint32_t w = a + 1;
+    int held = 0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        double side[3];
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t p = indices[t + k], q = indices[t + (k + 1) % 3];
+            const double px = p % w, pz = p / w, qx = q % w, qz = q / w;
+            side[k] = (qx - px) * (z - pz) - (qz - pz) * (x - px);
+        }
+        if ((side[0] > 0 && side[1] > 0 && side[2] > 0) || (side[0] < 0 && side[1] < 0 && side[2] < 0)) ++held;
+    }
+    return held;
 }
 
 // Twice the area the triangles cover, in cells of the grid of `a` columns: each triangle's
@@ -85,6 +107,54 @@ TEST(TessellableGrid, SmallGridsStitchEveryBorderCellToTheHalfResolutionInside)
     std::vector<uint32_t> wide;
     TessellablePVSRenderSection::BuildStitchedIndices(8, 4, wide);
     EXPECT_DOUBLE_EQ(2.0 * 8 * 4, TwiceCoveredArea(wide, 8));
+}
+
+// The stitched list lays the patch's ground down once everywhere: a point of each quarter of
+// every cell (off every edge the list can have, all of them along the grid's lines or its
+// diagonals) lies in exactly one triangle, so no hole opens to what lies under the ground
+// and no two triangles fight over a pixel. Its outline is the grid's full-resolution border:
+// the edges only one triangle has are the border's unit steps, each once.
+TEST(TessellableGrid, TheStitchedListCoversEveryCellOnceInsideItsFullResolutionBorder)
+{
+    const struct {
+        uint32_t a, b;
+    } grids[] = {{2, 2}, {4, 4}, {6, 6}, {8, 4}, {10, 10}, {20, 20}, {64, 64}};
+    const double quarters[4][2] = {{0.5, 0.2}, {0.8, 0.5}, {0.5, 0.8}, {0.2, 0.5}};
+    for (const auto& grid : grids) {
+        std::vector<uint32_t> list;
+        TessellablePVSRenderSection::BuildStitchedIndices(grid.a, grid.b, list);
+        ASSERT_FALSE(list.empty()) << grid.a << " x " << grid.b;
+        int wrong = 0;
+        for (uint32_t row = 0; row < grid.b; ++row)
+            for (uint32_t column = 0; column < grid.a; ++column)
+                for (const auto& q : quarters) {
+                    const int held = StitchedTrianglesHolding(list, grid.a, column + q[0], row + q[1]);
+                    if (held != 1 && wrong++ < 4)
+                        ADD_FAILURE() << grid.a << " x " << grid.b << ": the point " << column + q[0] << ", " << row + q[1]
+                                      << " lies in " << held << " triangle(s)";
+                }
+        EXPECT_EQ(0, wrong) << grid.a << " x " << grid.b;
+        // Each edge as (lower index, higher index) and how many triangles have it.
+        std::map<std::pair<uint32_t, uint32_t>, int> edges;
+        for (size_t t = 0; t + 2 < list.size(); t += 3)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t p = list[t + k], q = list[t + (k + 1) % 3];
+                ++edges[{std::min(p, q), std::max(p, q)}];
+            }
+        const uint32_t w = grid.a + 1;
+        std::set<std::pair<uint32_t, uint32_t>> outline, border;
+        for (const auto& [edge, count] : edges)
+            if (count == 1) outline.insert(edge);
+        for (uint32_t c = 0; c < grid.a; ++c) {
+            border.insert({c, c + 1});
+            border.insert({grid.b * w + c, grid.b * w + c + 1});
+        }
+        for (uint32_t r = 0; r < grid.b; ++r) {
+            border.insert({r * w, (r + 1) * w});
+            border.insert({r * w + grid.a, (r + 1) * w + grid.a});
+        }
+        EXPECT_EQ(border, outline) << grid.a << " x " << grid.b << ": the outline is the full-resolution border";
+    }
 }
 
 TEST(TessellableGrid, GridsThatCannotBeBuiltOrHalvedGiveNothing)

@@ -3344,6 +3344,61 @@ TEST_F(WindowRender, TheMeadowsFarPatchesAreDrawnThroughTheStitchedListWithoutCr
     EXPECT_LE(nearSeam, 0.05) << "no sky between the full-resolution patches and the stitched ones";
 }
 
+// The meadow's patches as the sample ships them, each cut into 2 x 2 sub-meshes: the terrain
+// section sizes its grids by a sub-mesh (the report's 10 x 10 cells) and draws each sub-mesh
+// on the height map at its own middle on its share of its patch's pictures. The gravel right
+// of the car (the ground's colours picture, under no road mesh) spans the seams between the
+// road's sub-meshes, about half of it on sub-meshes whose share starts mid-patch, and runs on
+// across them as in the same frame drawn from the sub-meshes' own meshes (an installation
+// whose Terrain.fx has neither displacing technique, so every sub-mesh keeps its own mesh and
+// its own texture coordinates); so does the grass's edge left of the car. And no background
+// shows along the seams: the far ground beyond the ford (every sub-mesh past the map's
+// full-detail region drawn through the stitched list) and the near ground show no more of
+// the sky's pale than the own meshes' frame does.
+TEST_F(WindowRender, TheMeadowsCutPatchesRunOnAcrossTheirSubMeshesSeamsWithNoSkyBetween)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture cut, own;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", cut, {.extra = "--stage-stand-in=MeadowStage --report"}));
+    EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+    const size_t at = m_said.find("Qel2 tessellation: race 1: ");
+    ASSERT_NE(at, std::string::npos) << m_said;
+    EXPECT_NE(m_said.find("grid 10 x 10 cells", at), std::string::npos)
+        << "the grids sized by a sub-mesh of the meadow's 20 m patches\n" << m_said;
+    const size_t count = m_said.find("stitched up to ", at);
+    ASSERT_NE(count, std::string::npos) << m_said;
+    EXPECT_GE(std::atoi(m_said.c_str() + count + 15), 1) << "far sub-meshes drawn through the stitched list";
+    ASSERT_NO_FATAL_FAILURE(
+        MeadowInstallation(m_folder / "ownfiles", {"DisplaceRTTechniqueOpt", "DisplaceTechnique"}, false, m_installation));
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+60", own, {.extra = "--stage-stand-in=MeadowStage"}));
+    m_installation = QEL2_SAMPLE;
+    // The share of a rectangle whose colour stands more than 12 in some channel off the own
+    // meshes' frame.
+    const auto apart = [&](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+        uint32_t off = 0;
+        for (uint32_t y = top; y < bottom; ++y)
+            for (uint32_t x = left; x < right; ++x) {
+                const uint8_t *a = cut.At(x, y), *b = own.At(x, y);
+                off += std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 12 ? 1 : 0;
+            }
+        return 100.0 * off / (double(right - left) * (bottom - top));
+    };
+    const double gravel = apart(800, 405, 975, 700), grassEdge = apart(290, 405, 470, 470);
+    const auto pale = [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) >= 170 && p[2] >= p[0]; };
+    // Left and right of the tree beyond the ford, and the near ground either side of the car.
+    const auto paleIn = [&](const Picture& picture) {
+        return std::max({Share(picture, 70, 298, 450, 334, pale), Share(picture, 560, 298, 970, 334, pale),
+                         Share(picture, 800, 405, 975, 700, pale), Share(picture, 290, 405, 470, 470, pale)});
+    };
+    const double cutPale = paleIn(cut), ownPale = paleIn(own);
+    std::printf("cut patches: %.2f %% of the gravel right of the car and %.2f %% of the grass's edge left of it off "
+                "the own meshes' frame; pale along the seams %.2f %% (%.2f %% on the own meshes)\n",
+                gravel, grassEdge, cutPale, ownPale);
+    EXPECT_LE(gravel, 2.0) << "the gravel runs on across the sub-meshes' seams as their own meshes draw it";
+    EXPECT_LE(grassEdge, 2.0) << "the grass's edge runs on across the sub-meshes' seams";
+    EXPECT_LE(cutPale, ownPale + 0.05) << "no sky along the seams between the sub-meshes";
+}
+
 // The bloom: the test stage's sky, past its bloom's start low over the horizon (row 314),
 // glows onto the far ground under it. The ground just under the horizon stands brighter than
 // the ground twenty rows lower (the haze thins out towards the near ground), and the glow adds

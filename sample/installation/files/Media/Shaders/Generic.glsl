@@ -150,12 +150,15 @@ float MapHeightAt(vec2 place)
     return HeightMapStartRange.x + textureLod(HeightMap, at, 0.0).r * HeightMapStartRange.y;
 }
 // A point on the patch's border (`along` metres from `corner` in the direction `axis`, a
-// border `extent` long) lies on the straight edges between its own mesh's vertices, `spacing`
-// apart, as the neighbour off the map draws that mesh: no crack opens between them.
-float MapBorderHeightAt(vec2 corner, vec2 axis, float along, float extent, float spacing)
+// border `extent` long) lies on the straight edges between its own meshes' vertices, `spacing`
+// apart and on the edges of the pieces `cut` long the patch is cut into, as the neighbour off
+// the map draws those meshes: no crack opens between them.
+float MapBorderHeightAt(vec2 corner, vec2 axis, float along, float extent, float spacing, float cut)
 {
-    float a = clamp(floor(along / spacing + 1e-3) * spacing, 0.0, extent);
-    float b = min(a + spacing, extent);
+    float lattice = floor(along / spacing + 1e-3) * spacing;
+    float piece = cut > 0.0 ? floor(along / cut + 1e-3) * cut : 0.0;
+    float a = clamp(max(lattice, piece), 0.0, extent);
+    float b = min(min(lattice + spacing, cut > 0.0 ? piece + cut : extent), extent);
     float share = b > a ? clamp((along - a) / (b - a), 0.0, 1.0) : 0.0;
     return mix(MapHeightAt(corner + axis * a), MapHeightAt(corner + axis * b), share);
 }
@@ -183,10 +186,11 @@ void main()
     if (TerrainTexelSize.z > 0.0 && TerrainTexelSize.w > 0.0) {
         bool acrossEdge = inPosition.w < 1e-4 || inPosition.w > 1.0 - 1e-4;
         bool alongEdge = inPosition.z < 1e-4 || inPosition.z > 1.0 - 1e-4;
+        vec2 pieceSize = HeightMapTesselUVScaleOffset.xy * patchSize;
         if (acrossEdge && !alongEdge)
-            lift = MapBorderHeightAt(vec2(corner.x, place.y), vec2(1.0, 0.0), place.x - corner.x, patchSize.x, TerrainTexelSize.z);
+            lift = MapBorderHeightAt(vec2(corner.x, place.y), vec2(1.0, 0.0), place.x - corner.x, patchSize.x, TerrainTexelSize.z, pieceSize.x);
         else if (alongEdge && !acrossEdge)
-            lift = MapBorderHeightAt(vec2(place.x, corner.y), vec2(0.0, 1.0), place.y - corner.y, patchSize.y, TerrainTexelSize.w);
+            lift = MapBorderHeightAt(vec2(place.x, corner.y), vec2(0.0, 1.0), place.y - corner.y, patchSize.y, TerrainTexelSize.w, pieceSize.y);
     }
     vec3 position = vec3(inPosition.x, lift - World[3].y, inPosition.y);
     vec2 step = HeightMapRect.zw / vec2(textureSize(HeightMap, 0));
