@@ -2490,8 +2490,8 @@ constexpr uint32_t kSunnyShadowEdge[4] = {500, 600, 640, 716};
 // The first cascade's light-space perspective warp (the sample's factor by the camera's field of
 // view): the car's shadow near the camera, under the sunny stage's low sun, has a sharp edge,
 // fewer pixels across its soft band than the same frame with the factor 0 (the plain
-// orthographic cascade) gives it, where the shadow and the lit road are as dark and as bright
-// and the edge is where it was.
+// orthographic cascade) gives it, where the shadow and the lit road are as dark and as bright,
+// the edge is where it was, and only the pixels along the shadow's edges differ.
 TEST_F(WindowShadow, TheWarpSharpensTheCarsShadowsEdgeNearTheCamera)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -2513,6 +2513,16 @@ TEST_F(WindowShadow, TheWarpSharpensTheCarsShadowsEdgeNearTheCamera)
     EXPECT_NEAR(w.shadow, o.shadow, 6.0) << "as dark a shadow";
     EXPECT_NEAR(w.lit, o.lit, 6.0) << "as bright a road";
     EXPECT_NEAR(w.edge, o.edge, 8.0) << "the edge where it was";
+    // The whole shadow lies where the plain cascade lays it: round the car and behind it only
+    // the pixels along its edges differ (a map read at the wrong place would move it).
+    uint32_t differ = 0;
+    for (uint32_t y = 600; y < 716; ++y)
+        for (uint32_t x = 480; x < 1000; ++x) {
+            const uint8_t *p = warped.At(x, y), *q = plain.At(x, y);
+            differ += std::abs(int(p[0]) - q[0]) + std::abs(int(p[1]) - q[1]) + std::abs(int(p[2]) - q[2]) > 12 ? 1u : 0u;
+        }
+    std::printf("shadow warp: %u pixels round the car differ from the plain cascade's\n", differ);
+    EXPECT_LE(differ, 6000u) << "the shadow where the plain cascade lays it";
 }
 
 // The cascades' quantisation in the window: the sunny stage's frame before the start twice, the
