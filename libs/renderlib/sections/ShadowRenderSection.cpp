@@ -295,9 +295,11 @@ void ShadowRenderSection::ApplySettings(ZUN::CShadowmapManager& manager, const S
     lispsm.adjustFactor = p.m_fAdjustFactor;
     lispsm.fovDependent = p.UseFOVDependentResolutionAdjustFactor;
     lispsm.fovToFactor.clear();
+    // A field of view that is no number is no place in the table (nor could the table order it).
     for (int i = 0; i < 4; ++i)
-        lispsm.fovToFactor.emplace(p.FOVDependentResolutionAdjustFactors[2 * i],
-                                   p.FOVDependentResolutionAdjustFactors[2 * i + 1]);
+        if (std::isfinite(p.FOVDependentResolutionAdjustFactors[2 * i]))
+            lispsm.fovToFactor.emplace(p.FOVDependentResolutionAdjustFactors[2 * i],
+                                       p.FOVDependentResolutionAdjustFactors[2 * i + 1]);
 
     manager.SetNormalizedViewport(p.NormalizedViewport[0], p.NormalizedViewport[1], p.NormalizedViewport[2],
                                   p.NormalizedViewport[3] * a);

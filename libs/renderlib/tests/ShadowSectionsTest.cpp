@@ -189,6 +189,12 @@ TEST_F(ShadowSections, SettingsReachTheGeneratorAndTheLiSPSMTableIsRebuilt)
     EXPECT_EQ(4u, m.GetCascadeParams().count);
     EXPECT_FLOAT_EQ(150.0f, m.GetCascadeParams().cascades[3].nearDist);
     EXPECT_FLOAT_EQ(700.0f, m.GetCascadeParams().cascades[3].farDist);
+    // A field of view that is no number (or endless) is left out of the table.
+    p.FOVDependentResolutionAdjustFactors[2] = NAN;
+    p.FOVDependentResolutionAdjustFactors[4] = INFINITY;
+    ShadowRenderSection::ApplySettings(m, p, 1.0f, 1.0f);
+    const std::map<float, float> kept{{30.0f, 0.8f}, {80.0f, 0.3f}};
+    EXPECT_EQ(kept, m.GetLiSPSMParams().fovToFactor);
 }
 
 TEST_F(ShadowSections, ViewportScaleIsClampedAndMultipliesEveryViewportHeight)
