@@ -1,6 +1,7 @@
 #include "platform/render/ShadowmapManager.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderObject.h"
@@ -76,6 +77,25 @@ bool CShadowmapManager::Initialize(CRenderDevice* device, uint32_t argA, uint32_
     m_pDepth = depth;
     m_bInitialized = true;
     return true;
+}
+
+float CShadowmapManager::LiSPSMParams::FactorForFov(float fovDegrees) const
+{
+    float factor = adjustFactor;
+    if (fovDependent && !fovToFactor.empty() && factor > 0.0f) {
+        auto above = fovToFactor.lower_bound(fovDegrees);
+        if (!std::isfinite(fovDegrees) || above == fovToFactor.begin()) {
+            factor *= fovToFactor.begin()->second;
+        } else if (above == fovToFactor.end()) {
+            factor *= std::prev(above)->second;
+        } else {
+            const auto below = std::prev(above);
+            const float span = above->first - below->first;
+            const float t = span > 0.0f ? (fovDegrees - below->first) / span : 1.0f;
+            factor *= below->second + (above->second - below->second) * t;
+        }
+    }
+    return factor > 0.0f && std::isfinite(factor) ? factor : 0.0f;
 }
 
 void CShadowmapManager::SetBlurWorkBuffer(ITexture* buffer) { AssignRef(m_pBlurWork, buffer); }

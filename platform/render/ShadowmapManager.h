@@ -29,6 +29,11 @@ public:
         float adjustFactor = 1.0f;
         bool fovDependent = false;
         std::map<float, float> fovToFactor;
+        // The factor the first cascade is warped by for a camera of that field of view: the
+        // plain factor, times the table's (straight between its entries, its first or last one
+        // beyond them) when the switch says so and the table has any. Negative or not finite,
+        // 0: no warp (a plain factor of 0 none whatever the table says).
+        float FactorForFov(float fovDegrees) const;
     };
     // One cascade: the part of the view it covers, its part of the map (x, y, width,
     // height, normalised) and its biases and thresholds.

@@ -295,9 +295,11 @@ void ShadowRenderSection::ApplySettings(ZUN::CShadowmapManager& manager, const S
     lispsm.adjustFactor = p.m_fAdjustFactor;
     lispsm.fovDependent = p.UseFOVDependentResolutionAdjustFactor;
     lispsm.fovToFactor.clear();
+    // A field of view that is no number is no place in the table (nor could the table order it).
     for (int i = 0; i < 4; ++i)
-        lispsm.fovToFactor.emplace(p.FOVDependentResolutionAdjustFactors[2 * i],
-                                   p.FOVDependentResolutionAdjustFactors[2 * i + 1]);
+        if (std::isfinite(p.FOVDependentResolutionAdjustFactors[2 * i]))
+            lispsm.fovToFactor.emplace(p.FOVDependentResolutionAdjustFactors[2 * i],
+                                       p.FOVDependentResolutionAdjustFactors[2 * i + 1]);
 
     manager.SetNormalizedViewport(p.NormalizedViewport[0], p.NormalizedViewport[1], p.NormalizedViewport[2],
                                   p.NormalizedViewport[3] * a);
@@ -404,7 +406,8 @@ int ShadowRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera
     if (UsesLowQualityModels()) RestoreLods();
 
     ZUN::ShadowmapShadingData shading = m_manager.GetShadowmapShadingData();
-    DrawCasters(device, camera, light, p, r.distanceScale, shading);
+    // The map covers the view of the camera moved as the settings ask, as the generator's.
+    DrawCasters(device, m_pPrivateCamera, light, p, r.distanceScale, shading);
     if (Base3dWorld* world = GetWorld())
         if (RenderTargetInterface* targets = world->GetRenderTargets())
             targets->SetShadowMap(m_manager.GetShadowmap(), shading);
@@ -465,6 +468,7 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
     const float slope = std::tan(camera->GetFov() * 0.5f);
     const ZUN::GVector3 lightUp = std::fabs(towards.y) > 0.99f ? ZUN::GVector3{0.0f, 0.0f, 1.0f} : ZUN::GVector3{0.0f, 1.0f, 0.0f};
     const float top = std::max(p.m_fOOBBTop, 0.0f);
+    const float warpFactor = m_manager.GetLiSPSMParams().FactorForFov(camera->GetFov() * (180.0f / 3.14159265f));
 
     const ZUN::GMatrix savedView = device->GetTransform(ZUN::kTransformView);
     const ZUN::GMatrix savedProjection = device->GetTransform(ZUN::kTransformProjection);
@@ -495,13 +499,19 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
         if (!square.Width || !square.Height) break;
 
         // The light's view looks along its direction; its box holds the slice, reaching towards
-        // the light as far as the caster box's top, quantised as the cascade asks.
-        const ZUN::ShadowCascadeFit::Box fit = ZUN::ShadowCascadeFit::Fit(
-            corners, towards, lightUp, top, square.Width, square.Height, slice.scaleSteps);
-        const ZUN::GMatrix& view = fit.view;
-        const ZUN::GMatrix& projection = fit.projection;
-        const float* lo = fit.lo;
-        const float* hi = fit.hi;
+        // the light as far as the caster box's top, quantised as the cascade asks. The first
+        // cascade is warped by the light-space perspective the settings' factor asks (for the
+        // camera's field of view when they say so), its texels finer near the camera.
+        const bool warp = k == 0 && warpFactor > 0.0f;
+        ZUN::ShadowCascadeFit::Box fit =
+            warp ? ZUN::ShadowCascadeFit::FitWarped(corners, towards, lightUp, top, square.Width, square.Height,
+                                                    slice.scaleSteps, ahead, at, slice.nearDist, slice.farDist,
+                                                    warpFactor)
+                 : ZUN::ShadowCascadeFit::Fit(corners, towards, lightUp, top, square.Width, square.Height,
+                                              slice.scaleSteps);
+        const ZUN::GMatrix view = fit.view;
+        const float lo[3] = {fit.lo[0], fit.lo[1], fit.lo[2]};
+        const float hi[3] = {fit.hi[0], fit.hi[1], fit.hi[2]};
         const float nearZ = lo[2], farZ = hi[2];
 
         // A caster is drawn into the cascade when its ball (round its box) meets the light's box,
@@ -528,8 +538,24 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
             }
             m_cascadeCasters.push_back(item);
         }
+        // Warped, the box holds only the part of the slice under the cascade's casters (their
+        // shadows fall nowhere else), when each of them has a box.
+        if (fit.warped && !m_cascadeCasters.empty()) {
+            ZUN::GBox under;
+            bool known = true;
+            for (size_t i = 0; i < m_cascadeCasters.size() && known; ++i) {
+                ZUN::GBox box;
+                known = ShadowCasterWorldBox(*m_cascadeCasters[i], &box);
+                under = i == 0 ? box : UnionBox(under, box);
+            }
+            if (known)
+                fit = ZUN::ShadowCascadeFit::FitWarped(corners, towards, lightUp, top, square.Width, square.Height,
+                                                       slice.scaleSteps, ahead, at, slice.nearDist, slice.farDist,
+                                                       warpFactor, &under);
+        }
+        const ZUN::GMatrix& projection = fit.projection;
         device->SetViewport(square);
-        device->SetTransform(ZUN::kTransformView, view);
+        device->SetTransform(ZUN::kTransformView, fit.view);
         device->SetTransform(ZUN::kTransformProjection, projection);
         if (!m_cascadeCasters.empty()) DrawObjects(m_cascadeCasters, device, m_pPrivateCamera, false);
 
@@ -540,16 +566,18 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
         toPart.SetElements(0.5f * pw, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f * ph, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
                            px + 0.5f * pw, py + 0.5f * ph, 0.0f, 1.0f);
         ZUN::GMatrix lightViewProjection;
-        D3DXMatrixMultiply(&lightViewProjection, &view, &projection);
+        D3DXMatrixMultiply(&lightViewProjection, &fit.view, &projection);
         D3DXMatrixMultiply(&drawn.worldToMap, &lightViewProjection, &toPart);
         // The biases are metres along the light: a receiver's depth is pushed that much towards
         // the light, and further the more it slopes away from it, by at least a texel's width a
         // unit of slope (across a texel a sloping face's depth changes by that much).
-        const float depthRange = farZ - nearZ;
+        const float depthRange = fit.hi[2] - fit.lo[2];
         const float texelMetres = fit.texelMetres;
         drawn.depthBias = std::max(slice.depthBias, 0.0f) / depthRange;
         drawn.slopeBias = (std::max(slice.scaleDepthBias, 0.0f) + 1.5f * texelMetres) / depthRange;
-        drawn.reach = slice.farDist;
+        // The receivers measure their distance from the picture's camera, which the map's may
+        // lie behind or ahead of along the view.
+        drawn.reach = slice.farDist + p.m_fViewCameraTranslationOnZAxis;
     }
     device->SetShadowCasting(false);
     device->SetTransform(ZUN::kTransformView, savedView);

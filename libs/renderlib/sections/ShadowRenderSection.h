@@ -87,7 +87,8 @@ private:
     bool UnionOfObjectBoxes(ZUN::GBox* box);
     void WriteDepthBias(const SceneEnvSettings::SShadowParams& settings);
     // Draws the casters' depth, as the light sees them, into each cascade's part of the map,
-    // the cascade covering its slice of the view of `camera` (its near to its far distance,
+    // the cascade covering its slice of the view of `camera` (the picture's camera moved along
+    // its view by the settings' translation; its near to its far distance,
     // times the frame's distance scale), with the casters whose boxes meet its light box;
     // `shading` gets where each cascade lies over the world, its biases and its reach.
     // False (nothing drawn) without a map, a directional light or an object.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -188,6 +189,12 @@ TEST_F(ShadowSections, SettingsReachTheGeneratorAndTheLiSPSMTableIsRebuilt)
     EXPECT_EQ(4u, m.GetCascadeParams().count);
     EXPECT_FLOAT_EQ(150.0f, m.GetCascadeParams().cascades[3].nearDist);
     EXPECT_FLOAT_EQ(700.0f, m.GetCascadeParams().cascades[3].farDist);
+    // A field of view that is no number (or endless) is left out of the table.
+    p.FOVDependentResolutionAdjustFactors[2] = NAN;
+    p.FOVDependentResolutionAdjustFactors[4] = INFINITY;
+    ShadowRenderSection::ApplySettings(m, p, 1.0f, 1.0f);
+    const std::map<float, float> kept{{30.0f, 0.8f}, {80.0f, 0.3f}};
+    EXPECT_EQ(kept, m.GetLiSPSMParams().fovToFactor);
 }
 
 TEST_F(ShadowSections, ViewportScaleIsClampedAndMultipliesEveryViewportHeight)
@@ -463,6 +470,8 @@ TEST_F(ShadowSections, EachCascadeIsDrawnIntoItsPartOverItsSliceOfTheView)
         Frame();
         ShadowParamsRecord p;
         p.m_cascadeNumSplits = c.cascades;
+        // Plain cascades: a warped first one holds only the part of its slice under the caster.
+        p.m_fAdjustFactor = 0.0f;
         s->SetShadowSettings(p);
         PlaceCamera({0.0f, 2.0f, 0.0f});
         Frame();
@@ -560,6 +569,8 @@ TEST_F(ShadowSections, DepthBiasPairIsWrittenPerSectionAndAgainWhenItsObjectsCha
 // where it lay between the first cascade's texels while the cascade has scale steps (the
 // sample's one), and the texels slide under it with none; the boundaries between the
 // cascades, the distance scale wavering, stay on their quantisation steps (none without).
+// The first cascade is plain (no light-space warp, which follows the camera and is not
+// quantised).
 TEST_F(ShadowSections, ACreepingCameraLeavesTheQuantisedCascadesTexelsOnTheGround)
 {
     struct Case {
@@ -588,6 +599,7 @@ TEST_F(ShadowSections, ACreepingCameraLeavesTheQuantisedCascadesTexelsOnTheGroun
         p.CascadeViewFarDistances[2] = 202.5f;
         p.CascadeNumOfScaleQuantizationSteps[0] = c.scaleSteps;
         p.CascadeSplitBoundariesQuantizationStep[0] = c.splitStep;
+        p.m_fAdjustFactor = 0.0f;
         const ZUN::GVector3 ground[] = {{0.4f, 0.0f, 6.0f}, {-2.5f, 0.0f, 9.0f}, {3.0f, 0.0f, 12.5f}};
         float texels[2][3][2] = {};
         for (int k = 0; k < 2; ++k) {
@@ -617,5 +629,76 @@ TEST_F(ShadowSections, ACreepingCameraLeavesTheQuantisedCascadesTexelsOnTheGroun
             EXPECT_LT(largest, 0.02f) << "the ground's points keep their places between the texels";
         else
             EXPECT_GT(largest, 0.05f) << "the texels slide under the ground's points";
+    }
+}
+
+namespace {
+// How many of the map's texels a metre of ground along +z covers at `z` through a cascade's
+// matrix to the map (its texture coordinates times the map's size), over 10 cm.
+float ShadowSectionTexelsAMetre(const ZUN::GMatrix& toMap, const ZUN::ITexture* map, float z)
+{
+    const ZUN::GVector3 a = Through(toMap, {0.2f, 0.0f, z}), b = Through(toMap, {0.2f, 0.0f, z + 0.1f});
+    const float dx = (b.x - a.x) * float(map->GetWidth()), dy = (b.y - a.y) * float(map->GetHeight());
+    return std::sqrt(dx * dx + dy * dy) / 0.1f;
+}
+} // namespace
+
+// The light-space perspective warp of the first cascade, as the settings ask: their factor
+// (the default's 1) makes the first cascade's matrix a perspective one whose texels are finer
+// on the ground near the camera than the plain cascade's and coarser at its far end, and
+// leaves the other cascades as they were; factor 0, or the field-of-view table giving 0 at
+// the camera's field of view with its switch on, is the plain cascade to the last bit.
+TEST_F(ShadowSections, TheSettingsFactorWarpsTheFirstCascadeAndLeavesTheOthersPlain)
+{
+    auto* s = NewSection();
+    ZUN::GMatrix sun = ZUN::GMatrix::IDENTITY;
+    sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.3f, -0.8f, 0.5f}, {0.0f, 0.0f, 1.0f});
+    m_sun->SetLocalMatrix(sun);
+    s->PostAddObject(BoxObject({{-1, -1, -2}, {1, 1, 2}}, {0.0f, 0.5f, 10.0f}));
+    Frame();
+    const auto shoot = [&](const ShadowParamsRecord& p, ZUN::ShadowmapShadingData* out) {
+        s->SetShadowSettings(p);
+        s->SetShadowFocus(ShadowFocus{}, 1.0f);
+        PlaceCamera({0.2f, 2.0f, 0.0f});
+        Frame();
+        Device()->BeginFrame();
+        ASSERT_EQ(1, Render(s));
+        *out = m_targets->GetMainShadowShading();
+        ASSERT_EQ(3u, out->drawnCascades);
+    };
+    ShadowParamsRecord warpedParams, plainParams, tableParams;
+    plainParams.m_fAdjustFactor = 0.0f;
+    tableParams.UseFOVDependentResolutionAdjustFactor = true;
+    for (int i = 0; i < 4; ++i) tableParams.FOVDependentResolutionAdjustFactors[2 * i + 1] = 0.0f;
+    ZUN::ShadowmapShadingData warped, plain, table;
+    ASSERT_NO_FATAL_FAILURE(shoot(warpedParams, &warped));
+    ASSERT_NO_FATAL_FAILURE(shoot(plainParams, &plain));
+    ASSERT_NO_FATAL_FAILURE(shoot(tableParams, &table));
+    EXPECT_FLOAT_EQ(1.0f, warpedParams.m_fAdjustFactor) << "the default factor warps";
+    const ZUN::ITexture* map = m_targets->GetTarget(kTargetShadowMap);
+    const ZUN::GMatrix& w = warped.drawn[0].worldToMap;
+    EXPECT_TRUE(w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f) << "a perspective matrix";
+    const ZUN::GMatrix& o = plain.drawn[0].worldToMap;
+    EXPECT_EQ(0.0f, o.m[0][3]);
+    EXPECT_EQ(0.0f, o.m[1][3]);
+    EXPECT_EQ(0.0f, o.m[2][3]);
+    EXPECT_EQ(1.0f, o.m[3][3]);
+    const float nearWarped = ShadowSectionTexelsAMetre(w, map, 3.0f), nearPlain = ShadowSectionTexelsAMetre(o, map, 3.0f);
+    const float farWarped = ShadowSectionTexelsAMetre(w, map, 15.0f), farPlain = ShadowSectionTexelsAMetre(o, map, 15.0f);
+    std::printf("first cascade: %.1f texels a metre at 3 m warped, %.1f plain; %.1f and %.1f at 15 m\n", nearWarped,
+                nearPlain, farWarped, farPlain);
+    EXPECT_GT(nearWarped, 1.5f * nearPlain);
+    EXPECT_LT(farWarped, farPlain);
+    for (uint32_t i = 1; i < 3; ++i) {
+        EXPECT_TRUE(warped.drawn[i].worldToMap.Equals(plain.drawn[i].worldToMap)) << i;
+        EXPECT_EQ(warped.drawn[i].slopeBias, plain.drawn[i].slopeBias) << i;
+    }
+    // The biases are over the box's depth along the light, warped or not.
+    EXPECT_GT(warped.drawn[0].depthBias, 0.0f);
+    EXPECT_GT(warped.drawn[0].slopeBias, 0.0f);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(table.drawn[i].worldToMap.Equals(plain.drawn[i].worldToMap)) << i;
+        EXPECT_EQ(table.drawn[i].depthBias, plain.drawn[i].depthBias) << i;
+        EXPECT_EQ(table.drawn[i].slopeBias, plain.drawn[i].slopeBias) << i;
     }
 }

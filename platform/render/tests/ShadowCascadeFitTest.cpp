@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using ZUN::GMatrix;
 using ZUN::GVector3;
@@ -154,4 +155,166 @@ TEST(ShadowCascadeFit, SplitBoundariesSnapToTheirStep)
     const Case cases[] = {{16.2f, 0.5f, 16.0f}, {16.3f, 0.5f, 16.5f}, {61.4f, 1.0f, 61.0f}, {203.0f, 5.0f, 205.0f},
                           {0.2f, 0.5f, 0.5f},   {47.0f, 0.0f, 47.0f},  {47.0f, -2.0f, 47.0f}, {47.0f, NAN, 47.0f}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(c.expected, ShadowCascadeFit::SnapSplitDistance(c.distance, c.step)) << c.distance;
+}
+
+namespace {
+
+// A world point through a box's view and projection: its clip coordinates (x, y, z, w).
+void ShadowFitClip(const ShadowCascadeFit::Box& box, const GVector3& p, float clip[4])
+{
+    GMatrix m;
+    D3DXMatrixMultiply(&m, &box.view, &box.projection);
+    for (int c = 0; c < 4; ++c) clip[c] = p.x * m.m[0][c] + p.y * m.m[1][c] + p.z * m.m[2][c] + m.m[3][c];
+}
+
+// How many of the map's texels a metre of ground along the view covers at `along` metres from
+// the camera (the map's part `kFitTexels` square), measured over 10 cm.
+float ShadowFitTexelsAMetre(const ShadowCascadeFit::Box& box, const GVector3& eye, const GVector3& ahead, float along)
+{
+    const GVector3 ground{eye.x, 0.0f, eye.z};
+    float a[4], b[4];
+    ShadowFitClip(box, ground + ahead * along, a);
+    ShadowFitClip(box, ground + ahead * (along + 0.1f), b);
+    const float dx = (b[0] / b[3] - a[0] / a[3]) * 0.5f * float(kFitTexels);
+    const float dy = (b[1] / b[3] - a[1] / a[3]) * 0.5f * float(kFitTexels);
+    return std::sqrt(dx * dx + dy * dy) / 0.1f;
+}
+
+// The chase camera's first slice: 1.5 m up, looking level along `kWarpAhead` from 0.3 to 16 m.
+const GVector3 kWarpEye{2.0f, 1.5f, -3.0f};
+const GVector3 kWarpAhead{0.6f, 0.0f, 0.8f};
+
+} // namespace
+
+// The light-space perspective warp of a cascade: at factor 0 (or one that is no number, or
+// below 0) the plain fit itself; warped, the ground near the camera takes more of the map's
+// texels a metre than the plain fit gives it and the far ground fewer, the more so the larger
+// the factor.
+TEST(ShadowCascadeFit, TheWarpGivesTheGroundNearTheCameraFinerTexelsAndFactorZeroIsThePlainFit)
+{
+    GVector3 corners[8];
+    ShadowFitSliceCorners(kWarpEye, kWarpAhead, 0.3f, 16.0f, corners);
+    for (const int32_t steps : {0, 1}) {
+        const auto plain = ShadowCascadeFit::Fit(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, steps);
+        for (const float factor : {0.0f, -1.0f, NAN, INFINITY}) {
+            const auto same = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels,
+                                                          steps, kWarpAhead, kWarpEye, 0.3f, 16.0f, factor);
+            EXPECT_FALSE(same.warped) << factor;
+            EXPECT_TRUE(same.view.Equals(plain.view)) << factor;
+            EXPECT_TRUE(same.projection.Equals(plain.projection)) << factor;
+            EXPECT_EQ(plain.texelMetres, same.texelMetres) << factor;
+        }
+    }
+    const auto plain = ShadowCascadeFit::Fit(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 0);
+    const float plainNear = ShadowFitTexelsAMetre(plain, kWarpEye, kWarpAhead, 3.0f);
+    const float plainFar = ShadowFitTexelsAMetre(plain, kWarpEye, kWarpAhead, 14.0f);
+    float lastNear = plainNear;
+    for (const float factor : {0.5f, 1.0f, 2.0f}) {
+        const auto warped = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
+                                                        kWarpAhead, kWarpEye, 0.3f, 16.0f, factor);
+        ASSERT_TRUE(warped.warped) << factor;
+        const float nearTexels = ShadowFitTexelsAMetre(warped, kWarpEye, kWarpAhead, 3.0f);
+        const float farTexels = ShadowFitTexelsAMetre(warped, kWarpEye, kWarpAhead, 14.0f);
+        std::printf("warp %.1f: %.1f texels a metre at 3 m, %.1f at 14 m (plain %.1f and %.1f)\n", factor, nearTexels,
+                    farTexels, plainNear, plainFar);
+        EXPECT_GT(nearTexels, lastNear) << factor;
+        if (factor >= 1.0f) EXPECT_GT(nearTexels, 2.0f * plainNear) << factor;
+        EXPECT_LT(farTexels, plainFar) << factor;
+        lastNear = nearTexels;
+    }
+}
+
+// Warped, every corner of the slice lies inside the clipper (w above 0, x and y over w within
+// -1 .. 1, z over w within 0 .. 1, z within 0 .. w), and along a ray of the light w stays and
+// z before the divide grows linearly with the distance towards the light, so that a bias in
+// metres over the box's depth, divided by w as the look-up does, holds everywhere on the map;
+// the depth over w falls along the ray too (nearer the light, nearer 0).
+TEST(ShadowCascadeFit, AWarpedBoxHoldsTheSliceInTheClipperAndItsDepthIsLinearAlongTheLight)
+{
+    const GVector3 aheads[] = {kWarpAhead, {-0.8f, -0.2f, 0.57f}, {0.0f, 0.3f, -0.95f}};
+    for (const GVector3& raw : aheads) {
+        GVector3 ahead = raw;
+        ahead.Normalize();
+        GVector3 corners[8];
+        ShadowFitSliceCorners(kWarpEye, ahead, 0.3f, 16.0f, corners);
+        const auto box = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
+                                                     ahead, kWarpEye, 0.3f, 16.0f, 1.0f);
+        ASSERT_TRUE(box.warped);
+        const float zRange = box.hi[2] - box.lo[2];
+        for (const GVector3& p : corners) {
+            float c[4];
+            ShadowFitClip(box, p, c);
+            ASSERT_GT(c[3], 0.0f);
+            EXPECT_GE(c[3], 1.0f - 1e-3f);
+            for (int a = 0; a < 2; ++a) {
+                EXPECT_GE(c[a] / c[3], -1.0f - 1e-3f) << a;
+                EXPECT_LE(c[a] / c[3], 1.0f + 1e-3f) << a;
+            }
+            EXPECT_GE(c[2], -1e-4f);
+            EXPECT_LE(c[2], c[3] + 1e-4f);
+            float raised[4];
+            ShadowFitClip(box, p - kFitSun * 5.0f, raised);
+            EXPECT_NEAR(raised[3], c[3], 1e-3f * c[3]);
+            EXPECT_NEAR(c[2] - raised[2], 5.0f / zRange, 1e-4f);
+            EXPECT_LT(raised[2] / raised[3], c[2] / c[3]);
+            // The point keeps its place on the map along the ray.
+            EXPECT_NEAR(raised[0] / raised[3], c[0] / c[3], 1e-4f);
+            EXPECT_NEAR(raised[1] / raised[3], c[1] / c[3], 1e-4f);
+        }
+    }
+}
+
+// Looking along the light (or against it) there is no direction across it to warp along: the
+// plain fit, quantised as asked.
+TEST(ShadowCascadeFit, AViewAlongTheLightIsNotWarped)
+{
+    for (const float sign : {1.0f, -1.0f}) {
+        const GVector3 ahead = kFitSun * sign;
+        GVector3 corners[8];
+        ShadowFitSliceCorners(kWarpEye, ahead, 0.3f, 16.0f, corners);
+        const auto plain = ShadowCascadeFit::Fit(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1);
+        const auto warped = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
+                                                        ahead, kWarpEye, 0.3f, 16.0f, 1.0f);
+        EXPECT_FALSE(warped.warped);
+        EXPECT_TRUE(warped.projection.Equals(plain.projection));
+    }
+}
+
+// Given the casters' box, the warped box holds only the part of the slice under it across the
+// map: the casters' corners and the ground behind them along the light lie inside the map, the
+// slice's ground away from them outside; a box wholly outside the slice leaves the whole slice.
+TEST(ShadowCascadeFit, TheCastersBoxNarrowsTheWarpedBoxToThePartOfTheSliceTheyShadow)
+{
+    GVector3 corners[8];
+    ShadowFitSliceCorners(kWarpEye, kWarpAhead, 0.3f, 16.0f, corners);
+    const GVector3 car = GVector3{kWarpEye.x, 0.0f, kWarpEye.z} + kWarpAhead * 6.0f;
+    const ZUN::GBox casters{car + GVector3{-1.0f, 0.0f, -2.0f}, car + GVector3{1.0f, 1.4f, 2.0f}};
+    const auto whole = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
+                                                   kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f);
+    const auto narrowed = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
+                                                      kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, &casters);
+    ASSERT_TRUE(narrowed.warped);
+    EXPECT_LT(narrowed.hi[1] - narrowed.lo[1], 0.5f * (whole.hi[1] - whole.lo[1]));
+    const auto inside = [](const ShadowCascadeFit::Box& box, const GVector3& p) {
+        float c[4];
+        ShadowFitClip(box, p, c);
+        return c[3] > 0.0f && std::fabs(c[0] / c[3]) <= 1.0f + 1e-4f && std::fabs(c[1] / c[3]) <= 1.0f + 1e-4f;
+    };
+    for (int i = 0; i < 8; ++i) {
+        const GVector3 c{(i & 1) ? casters.max.x : casters.min.x, (i & 2) ? casters.max.y : casters.min.y,
+                         (i & 4) ? casters.max.z : casters.min.z};
+        EXPECT_TRUE(inside(narrowed, c)) << i;
+        // Where the corner's shadow falls on the ground.
+        if (c.y > 0.0f) EXPECT_TRUE(inside(narrowed, c + kFitSun * (c.y / -kFitSun.y))) << i;
+    }
+    const GVector3 away = GVector3{kWarpEye.x, 0.0f, kWarpEye.z} + kWarpAhead * 14.0f + GVector3{kWarpAhead.z, 0.0f, -kWarpAhead.x} * 5.0f;
+    EXPECT_TRUE(inside(whole, away));
+    EXPECT_FALSE(inside(narrowed, away));
+    // Finer texels under the casters than the whole slice's warp gives them.
+    EXPECT_GT(ShadowFitTexelsAMetre(narrowed, kWarpEye, kWarpAhead, 5.0f),
+              2.0f * ShadowFitTexelsAMetre(whole, kWarpEye, kWarpAhead, 5.0f));
+    const ZUN::GBox beyond{{500.0f, 0.0f, 500.0f}, {502.0f, 1.0f, 504.0f}};
+    const auto unchanged = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
+                                                       kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, &beyond);
+    EXPECT_TRUE(unchanged.projection.Equals(whole.projection));
 }

@@ -2427,6 +2427,159 @@ TEST_F(WindowRender, TheFurtherCascadesCarryALowSunsLongShadowUpTheRoad)
     EXPECT_GE(at(switchedOff, nearPart), 0.97 * at(switchedOff, open)) << "switched off, no cascade shadows the road";
 }
 
+// The shadow map's first cascade as the sample's sunny stage shows it: its light-space warp and
+// its quantisation, each against the same frame without it.
+class WindowShadow : public WindowRender {};
+
+namespace {
+
+// Across a shadow's edge that runs down the picture, row by row (every sixth, three rows
+// averaged) over `left` .. `right`: the lit level (the first ten pixels), the shadow's (the last
+// ten), the pixels between a fifth and four fifths of the way from one to the other (its soft
+// band), and where the edge lies (the first pixel past half way). Rows without a contrast of
+// `contrast` between the two are left out.
+struct ShadowEdgeRows {
+    uint32_t rows = 0, band = 0;
+    double lit = 0, shadow = 0, edge = 0;
+};
+ShadowEdgeRows ShadowEdgeAcross(const Picture& picture, uint32_t left, uint32_t right, uint32_t top, uint32_t bottom,
+                                double contrast)
+{
+    ShadowEdgeRows e;
+    for (uint32_t y = top; y + 3 <= bottom; y += 6) {
+        std::vector<double> row;
+        for (uint32_t x = left; x < right; ++x) {
+            double sum = 0;
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint8_t* p = picture.At(x, y + k);
+                sum += p[0] + p[1] + p[2];
+            }
+            row.push_back(sum / 3.0);
+        }
+        if (row.size() < 30) break;
+        double lit = 0, shadow = 0;
+        for (size_t i = 0; i < 10; ++i) {
+            lit += row[i] / 10.0;
+            shadow += row[row.size() - 1 - i] / 10.0;
+        }
+        if (lit - shadow < contrast) continue;
+        const double low = shadow + 0.2 * (lit - shadow), high = shadow + 0.8 * (lit - shadow);
+        size_t edge = 0;
+        while (edge < row.size() && row[edge] > 0.5 * (lit + shadow)) ++edge;
+        for (const double v : row) e.band += v > low && v < high ? 1u : 0u;
+        e.lit += lit;
+        e.shadow += shadow;
+        e.edge += double(edge);
+        ++e.rows;
+    }
+    if (e.rows) {
+        e.lit /= e.rows;
+        e.shadow /= e.rows;
+        e.edge /= e.rows;
+    }
+    return e;
+}
+
+// The car's shadow on the sunny stage before the start: its low sun ahead throws it back towards
+// the camera, its left edge running down from the car's left rear corner to the bottom of the
+// picture (left .. right, top .. bottom).
+constexpr uint32_t kSunnyShadowEdge[4] = {500, 600, 640, 716};
+
+} // namespace
+
+// The first cascade's light-space perspective warp (the sample's factor by the camera's field of
+// view): the car's shadow near the camera, under the sunny stage's low sun, has a sharp edge,
+// fewer pixels across its soft band than the same frame with the factor 0 (the plain
+// orthographic cascade) gives it, where the shadow and the lit road are as dark and as bright,
+// the edge is where it was, and only the pixels along the shadow's edges differ.
+TEST_F(WindowShadow, TheWarpSharpensTheCarsShadowsEdgeNearTheCamera)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture warped, plain;
+    if (!TheHillStage(warped)) return;
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/SunnyEnv.xml",
+                                            ReplacedOnce("m_fAdjustFactor=\"1\"", "m_fAdjustFactor=\"0\""), plain,
+                                            said, "Game+60", kHill));
+    const uint32_t* r = kSunnyShadowEdge;
+    const ShadowEdgeRows w = ShadowEdgeAcross(warped, r[0], r[1], r[2], r[3], 15.0);
+    const ShadowEdgeRows o = ShadowEdgeAcross(plain, r[0], r[1], r[2], r[3], 15.0);
+    std::printf("shadow warp: %u pixels across the edge's soft band over %u rows warped (lit %.1f, shadow %.1f, edge "
+                "at %.1f), %u over %u plain (%.1f, %.1f, at %.1f)\n",
+                w.band, w.rows, w.lit, w.shadow, w.edge, o.band, o.rows, o.lit, o.shadow, o.edge);
+    ASSERT_GE(o.rows, 10u) << "the plain cascade's shadow edge is there";
+    ASSERT_GE(w.rows, 10u) << "the warped cascade's shadow edge is there";
+    EXPECT_LE(double(w.band) / w.rows, 0.6 * double(o.band) / o.rows) << "a sharper edge";
+    EXPECT_NEAR(w.shadow, o.shadow, 6.0) << "as dark a shadow";
+    EXPECT_NEAR(w.lit, o.lit, 6.0) << "as bright a road";
+    EXPECT_NEAR(w.edge, o.edge, 8.0) << "the edge where it was";
+    // The whole shadow lies where the plain cascade lays it: round the car and behind it only
+    // the pixels along its edges differ (a map read at the wrong place would move it).
+    uint32_t differ = 0;
+    for (uint32_t y = 600; y < 716; ++y)
+        for (uint32_t x = 480; x < 1000; ++x) {
+            const uint8_t *p = warped.At(x, y), *q = plain.At(x, y);
+            differ += std::abs(int(p[0]) - q[0]) + std::abs(int(p[1]) - q[1]) + std::abs(int(p[2]) - q[2]) > 12 ? 1u : 0u;
+        }
+    std::printf("shadow warp: %u pixels round the car differ from the plain cascade's\n", differ);
+    EXPECT_LE(differ, 6000u) << "the shadow where the plain cascade lays it";
+}
+
+// The cascades' quantisation in the window: the sunny stage's frame before the start twice, the
+// second time with the camera the shadow map is fitted to 3 cm further along the view
+// ("m_fViewCameraTranslationOnZAxis"; the picture's camera, and so every point of the ground
+// in the picture, stays). The first cascade plain (factor 0), as the quantisation is for: with
+// the sample's scale steps the map's texels stay on the ground and the car's shadow is the same
+// to the pixel; with none ("CascadeNumOfScaleQuantizationSteps" 0) the box follows the camera,
+// the texels slide under the ground and the shadow's edges crawl.
+TEST_F(WindowShadow, TheQuantisedCascadeKeepsTheShadowsEdgeOnTheGroundAsTheCameraCreeps)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const auto with = [](const std::string& steps, const std::string& moved) {
+        return [steps, moved](std::string& env) {
+            return ReplacedOnce("m_fAdjustFactor=\"1\"", "m_fAdjustFactor=\"0\" m_fViewCameraTranslationOnZAxis=\"" +
+                                                              moved + "\"")(env) &&
+                   ReplacedOnce("CascadeNumOfScaleQuantizationSteps=\"1;10;30;60\"",
+                                "CascadeNumOfScaleQuantizationSteps=\"" + steps + "\"")(env);
+        };
+    };
+    std::string said;
+    Picture quantised[2], free[2];
+    const char* moves[2] = {"0", "0.03"};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_NO_FATAL_FAILURE(
+            ShootWithSource("Tracks/SunnyEnv.xml", with("1;10;30;60", moves[k]), quantised[k], said, "Game+60", kHill));
+        ASSERT_NO_FATAL_FAILURE(
+            ShootWithSource("Tracks/SunnyEnv.xml", with("0;10;30;60", moves[k]), free[k], said, "Game+60", kHill));
+    }
+    // How far the picture changed round the car's shadow (under and behind the car), a mean per
+    // pixel, and the pixels that changed by more than 6 of 765.
+    const auto change = [](const Picture& a, const Picture& b, uint32_t* moved) {
+        double sum = 0;
+        *moved = 0;
+        for (uint32_t y = 600; y < 716; ++y)
+            for (uint32_t x = 480; x < 1000; ++x) {
+                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+                const int d = std::abs(int(p[0]) - q[0]) + std::abs(int(p[1]) - q[1]) + std::abs(int(p[2]) - q[2]);
+                sum += d;
+                *moved += d > 6 ? 1u : 0u;
+            }
+        return sum / (116.0 * 520.0);
+    };
+    uint32_t movedQuantised = 0, movedFree = 0;
+    const double quantisedChange = change(quantised[0], quantised[1], &movedQuantised);
+    const double freeChange = change(free[0], free[1], &movedFree);
+    const uint32_t* r = kSunnyShadowEdge;
+    const ShadowEdgeRows q0 = ShadowEdgeAcross(quantised[0], r[0], r[1], r[2], r[3], 15.0);
+    std::printf("shadow quantisation: the camera 3 cm on, %.3f a pixel and %u pixels changed round the car's shadow "
+                "quantised, %.3f and %u with no steps; the edge %u rows\n",
+                quantisedChange, movedQuantised, freeChange, movedFree, q0.rows);
+    ASSERT_GE(q0.rows, 10u) << "the car's shadow is there";
+    EXPECT_LE(movedQuantised, 20u) << "the quantised shadow stays on the ground";
+    EXPECT_GE(movedFree, 200u) << "with no steps the shadow's edges crawl";
+    EXPECT_GE(freeChange, 4.0 * quantisedChange + 0.02);
+}
+
 // The environment's values for the stage's objects and for what the probes light, each seen in
 // the race's picture against the sample's (a check of its own beside the race picture's).
 class WindowEnvironment : public WindowRender {};
@@ -2767,13 +2920,16 @@ TEST_F(WindowEnvironment, TheHorizonColourAndTheSkyLightShadeTheStagesObjectsAnd
 // plain comparison). Given a strength ("ShadowExpStrength"), the car's shadow under its rear
 // bumper, where the road lies just behind the car's body in the map's depth, is lighter than
 // the sample's, the more so the smaller the strength, though still darker than the open road,
-// which is as it was; a bias ("ShadowExpBias") lightens it further.
+// which is as it was; a bias ("ShadowExpBias") lightens it further. Every picture with the
+// first cascade plain (the warp's factor 0): the falloff reaches as far as a texel's blur, and
+// the warped cascade's finer texels leave it too little room under the bumper to measure.
 TEST_F(WindowEnvironment, TheShadowsExponentialFalloffLightensTheCarsShadowJustBehindIt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     std::string said;
     Picture plain;
-    if (!TheRace(plain, said)) return;
+    const auto unwarped = ReplacedOnce("m_fAdjustFactor=\"1\"", "m_fAdjustFactor=\"0\"");
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", unwarped, plain, said));
     const auto brightness = [](const RegionLook& look) { return look.r + look.g + look.b; };
     const auto under = [&](const Picture& p) { return brightness(LookOf(p, 560, 582, 720, 596)); };
     const auto road = [&](const Picture& p) { return brightness(LookOf(p, 300, 650, 500, 700)); };
@@ -2790,8 +2946,9 @@ TEST_F(WindowEnvironment, TheShadowsExponentialFalloffLightensTheCarsShadowJustB
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].name);
         Picture changed;
-        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce("ShadowExpStrength=\"0\"", cases[i].to),
-                                                changed, said));
+        const auto strength = ReplacedOnce("ShadowExpStrength=\"0\"", cases[i].to);
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource(
+            "Tracks/RaceEnv.xml", [&](std::string& env) { return unwarped(env) && strength(env); }, changed, said));
         lighter[i] = under(changed);
         std::printf("exponential shadows, %s: under the bumper %.1f against the sample's %.1f; the open road %.1f "
                     "against %.1f\n",

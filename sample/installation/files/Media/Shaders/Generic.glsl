@@ -414,11 +414,17 @@ float Unshadowed(float facing)
         if (cascade == 4) return 1.0;
     }
 #endif
-    vec3 mapPosition = (ShadowMapMatrix[cascade] * vec4(worldPosition, 1.0)).xyz;
+    // A warped cascade's matrix is a perspective one: its place and depth are over its w (1 in
+    // a plain cascade), the biases too (its depth is linear along the light before the divide,
+    // so that they are the same metres as in a plain cascade), and a difference of depths is
+    // times w again for the falloff below.
+    vec4 mapPoint = ShadowMapMatrix[cascade] * vec4(worldPosition, 1.0);
+    if (!(mapPoint.w > 0.0)) return 1.0;
+    vec3 mapPosition = mapPoint.xyz / mapPoint.w;
     vec4 shading = ShadowMapShading[cascade];
     if (mapPosition.x <= 0.0 || mapPosition.x >= 1.0 || mapPosition.y <= 0.0 || mapPosition.y >= 1.0) return 1.0;
     float c = clamp(facing, 0.05, 1.0);
-    float depth = mapPosition.z - (shading.z + shading.w * sqrt(1.0 - c * c) / c);
+    float depth = mapPosition.z - (shading.z + shading.w * sqrt(1.0 - c * c) / c) / mapPoint.w;
     vec2 texel = shading.xy;
     vec2 at = mapPosition.xy / texel - 0.5;
     vec2 corner = (floor(at) + 0.5) * texel, share = fract(at);
@@ -426,10 +432,10 @@ float Unshadowed(float facing)
     if (ShadowExpStrength > 0.0) {
         float strength = min(ShadowExpStrength, 1e6);
         float bias = ShadowExpBias > -1e4 && ShadowExpBias < 1e4 ? ShadowExpBias : 0.0;
-        float ea = exp(clamp(strength * (texture(ShadowMap, corner).r - depth) + bias, -80.0, 80.0));
-        float eb = exp(clamp(strength * (texture(ShadowMap, corner + vec2(texel.x, 0.0)).r - depth) + bias, -80.0, 80.0));
-        float ed = exp(clamp(strength * (texture(ShadowMap, corner + vec2(0.0, texel.y)).r - depth) + bias, -80.0, 80.0));
-        float ee = exp(clamp(strength * (texture(ShadowMap, corner + texel).r - depth) + bias, -80.0, 80.0));
+        float ea = exp(clamp(strength * (texture(ShadowMap, corner).r - depth) * mapPoint.w + bias, -80.0, 80.0));
+        float eb = exp(clamp(strength * (texture(ShadowMap, corner + vec2(texel.x, 0.0)).r - depth) * mapPoint.w + bias, -80.0, 80.0));
+        float ed = exp(clamp(strength * (texture(ShadowMap, corner + vec2(0.0, texel.y)).r - depth) * mapPoint.w + bias, -80.0, 80.0));
+        float ee = exp(clamp(strength * (texture(ShadowMap, corner + texel).r - depth) * mapPoint.w + bias, -80.0, 80.0));
         return clamp(mix(mix(ea, eb, share.x), mix(ed, ee, share.x), share.y), 0.0, 1.0);
     }
 #endif
