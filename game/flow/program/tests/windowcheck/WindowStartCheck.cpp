@@ -2046,16 +2046,32 @@ protected:
             .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
     }
     // The sunny tarmac stage (the hill stage standing in for the test stage) before the start
-    // with a new player's settings, shot once for the checks of its flare and its look.
+    // with a new player's settings, shot once for the checks of its flare and its look. Its
+    // shipped look adapts the eye (Data/Tracks/HillStage/HillStageAfx.afl): the race world
+    // measures the picture's luminance in every frame, and the open road before the start is
+    // bright enough to keep the exposure at the look's own.
     static constexpr const char* kHill = "--stage-stand-in=TRACK_HILL";
     bool TheHillStage(Picture& picture)
     {
         static Picture s_picture;
         static bool s_shot = false;
         if (!s_shot) {
-            Shoot("", "Game+60", s_picture, {.extra = kHill});
+            Shoot("", "Game+60", s_picture, {.extra = std::string(kHill) + " --report"});
             if (HasFailure()) return false;
             EXPECT_EQ(m_said.find("fallback program"), std::string::npos) << m_said;
+            int measured = 0, frames = 0;
+            float exposureLowest = 0.0f, exposureHighest = 0.0f;
+            const size_t at = m_said.find("Qel2 race world luminance: ");
+            EXPECT_NE(at, std::string::npos) << "the hill's shipped look measures the picture: " << m_said;
+            if (at != std::string::npos) {
+                EXPECT_EQ(4, std::sscanf(m_said.c_str() + at,
+                                         "Qel2 race world luminance: measured in %d of %d frames, the weight from %*f "
+                                         "to %*f (%*f in the last), the mixer's exposure from %f to %f",
+                                         &measured, &frames, &exposureLowest, &exposureHighest));
+                EXPECT_GT(measured, 0);
+                EXPECT_EQ(measured, frames) << "measured in every frame of the race world";
+                EXPECT_NEAR(exposureLowest, 1.0f, 0.005f) << "the open road keeps the look's exposure";
+            }
             s_shot = true;
         }
         picture = s_picture;
@@ -4105,14 +4121,15 @@ TEST_F(WindowRender, TheForestStagesOwnWoodShadesTheCarWhereThePlayerMeetsIt)
     }
 }
 
-// The eye adapting to the forest stage's gloom, as the stage's shipped look has it
-// (Data/Tracks/ForestStage/ForestStageAfx.afl: its colour look-up and its luminance on): the
-// bloom measures the picture's average luminance each frame and the mixer's exposure follows
-// it, opening the picture up where it is darker. With the stage's objects lit as at dusk (the
-// rain's environment, Data/Tracks/RainEnv.xml, edited: a duller sun, a darker ambient light)
-// the run reports a darker picture measured and a higher exposure than the sample's own race,
-// and its road and trees come out brighter than in the same frame with the look's measure
-// switched off, where the exposure stays at the bright picture's.
+// The eye adapting to the forest stage's gloom, as the stage's look writes it
+// (Data/Tracks/ForestStage/ForestStageAfx.afl, shipped switched off for the rain race's frame
+// budget, switched on here: its colour look-up and its luminance): the bloom measures the
+// picture's average luminance each frame and the mixer's exposure follows it, opening the
+// picture up where it is darker. With the stage's objects lit as at dusk (the rain's
+// environment, Data/Tracks/RainEnv.xml, edited: a duller sun, a darker ambient light) the run
+// reports a darker picture measured and a higher exposure than under the stage's own light,
+// and its road and trees come out brighter than in the same frame with the measure left off,
+// where the exposure stays at the bright picture's.
 TEST_F(WindowRender, TheEyeAdaptsToTheForestStagesGloomAndOpensTheExposureUpWhereThePictureIsDarker)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -4140,16 +4157,17 @@ TEST_F(WindowRender, TheEyeAdaptsToTheForestStagesGloomAndOpensTheExposureUpWher
     std::string said;
     Adaptation ownAdapted, duskyAdapted;
     const std::string look = "Tracks/ForestStage/ForestStageAfx.afl";
-    // The sample's own race: the shipped look measures.
-    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", own, {.extra = forest}));
-    said = m_said;
-    ASSERT_TRUE(adaptation(said, ownAdapted)) << "the shipped look adapts: " << said;
-    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RainEnv.xml", duskySky, dusky, said, "Game+150", forest));
+    const auto lookUp = ReplacedOnce("<CLUTEnable>false", "<CLUTEnable>true");
+    const auto adapting = [lookUp](std::string& afl) {
+        return lookUp(afl) && ReplacedOnce("<LuminanceEnable>false", "<LuminanceEnable>true")(afl);
+    };
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(look, adapting, own, said, "Game+150", forest));
+    ASSERT_TRUE(adaptation(said, ownAdapted)) << said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{"Tracks/RainEnv.xml", duskySky}, {look, adapting}}, dusky, said,
+                                             "Game+150", forest));
     ASSERT_TRUE(adaptation(said, duskyAdapted)) << said;
-    // The same dusk with the look's measure switched off, its colour look-up left on.
-    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{"Tracks/RainEnv.xml", duskySky},
-                                              {look, ReplacedOnce("<LuminanceEnable>true", "<LuminanceEnable>false")}},
-                                             duskyFixed, said, "Game+150", forest));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{"Tracks/RainEnv.xml", duskySky}, {look, lookUp}}, duskyFixed, said,
+                                             "Game+150", forest));
     EXPECT_EQ(said.find("Qel2 race world luminance: "), std::string::npos) << "nothing measured with the measure off";
     const auto brightness = [](const Picture& p, uint32_t l, uint32_t t, uint32_t r, uint32_t b) {
         const RegionLook look = LookOf(p, l, t, r, b);
