@@ -200,6 +200,14 @@ out vec4 colour;
 void main() { colour = Diffuse; }
 )";
 
+// Whether the pass takes the uniform `name` from its material.
+bool PassReadsFromMaterial(const CEffect::Pass& pass, const char* name)
+{
+    for (const CEffect::Uniform& u : pass.uniforms)
+        if (u.name == name) return u.source == CEffect::kFromMaterial;
+    return false;
+}
+
 } // namespace
 
 TEST_F(EffectFiles, ATestEffectLoadsWithItsProgramsAndGivesMaterialsWhatTheyRead)
@@ -544,11 +552,7 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingO
     TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
     ObjectRef::Release(effect.Get());
-    const auto reads = [](const CEffect::Pass& pass, const char* name) {
-        for (const CEffect::Uniform& u : pass.uniforms)
-            if (u.name == name) return u.source == CEffect::kFromMaterial;
-        return false;
-    };
+    const auto reads = PassReadsFromMaterial;
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         const CEffect::Technique& technique = effect->GetTechnique(t);
         ASSERT_FALSE(technique.passList.empty());
@@ -604,11 +608,7 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsReflectionAndDiffuseLeve
     TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
     ObjectRef::Release(effect.Get());
-    const auto reads = [](const CEffect::Pass& pass, const char* name) {
-        for (const CEffect::Uniform& u : pass.uniforms)
-            if (u.name == name) return u.source == CEffect::kFromMaterial;
-        return false;
-    };
+    const auto reads = PassReadsFromMaterial;
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         const CEffect::Technique& technique = effect->GetTechnique(t);
         ASSERT_FALSE(technique.passList.empty());
@@ -654,11 +654,7 @@ TEST_F(EffectFiles, TheSampleEffectsTakeTheHorizonColourAndSkyLightAndTheTerrain
 {
     ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    const auto reads = [](const CEffect::Pass& pass, const char* name) {
-        for (const CEffect::Uniform& u : pass.uniforms)
-            if (u.name == name) return u.source == CEffect::kFromMaterial;
-        return false;
-    };
+    const auto reads = PassReadsFromMaterial;
     const struct {
         const char* file;
         const char* unlit;
