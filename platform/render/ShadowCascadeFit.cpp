@@ -13,6 +13,23 @@ GVector3 ShadowFitLightPoint(const GMatrix& view, const GVector3& c)
             c.x * view.m[0][2] + c.y * view.m[1][2] + c.z * view.m[2][2] + view.m[3][2]};
 }
 
+// The light-space box round `count` points seen from `view` (each point's place into `light`
+// when given): the least and the most along each axis.
+void ShadowFitLightBounds(const GMatrix& view, const GVector3* points, int count, float lo[3], float hi[3],
+                          GVector3* light = nullptr)
+{
+    for (int a = 0; a < 3; ++a) lo[a] = 1e30f, hi[a] = -1e30f;
+    for (int i = 0; i < count; ++i) {
+        const GVector3 v = ShadowFitLightPoint(view, points[i]);
+        if (light) light[i] = v;
+        const float vv[3] = {v.x, v.y, v.z};
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], vv[a]);
+            hi[a] = std::max(hi[a], vv[a]);
+        }
+    }
+}
+
 // The box's side along one axis: the slice's extent with a texel to spare for the snapped
 // corner, rounded up to a step of the ball's diameter (never above it).
 float ShadowFitQuantisedSide(float extent, float diameter, uint32_t texels, int32_t steps)
@@ -47,15 +64,8 @@ ShadowCascadeFit::Box ShadowCascadeFit::Fit(const GVector3 corners[8], const GVe
     const GVector3 at = quantised ? GVector3{0.0f, 0.0f, 0.0f} : centre;
     const GVector3 from = quantised ? at - towards : centre - towards * (radius + std::max(top, 0.0f) + 1.0f);
     D3DXMatrixLookAtLH(&box.view, &from, &at, &lightUp);
-    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-    for (int i = 0; i < 8; ++i) {
-        const GVector3 v = ShadowFitLightPoint(box.view, corners[i]);
-        const float vv[3] = {v.x, v.y, v.z};
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], vv[a]);
-            hi[a] = std::max(hi[a], vv[a]);
-        }
-    }
+    float lo[3], hi[3];
+    ShadowFitLightBounds(box.view, corners, 8, lo, hi);
     if (quantised) {
         const float diameter = 2.0f * radius;
         const uint32_t texels[2] = {texelsX, texelsY};
@@ -103,31 +113,21 @@ ShadowCascadeFit::Box ShadowCascadeFit::FitWarped(const GVector3 corners[8], con
     box.warped = true;
     const GVector3 from = eye - towards;
     D3DXMatrixLookAtLH(&box.view, &from, &eye, &across);
-    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    float lo[3], hi[3];
     GVector3 light[8];
-    for (int i = 0; i < 8; ++i) {
-        light[i] = ShadowFitLightPoint(box.view, corners[i]);
-        const float vv[3] = {light[i].x, light[i].y, light[i].z};
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], vv[a]);
-            hi[a] = std::max(hi[a], vv[a]);
-        }
-    }
+    ShadowFitLightBounds(box.view, corners, 8, lo, hi, light);
     lo[2] -= std::max(top, 0.0f);
     hi[2] += 1.0f;
     // Across the map a caster shadows only what lies behind it along the light: the part of the
     // slice under the casters' box is all the map need hold.
     if (casters) {
-        float cLo[2] = {1e30f, 1e30f}, cHi[2] = {-1e30f, -1e30f};
-        for (int i = 0; i < 8; ++i) {
-            const GVector3 c{(i & 1) ? casters->max.x : casters->min.x, (i & 2) ? casters->max.y : casters->min.y,
-                             (i & 4) ? casters->max.z : casters->min.z};
-            const GVector3 v = ShadowFitLightPoint(box.view, c);
-            cLo[0] = std::min(cLo[0], v.x);
-            cLo[1] = std::min(cLo[1], v.y);
-            cHi[0] = std::max(cHi[0], v.x);
-            cHi[1] = std::max(cHi[1], v.y);
-        }
+        GVector3 casterCorners[8];
+        for (int i = 0; i < 8; ++i)
+            casterCorners[i] = GVector3{(i & 1) ? casters->max.x : casters->min.x,
+                                        (i & 2) ? casters->max.y : casters->min.y,
+                                        (i & 4) ? casters->max.z : casters->min.z};
+        float cLo[3], cHi[3];
+        ShadowFitLightBounds(box.view, casterCorners, 8, cLo, cHi);
         const float bLo[2] = {std::max(lo[0], cLo[0]), std::max(lo[1], cLo[1])};
         const float bHi[2] = {std::min(hi[0], cHi[0]), std::min(hi[1], cHi[1])};
         if (bHi[0] > bLo[0] && bHi[1] > bLo[1] && std::isfinite(bLo[0] + bLo[1] + bHi[0] + bHi[1])) {

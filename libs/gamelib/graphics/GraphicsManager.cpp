@@ -1216,12 +1216,13 @@ RenderLib::SceneEnvSettings* CXR_GraphicsManager::SceneSettingsForInputs() const
 void CXR_GraphicsManager::FillVehicleInput(CXR_BaseVehicle& vehicle, BehaviourInputVehicle& input,
                                            const SVehicleFrame& frame)
 {
-    if (RenderLib::SceneEnvSettings* settings = SceneSettingsForInputs()) {
+    RenderLib::SceneEnvSettings* settings = SceneSettingsForInputs();
+    if (settings) {
         input.DynamicParamMultipliers = &settings->m_sDynamicParamMultipliers;
         input.DynamicParamValues = &settings->m_sDynamicParamValues;
         input.VehicleLighting = &settings->m_VehicleLighting;
     }
-    input.SceneSettings = SceneSettingsForInputs();
+    input.SceneSettings = settings;
     input.m_bHidden = !vehicle.Visible || vehicle.CockpitView;
     input.m_mWorld = vehicle.FixedPlacement || vehicle.Remote ? input.StoredMatrix : frame.m_mBody;
     input.m_bFlag2 = vehicle.ActiveFlag;
