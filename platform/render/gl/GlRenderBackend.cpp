@@ -32,6 +32,7 @@
 #include "platform/render/gl/GlParticlesProgram.h"
 #include "platform/render/gl/GlRainProgram.h"
 #include "platform/render/gl/GlSsaoProgram.h"
+#include "platform/render/gl/GlUiMatrixProgram.h"
 #include "platform/render/gl/GlUiPlacement.h"
 #include "platform/render/VertexBuffer.h"
 #include "platform/render/IndexBuffer.h"
@@ -738,24 +739,40 @@ struct GlRenderBackend::Impl {
         std::vector<uint8_t> vertices;
         uint32_t vertexCount = 0;
         uint64_t triangles = 0;
-        // Whether a draw of `o` comes out as this one but for its vertices.
-        bool Matches(const UiBatch& o) const
+        // Each vertex's matrix (AppendUiVertexMatrix), once draws of other matrices joined:
+        // drawn with the technique's program taking it per vertex (uiMatrixPrograms).
+        bool matrixPerVertex = false;
+        std::vector<float> matrices;
+        // Whether a draw of `o` comes out as this one but for its vertices (and, with
+        // `anyMatrix`, its matrix).
+        bool Matches(const UiBatch& o, bool anyMatrix = false) const
         {
             return technique == o.technique && stride == o.stride && texture == o.texture &&
                    textureVersion == o.textureVersion && textured == o.textured && elements.size() == o.elements.size() &&
                    std::memcmp(elements.data(), o.elements.data(), elements.size() * sizeof(SVertexElement)) == 0 &&
                    boundCount == o.boundCount && std::memcmp(colours, o.colours, sizeof colours) == 0 && depth == o.depth &&
-                   std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+                   (anyMatrix || std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0) &&
                    std::memcmp(&multiplier, &o.multiplier, sizeof multiplier) == 0 &&
                    std::memcmp(masks, o.masks, sizeof masks) == 0 && viewport == o.viewport && scissor == o.scissor &&
                    states == o.states;
         }
     } uiBatch, uiCandidate;
     void FlushUiBatch();
+    // The held batch's program taking each vertex's matrix bound with the uniforms its first
+    // draw set, and the vertices' matrices streamed to it.
+    void DrawUiBatchMatrices(const UiBatch& b);
     // The draw's vertices as joined (its placement worked in where they take it exactly);
     // false draws each with its own matrix (GlRenderBackend::SetUiPlacementBaking).
     std::vector<uint8_t> placedVertices;
     bool uiPlacementBaking = true;
+    // The default techniques' programs taking their matrix per vertex (GlUiMatrixProgram); a
+    // batch joins draws of other matrices while on and its technique's program was made.
+    Program uiMatrixPrograms[4];
+    GLuint uiMatrixStream = 0;
+    bool uiMatrixPerVertex = true;
+    // The UI's triangle strips (not indexed) joining batches as lists of their triangles,
+    // each triangle's corners in the strip's order for it (UiStripAsTriangles).
+    bool uiStripsJoining = true;
     // A clear of the stencil alone, held until something tests or writes that stencil: in a
     // packed depth and stencil buffer it reads and writes back every pixel's depth, and the
     // UI's clear before each frame's HUD is mostly followed by no stencil use before the next
@@ -1100,6 +1117,7 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteFramebuffers(1, &g.displayColourFbo);
     glDeleteBuffers(1, &g.vertexStream);
     glDeleteBuffers(1, &g.indexStream);
+    if (g.uiMatrixStream) glDeleteBuffers(1, &g.uiMatrixStream);
     for (GLuint b : g.streamBuffers)
         if (b) glDeleteBuffers(1, &b);
     glDeleteVertexArrays(1, &g.vao);
@@ -1194,6 +1212,14 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     for (uint32_t t = 0; t < 4; ++t)
         if (!g.CompileEffect(g.defaults[t], *EffectWrapper::GetProgram(EffectWrapper::kTechniqueTextured + t), error))
             return false;
+    // Without them each matrix keeps draws of its own.
+    for (uint32_t t = 0; t < 4; ++t) {
+        CEffect::Program perVertex;
+        if (UiProgramWithMatrixPerVertex(*EffectWrapper::GetProgram(EffectWrapper::kTechniqueTextured + t), perVertex) &&
+            !g.CompileEffect(g.uiMatrixPrograms[t], perVertex, nullptr))
+            g.uiMatrixPrograms[t] = Program();
+    }
+    glGenBuffers(1, &g.uiMatrixStream);
     // Sprites, quads and copies lie at the middle of the depth range either way.
     const std::string version = "#version 330 core\n";
     const std::string flat = version + "#define SPRITE_DEPTH " + (g.zeroToOne ? "0.5" : "0.0") + "\n";
@@ -3375,9 +3401,11 @@ void GlRenderBackend::Impl::FlushUiBatch()
         glDisableVertexAttribArray(i);
         glVertexAttribDivisor(i, 0);
     }
+    // A batch of matrices per vertex draws with its technique's program taking them.
+    const GLuint drawnWith = b.matrixPerVertex ? uiMatrixPrograms[b.technique - EffectWrapper::kTechniqueTextured].id : b.program;
     for (const SVertexElement& el : b.elements) {
         if (el.stream != 0) continue;
-        const GLint at = glGetAttribLocation(b.program, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
+        const GLint at = glGetAttribLocation(drawnWith, CVertexDeclaration::GetInputName(el.usage, el.usageIndex).c_str());
         if (at < 0) continue;
         GLint size = 4;
         GLenum type = GL_FLOAT;
@@ -3386,12 +3414,41 @@ void GlRenderBackend::Impl::FlushUiBatch()
         glEnableVertexAttribArray(GLuint(at));
         glVertexAttribPointer(GLuint(at), size, type, normalised, GLsizei(b.stride), reinterpret_cast<const void*>(uintptr_t(el.offset)));
     }
+    if (b.matrixPerVertex) DrawUiBatchMatrices(b);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertexCount));
     owner->m_drawCalls++;
     owner->m_triangles += b.triangles;
+    b.matrixPerVertex = false;
+    b.matrices.clear();
     b.vertices.clear();
     b.vertexCount = 0;
     b.triangles = 0;
+}
+
+void GlRenderBackend::Impl::DrawUiBatchMatrices(const UiBatch& b)
+{
+    Program& program = uiMatrixPrograms[b.technique - EffectWrapper::kTechniqueTextured];
+    glUseProgram(program.id);
+    glUniform4f(program.Uniform("ColourMultiplier"), b.multiplier.x, b.multiplier.y, b.multiplier.z, b.multiplier.w);
+    static constexpr const char* kUiBatchMaskNames[3] = {"Mask0", "Mask1", "Mask2"};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t m = b.masks[i];
+        glUniform4f(program.Uniform(kUiBatchMaskNames[i]), float((m >> 16) & 0xFF) / 255.0f, float((m >> 8) & 0xFF) / 255.0f,
+                    float(m & 0xFF) / 255.0f, float(m >> 24) / 255.0f);
+    }
+    glUniform1i(program.Uniform("Texture"), 0);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2f(program.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
+                -1.0f / float(viewport[3] ? viewport[3] : 1));
+    glBindBuffer(GL_ARRAY_BUFFER, uiMatrixStream);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.matrices.size() * sizeof(float)), b.matrices.data(), GL_STREAM_DRAW);
+    const GLint matrix = glGetAttribLocation(program.id, "Matrix");
+    for (GLint c = 0; matrix >= 0 && c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(matrix + c));
+        glVertexAttribPointer(GLuint(matrix + c), 4, GL_FLOAT, GL_FALSE, GLsizei(16 * sizeof(float)),
+                              reinterpret_cast<const void*>(uintptr_t(c * 4 * sizeof(float))));
+    }
 }
 
 void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent& e, ITexture* source)
@@ -3408,9 +3465,13 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     const uint32_t vertexStride = d.streams[0].stride ? d.streams[0].stride : d.stride;
     const uint64_t firstByte = d.streams[0].offset + (uint64_t(d.firstVertex) + d.startIndex) * vertexStride;
     const uint64_t drawnBytes = uint64_t(d.indexCount) * vertexStride;
-    const bool batchable = uiBatching && !d.pIndices && mode == GL_TRIANGLES && d.indexCount > 0 &&
-                           d.indexCount % 3 == 0 && vertexStride > 0 &&
+    // A strip in order joins as the list of its triangles (uiStripsJoining).
+    const bool strip = mode == GL_TRIANGLE_STRIP && uiStripsJoining && d.indexCount >= 3;
+    const bool batchable = uiBatching && !d.pIndices && ((mode == GL_TRIANGLES && d.indexCount % 3 == 0) || strip) &&
+                           d.indexCount > 0 && vertexStride > 0 &&
                            firstByte + drawnBytes <= uint64_t(d.pBuffer->GetVertexCount()) * d.pBuffer->GetStride();
+    // The vertices the draw adds to a batch.
+    const uint32_t listedVertices = strip ? (d.indexCount - 2) * 3 : d.indexCount;
     UiBatch& c = uiCandidate;
     if (batchable) {
         c.technique = d.technique;
@@ -3436,7 +3497,10 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
         // The draw's placement worked into its vertices where they come out exactly: the
         // identity for its matrix, so that elements placed apart join one draw call.
         const uint8_t* from = d.pBuffer->GetData() + firstByte;
-        placedVertices.assign(from, from + drawnBytes);
+        if (strip)
+            UiStripAsTriangles(from, vertexStride, d.indexCount, placedVertices);
+        else
+            placedVertices.assign(from, from + drawnBytes);
         for (const SVertexElement& el : c.elements) {
             if (el.stream != 0 || el.usage != CVertexDeclaration::kUsagePosition || el.usageIndex != 0) continue;
             const uint32_t floats = el.type == CVertexDeclaration::kTypeFloat3 ? 3u
@@ -3446,8 +3510,23 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
             break;
         }
         if (uiBatch.held && uiBatch.Matches(c)) {
+            if (uiBatch.matrixPerVertex) AppendUiVertexMatrix(uiBatch.matrices, c.matrix, listedVertices);
             uiBatch.vertices.insert(uiBatch.vertices.end(), placedVertices.begin(), placedVertices.end());
-            uiBatch.vertexCount += d.indexCount;
+            uiBatch.vertexCount += listedVertices;
+            uiBatch.triangles += e.value;
+            return;
+        }
+        // Alike but for the matrix: each vertex takes its own from here on.
+        if (uiBatch.held && uiMatrixPerVertex && uiMatrixPrograms[d.technique - EffectWrapper::kTechniqueTextured].id &&
+            uiBatch.Matches(c, true)) {
+            if (!uiBatch.matrixPerVertex) {
+                uiBatch.matrices.clear();
+                AppendUiVertexMatrix(uiBatch.matrices, uiBatch.matrix, uiBatch.vertexCount);
+                uiBatch.matrixPerVertex = true;
+            }
+            AppendUiVertexMatrix(uiBatch.matrices, c.matrix, listedVertices);
+            uiBatch.vertices.insert(uiBatch.vertices.end(), placedVertices.begin(), placedVertices.end());
+            uiBatch.vertexCount += listedVertices;
             uiBatch.triangles += e.value;
             return;
         }
@@ -3486,12 +3565,16 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     if (batchable) {
         // Held: drawn with the draws that join it.
         std::vector<uint8_t> kept = std::move(uiBatch.vertices);
+        std::vector<float> keptMatrices = std::move(uiBatch.matrices);
         uiBatch = c;
         uiBatch.vertices = std::move(kept);
         uiBatch.vertices.clear();
+        uiBatch.matrices = std::move(keptMatrices);
+        uiBatch.matrices.clear();
+        uiBatch.matrixPerVertex = false;
         uiBatch.vertices.insert(uiBatch.vertices.end(), placedVertices.begin(), placedVertices.end());
         uiBatch.program = program.id;
-        uiBatch.vertexCount = d.indexCount;
+        uiBatch.vertexCount = listedVertices;
         uiBatch.triangles = e.value;
         uiBatch.held = true;
         return;
@@ -4186,6 +4269,18 @@ void GlRenderBackend::SetEffectVariants(bool on) { m_impl->effectVariants = on; 
 
 void GlRenderBackend::SetOcclusionTiles(bool on) { m_impl->occlusionTilesSkipped = on; }
 void GlRenderBackend::SetUiPlacementBaking(bool on) { m_impl->uiPlacementBaking = on; }
+
+void GlRenderBackend::SetUiMatrixPerVertex(bool on)
+{
+    m_impl->FlushUiBatch();
+    m_impl->uiMatrixPerVertex = on;
+}
+
+void GlRenderBackend::SetUiStripsJoining(bool on)
+{
+    m_impl->FlushUiBatch();
+    m_impl->uiStripsJoining = on;
+}
 
 void GlRenderBackend::SetMotionBlurFolding(bool on)
 {

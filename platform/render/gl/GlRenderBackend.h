@@ -92,6 +92,13 @@ public:
     // The UI draws' placements worked into their vertices where the positions come out
     // exactly, so that draws placed apart join too (the same pixels). On by default.
     void SetUiPlacementBaking(bool on);
+    // UI draws alike but for placements that cannot be worked into their vertices exactly
+    // joined too, each vertex carrying its matrix into the same vertex stage (the same
+    // pixels). On by default.
+    void SetUiMatrixPerVertex(bool on);
+    // The UI's triangle strips joining those batches as lists of their triangles (the same
+    // pixels). On by default.
+    void SetUiStripsJoining(bool on);
     // A motion blur whose picture only a graded copy of it reads texel for pixel (and a
     // bloom, which then reads the picture unblurred) drawn in that copy's pass. On by default.
     void SetMotionBlurFolding(bool on);

@@ -171,7 +171,15 @@ protected:
     }
     // One triangle of the default 2D effect, untextured, in clip space (x, y, z), opaque in
     // `argb`.
-    void DrawTriangle(const float (&corners)[3][3], uint32_t argb, const ZUN::GMatrix& placement = ZUN::GMatrix::IDENTITY)
+    // With a texture, textured, each corner reading the texel at its place in clip space.
+    void DrawTriangle(const float (&corners)[3][3], uint32_t argb, const ZUN::GMatrix& placement = ZUN::GMatrix::IDENTITY,
+                      ZUN::ITexture* texture = nullptr)
+    {
+        DrawUiVertices(&corners[0], 3, ZUN::CMesh::kTriangleList, argb, placement, texture);
+    }
+    // `count` corners drawn as a triangle list or strip (`primitive`), as DrawTriangle draws.
+    void DrawUiVertices(const float (*corners)[3], uint32_t count, uint32_t primitive, uint32_t argb,
+                        const ZUN::GMatrix& placement = ZUN::GMatrix::IDENTITY, ZUN::ITexture* texture = nullptr)
     {
         struct Vertex {
             float x, y, z;
@@ -183,24 +191,29 @@ protected:
             {12, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
             {20, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
             {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
-        std::vector<uint8_t> bytes(3 * sizeof(Vertex));
-        for (int i = 0; i < 3; ++i) {
-            const Vertex v{corners[i][0], corners[i][1], corners[i][2], 0, 0, argb};
+        std::vector<uint8_t> bytes(count * sizeof(Vertex));
+        for (uint32_t i = 0; i < count; ++i) {
+            const float u = texture ? (corners[i][0] + 1.0f) / 2.0f : 0.0f;
+            const float t = texture ? (1.0f - corners[i][1]) / 2.0f : 0.0f;
+            const Vertex v{corners[i][0], corners[i][1], corners[i][2], u, t, argb};
             std::memcpy(&bytes[size_t(i) * sizeof(Vertex)], &v, sizeof v);
         }
-        auto* buffer = new ZUN::IVertexBuffer(0, 3, layout, 0, &bytes);
+        auto* buffer = new ZUN::IVertexBuffer(0, count, layout, 0, &bytes);
         ZUN::ObjectRef::AddRef(buffer);
         ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
         ZUN::EffectWrapper* fx = Device().GetDefault2dFx();
-        fx->SetTechnique(ZUN::EffectWrapper::kTechniqueUntextured);
+        fx->SetTechnique(texture ? ZUN::EffectWrapper::kTechniqueTextured : ZUN::EffectWrapper::kTechniqueUntextured);
+        fx->SetTexture(ZUN::EffectWrapper::kParamTexture, texture);
         fx->SetMatrix(ZUN::EffectWrapper::kParamMatrix, placement);
         Device().SetVertexDeclaration(declaration);
         Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
         fx->Begin(0);
         fx->BeginPass(0);
-        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 3, 0, 1));
+        const uint32_t triangles = primitive == ZUN::CMesh::kTriangleStrip ? count - 2 : count / 3;
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(primitive, 0, 0, count, 0, triangles));
         fx->EndPass();
         fx->End();
+        fx->SetTexture(ZUN::EffectWrapper::kParamTexture, nullptr);
         Device().UnbindBuffers();
         ZUN::ObjectRef::Release(declaration);
         ZUN::ObjectRef::Release(buffer);
@@ -2891,6 +2904,7 @@ TEST_F(GlBackend, TheUisDrawsPlacedApartJoinWhereThePlacementComesOutExactlyWith
         SCOPED_TRACE(c.what);
         auto frame = [&](bool baking, uint32_t& drawCalls) {
             Backend().SetUiPlacementBaking(baking);
+            Backend().SetUiMatrixPerVertex(false);
             ClearTo(0xFF000000u);
             {
                 ZUN::CRenderDeviceStateContext states(&Device());
@@ -2912,6 +2926,7 @@ TEST_F(GlBackend, TheUisDrawsPlacedApartJoinWhereThePlacementComesOutExactlyWith
         const std::vector<Pixel> expected = frame(false, apart);
         const std::vector<Pixel> got = frame(true, joined);
         Backend().SetUiPlacementBaking(true);
+        Backend().SetUiMatrixPerVertex(true);
         EXPECT_EQ(c.placements.size(), apart);
         EXPECT_EQ(c.drawCalls, joined);
         size_t differing = 0, drawn = 0;
@@ -2922,6 +2937,146 @@ TEST_F(GlBackend, TheUisDrawsPlacedApartJoinWhereThePlacementComesOutExactlyWith
         EXPECT_EQ(0u, differing);
         EXPECT_GT(drawn, 1000u) << "the triangles drawn";
     }
+}
+
+// UI draws alike but for placements that do not come out exactly in their vertices (a third
+// of a pixel, a turn, the HUD's pixels-to-clip scale of a 1280-wide picture, textured or not)
+// join one draw call with each vertex's matrix, and show byte for byte the pixels of each drawn
+// with its own matrix, blended over one another in their order.
+TEST_F(GlBackend, TheUisDrawsPlacedApartJoinWithEachVertexsMatrixWithTheSamePixels)
+{
+    using namespace ZUN::RenderStates;
+    constexpr float kCorner[3][3] = {{-1, 1, 0.5f}, {-0.4f, 1, 0.5f}, {-1, 0.3f, 0.5f}};
+    const auto placed = [](float x, float y, float sx, float sy, float turn) {
+        ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+        m.m[0][0] = sx * std::cos(turn);
+        m.m[0][1] = sx * std::sin(turn);
+        m.m[1][0] = -sy * std::sin(turn);
+        m.m[1][1] = sy * std::cos(turn);
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        return m;
+    };
+    ZUN::CTexture2D* picture = MakeRedOnGreyTarget(10, 4, 40, 24);
+    ASSERT_NE(nullptr, picture);
+    Device().Present();
+    struct PerVertexCase {
+        const char* what;
+        std::vector<ZUN::GMatrix> placements; // each a triangle's, blended over the last
+        ZUN::ITexture* texture;
+    };
+    const float pixel = 2.0f / float(kEdge);
+    // The HUD's placements: a 1280-wide picture's pixels to clip, moved by a half pixel of it.
+    const float hud = 2.0f / 1280.0f;
+    const std::vector<PerVertexCase> cases = {
+        {"a third of a pixel apart", {placed(0, 0, 1, 1, 0), placed(pixel / 3.0f, 0, 1, 1, 0)}, nullptr},
+        {"one turned", {placed(0.5f, -0.5f, 1, 1, 0), placed(0.5f, -0.5f, 1, 1, 0.3f), placed(0, -1, 1, 1, 0)}, nullptr},
+        {"the HUD's scale of a 1280-wide picture",
+         {placed(-1.0f / 1280.0f, 1.0f / 720.0f, 1, 1, 0), placed(300 * hud, -90 * hud, 0.8f, 1.25f, 0),
+          placed(700.5f * hud, -400 * hud, 1.1f, 0.9f, 0), placed(0.1f, -0.77f, 0.55f, 0.55f, 0)},
+         nullptr},
+        {"textured, placed apart", {placed(0, 0, 1, 1, 0), placed(0.3f, -0.41f, 1.3f, 0.7f, 0), placed(1.1f, -0.2f, 0.6f, 1, 0.2f)},
+         picture},
+    };
+    for (const PerVertexCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto frame = [&](bool perVertex, uint32_t& drawCalls) {
+            // Apart: each drawn with its own matrix.
+            Backend().SetUiMatrixPerVertex(perVertex);
+            Backend().SetUiPlacementBaking(perVertex);
+            ClearTo(0xFF000000u);
+            {
+                ZUN::CRenderDeviceStateContext states(&Device());
+                states.SetRenderState(kBlend, kBlendEnable, 1);
+                states.SetRenderState(kBlend, kBlendSource, 4);
+                states.SetRenderState(kBlend, kBlendDestination, 5);
+                uint32_t colour = 0x80FF4020u;
+                for (const ZUN::GMatrix& m : c.placements) {
+                    DrawTriangle(kCorner, colour, m, c.texture);
+                    colour = (colour & 0xFF000000u) | ((colour << 8) & 0x00FFFF00u) | ((colour >> 16) & 0xFFu);
+                }
+            }
+            const std::vector<Pixel> p = Read();
+            Device().Present();
+            drawCalls = Backend().GetDrawCalls();
+            return p;
+        };
+        uint32_t apart = 0, joined = 0;
+        const std::vector<Pixel> expected = frame(false, apart);
+        const std::vector<Pixel> got = frame(true, joined);
+        EXPECT_EQ(c.placements.size(), apart);
+        EXPECT_EQ(1u, joined);
+        size_t differing = 0, drawn = 0, red = 0;
+        for (size_t k = 0; k < got.size(); ++k) {
+            differing += std::memcmp(&got[k], &expected[k], sizeof(Pixel)) != 0 ? 1 : 0;
+            drawn += got[k].r != 0 || got[k].g != 0 || got[k].b != 0 ? 1 : 0;
+            red += got[k].r > 2 * int(got[k].b) + 20 ? 1 : 0;
+        }
+        EXPECT_EQ(0u, differing);
+        EXPECT_GT(drawn, 1000u) << "the triangles drawn";
+        // The textured triangles show the picture's red rectangle over its blue-grey.
+        if (c.texture) EXPECT_GT(red, 50u);
+    }
+    Backend().SetUiMatrixPerVertex(true);
+    Backend().SetUiPlacementBaking(true);
+    ZUN::ObjectRef::Release(picture);
+}
+
+// The UI's triangle strips (the HUD's pictures, four corners each) join a batch as the lists
+// of their triangles: textured and blended, placed apart, a longer strip among them and a
+// triangle list after them, all one draw call with byte for byte the pixels of each strip
+// drawn as a strip.
+TEST_F(GlBackend, TheUisStripsJoinAsTheirTrianglesWithTheSamePixels)
+{
+    using namespace ZUN::RenderStates;
+    ZUN::CTexture2D* picture = MakeRedOnGreyTarget(10, 4, 40, 24);
+    ASSERT_NE(nullptr, picture);
+    Device().Present();
+    // A quad as the HUD draws one (top left, top right, bottom left, bottom right), a longer
+    // ribbon bending down, and a triangle.
+    constexpr float kQuad[4][3] = {{-0.9f, 0.9f, 0.5f}, {-0.1f, 0.85f, 0.5f}, {-0.95f, 0.2f, 0.5f}, {-0.15f, 0.1f, 0.5f}};
+    constexpr float kRibbon[6][3] = {{-0.8f, -0.1f, 0.5f}, {-0.6f, -0.2f, 0.5f}, {-0.3f, 0.0f, 0.5f},
+                                     {-0.1f, -0.4f, 0.5f}, {0.3f, -0.2f, 0.5f}, {0.2f, -0.9f, 0.5f}};
+    constexpr float kTriangle[3][3] = {{0.1f, 0.9f, 0.5f}, {0.9f, 0.7f, 0.5f}, {0.3f, -0.3f, 0.5f}};
+    ZUN::GMatrix apart = ZUN::GMatrix::IDENTITY;
+    apart.m[0][0] = 0.93f;
+    apart.m[3][0] = 0.77f;
+    apart.m[3][1] = -0.31f;
+    auto frame = [&](bool joining, uint32_t& drawCalls) {
+        Backend().SetUiStripsJoining(joining);
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 1);
+            states.SetRenderState(kBlend, kBlendSource, 4);
+            states.SetRenderState(kBlend, kBlendDestination, 5);
+            // The faces turned away culled: a triangle joined with its corners turned over
+            // would be missing.
+            states.SetRenderState(kMisc, kCullMode, 3);
+            DrawUiVertices(kQuad, 4, ZUN::CMesh::kTriangleStrip, 0xC0FFFFFFu, ZUN::GMatrix::IDENTITY, picture);
+            DrawUiVertices(kQuad, 4, ZUN::CMesh::kTriangleStrip, 0x8080FF80u, apart, picture);
+            DrawUiVertices(kRibbon, 6, ZUN::CMesh::kTriangleStrip, 0xA0FFFFFFu, ZUN::GMatrix::IDENTITY, picture);
+            DrawUiVertices(kTriangle, 3, ZUN::CMesh::kTriangleList, 0x90FFC040u, ZUN::GMatrix::IDENTITY, picture);
+        }
+        const std::vector<Pixel> p = Read();
+        Device().Present();
+        drawCalls = Backend().GetDrawCalls();
+        return p;
+    };
+    uint32_t asStrips = 0, joined = 0;
+    const std::vector<Pixel> expected = frame(false, asStrips);
+    const std::vector<Pixel> got = frame(true, joined);
+    Backend().SetUiStripsJoining(true);
+    EXPECT_EQ(4u, asStrips) << "each strip its own draw, the triangle joining none";
+    EXPECT_EQ(1u, joined);
+    size_t differing = 0, red = 0;
+    for (size_t k = 0; k < got.size(); ++k) {
+        differing += std::memcmp(&got[k], &expected[k], sizeof(Pixel)) != 0 ? 1 : 0;
+        red += got[k].r > 2 * int(got[k].b) + 20 ? 1 : 0;
+    }
+    EXPECT_EQ(0u, differing);
+    EXPECT_GT(red, 200u) << "the picture's red rectangle shows";
+    ZUN::ObjectRef::Release(picture);
 }
 
 // The ambient occlusion from the scene's depth: a floor 1 m under the eye and a wall 6 m ahead
