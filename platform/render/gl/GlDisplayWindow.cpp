@@ -1,5 +1,8 @@
 #include "platform/render/gl/GlDisplayWindow.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace ZUN {
 
 GlDisplayWindow::GlDisplayWindow() = default;
@@ -17,6 +20,10 @@ bool GlDisplayWindow::Open(const GameWindow::Options& options, int vsync, std::s
         return false;
     }
     m_pBackend->SetVSync(vsync > 0 ? 1 : 0);
+    // QEL_UI_DRAWS_APART=1: the UI's draws each drawn on its own, never batched (the window
+    // checks compare the batched picture with it).
+    if (const char* apart = std::getenv("QEL_UI_DRAWS_APART"); apart && std::string_view(apart) == "1")
+        m_pBackend->SetUiBatching(false);
     return true;
 }
 

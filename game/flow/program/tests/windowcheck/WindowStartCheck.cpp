@@ -1645,6 +1645,47 @@ TEST_F(WindowRace, TheRaceClockStandsApartFromTheGauge)
                 time, stray);
 }
 
+// The race's HUD as the window draws it, its alike draws joined into batches (its bars and
+// pictures each placed by its own matrix, its pictures' strips), is byte for byte the picture
+// of the same frame with every UI draw drawn on its own (QEL_UI_DRAWS_APART=1), in fewer draw
+// calls a frame.
+TEST_F(WindowRace, TheHudsDrawsJoinedShowThePixelsOfTheHudDrawnOneByOne)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    Picture joined, apart;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", joined, {.extra = "--report"}));
+    const std::string joinedSaid = m_said;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", apart, {.extra = "--report", .environment = "QEL_UI_DRAWS_APART=1"}));
+    // The HUD is in the picture: the clock's time above the gauge.
+    uint32_t ink = 0;
+    for (uint32_t y = 372; y < 408; ++y)
+        for (uint32_t x = 990; x < 1230; ++x) ink += IsHudInk(joined.At(x, y)) ? 1 : 0;
+    EXPECT_GE(ink, 300u) << "the clock's time";
+    uint32_t differing = 0, differingHud = 0;
+    for (uint32_t y = 0; y < 720; ++y)
+        for (uint32_t x = 0; x < 1280; ++x) {
+            const bool differs = std::memcmp(joined.At(x, y), apart.At(x, y), 3) != 0;
+            differing += differs ? 1 : 0;
+            // The clock and the gauge's panel.
+            differingHud += differs && x >= 980 && x < 1260 && y >= 372 && y < 700 ? 1 : 0;
+        }
+    EXPECT_EQ(0u, differingHud) << "pixels of the clock and the gauge";
+    EXPECT_EQ(0u, differing) << "pixels anywhere";
+    // The draw calls of the window's race frames: fewer joined.
+    const auto mostDrawCalls = [](const std::string& said) {
+        const std::string line = "Qel2 race frames in the window: ";
+        const size_t at = said.find(line);
+        const size_t most = at == std::string::npos ? at : said.find("at most ", at);
+        return most == std::string::npos ? 0 : std::atoi(said.c_str() + most + 8);
+    };
+    const int joinedCalls = mostDrawCalls(joinedSaid), apartCalls = mostDrawCalls(m_said);
+    EXPECT_GT(joinedCalls, 0) << joinedSaid;
+    EXPECT_LT(joinedCalls + 40, apartCalls) << "the HUD's bars and pictures joined";
+    std::printf("HUD joined: %u pixels differ (%u of the clock and gauge); at most %d draw calls a frame joined, %d "
+                "apart\n",
+                differing, differingHud, joinedCalls, apartCalls);
+}
+
 // On a display of four by three the race's sixteen-by-nine picture keeps its shape: the whole
 // width, 576 rows in the middle between black bands of 96 rows, and in it the world as on a
 // display of its own shape: where the sky meets the stage down each of a few columns is where
