@@ -123,6 +123,8 @@ std::string GlEffectVariant::DefinesOf(uint32_t key, const CEffect::Pass& pass)
     }
     for (uint32_t i = 0; i < pass.samplers.size(); ++i)
         if (IsWhiteSampler(key, i)) lines += std::string("#define ENGINE_WHITE_") + pass.samplers[i].name.c_str() + " 1\n";
+    for (uint32_t i = 0; i < pass.samplers.size(); ++i)
+        if (IsDepthSampler(key, i)) lines += std::string("#define ENGINE_DEPTH_") + pass.samplers[i].name.c_str() + " 1\n";
     return lines;
 }
 

@@ -6,7 +6,11 @@
 // backend compiles one variant of a pass's program per key, the key's switches handed to it
 // as #defines ("ENGINE_WET" 0 or 1 and so on), each at its first use. A sampler that reads
 // the backend's white texture (a material without that picture) is said by
-// "ENGINE_WHITE_" and its name: a program may take 1 for what it would have read.
+// "ENGINE_WHITE_" and its name: a program may take 1 for what it would have read. A sampler
+// that reads a depth texture in place of the colour target the pass names (a shadow map whose
+// depths only its depth buffer holds) is said by "ENGINE_DEPTH_" and its name: the program
+// may read it as a shadow sampler (compared with a depth, the 2 x 2 texels round the point
+// weighed by the filter), or as it is (its depth in red).
 //
 // A switch is set only where the engine values decide the program's branch exactly as the
 // program itself would (a value the branch reads as "off" makes the switch 0; one it reads
@@ -34,6 +38,7 @@ public:
     // Each switch takes two bits of a key: unset, 0 or 1.
     enum eState : uint32_t { kUnset = 0, kOff = 2, kOn = 3 };
     static constexpr uint32_t kWhiteShift = 16, kWhiteSamplers = 8;
+    static constexpr uint32_t kDepthShift = 24, kDepthSamplers = 8;
 
     // The key of the pass's engine values (`engine`, `engineBytes` of them, laid in the
     // order of the pass's engine uniforms) and of the material's (`material`, in the order of
@@ -51,8 +56,18 @@ public:
     {
         return index < kWhiteSamplers && (key >> (kWhiteShift + index) & 1u) != 0;
     }
+    // The key with the pass's sampler `index` reading a depth texture.
+    static uint32_t WithDepthSampler(uint32_t key, uint32_t index)
+    {
+        return index < kDepthSamplers ? key | (1u << (kDepthShift + index)) : key;
+    }
+    static bool IsDepthSampler(uint32_t key, uint32_t index)
+    {
+        return index < kDepthSamplers && (key >> (kDepthShift + index) & 1u) != 0;
+    }
     // The #define lines of the key's set switches ("#define ENGINE_WET 0\n" ...) and white
-    // samplers ("#define ENGINE_WHITE_DiffuseMap 1\n") of the pass.
+    // samplers ("#define ENGINE_WHITE_DiffuseMap 1\n") and depth samplers ("#define ENGINE_DEPTH_ShadowMap 1\n")
+    // of the pass.
     static std::string DefinesOf(uint32_t key, const CEffect::Pass& pass);
     // The name a switch is handed to the program by.
     static const char* NameOf(eSwitch which);

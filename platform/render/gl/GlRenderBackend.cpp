@@ -25,6 +25,7 @@
 #include "platform/render/gl/GlEffectVariant.h"
 #include "platform/render/gl/GlFlareOcclusion.h"
 #include "platform/render/gl/GlLuminanceProgram.h"
+#include "platform/render/gl/GlShadowDepthProgram.h"
 #include "platform/render/gl/GlPixelReadBack.h"
 #include "platform/render/gl/GlFlareProgram.h"
 #include "platform/render/gl/GlLensDropsOnGlassProgram.h"
@@ -490,6 +491,28 @@ struct Program {
         uniforms.emplace(name, at);
         return at;
     }
+    // Whether the program's sampler `name` compares (a sampler2DShadow), as linked.
+    std::vector<std::string> comparingSamplers;
+    bool samplerKindsRead = false;
+    bool SamplerCompares(const char* name)
+    {
+        if (!samplerKindsRead && id) {
+            samplerKindsRead = true;
+            GLint count = 0;
+            glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+            for (GLint i = 0; i < count; ++i) {
+                char text[256];
+                GLsizei length = 0;
+                GLint size = 0;
+                GLenum type = GL_NONE;
+                glGetActiveUniform(id, GLuint(i), GLsizei(sizeof text), &length, &size, &type, text);
+                if (type == GL_SAMPLER_2D_SHADOW) comparingSamplers.emplace_back(text, size_t(length));
+            }
+        }
+        for (const std::string& s : comparingSamplers)
+            if (s == name) return true;
+        return false;
+    }
 };
 
 struct GlTexture {
@@ -856,6 +879,21 @@ struct GlRenderBackend::Impl {
     bool uiBatching = true;
     bool sharedDepthReads = true; // a graded copy's steps reading the scene's depth once
     GLuint lastPassProgram = 0; // the program the last effect pass drew with
+    // Shadow maps whose depths only their depth targets hold (the colour target's serial to
+    // the depth's): the map's clear of both leaves its colour be and its casters write no
+    // colour; its receivers read the depth texture, compared by the sampler. Any other use of
+    // either target writes the depths out into the colour first (SettleShadowDepth).
+    bool shadowDepthCompare = true;
+    std::unordered_map<uint32_t, uint32_t> shadowDepthHeld;
+    uint32_t shadowDepthKept = 0; // the colour the binding under way keeps held (a caster's draw)
+    Program shadowDepthToColour;
+    GLuint shadowCompareSampler = 0, shadowDepthFbo = 0;
+    uint64_t shadowColourWritesLeftOut = 0, shadowDepthsWrittenOut = 0;
+    void SettleShadowDepth(uint32_t colourSerial);
+    // The held maps `serial` names, as their colour or their depth.
+    void SettleShadowDepthsNaming(uint32_t serial);
+    // The depth texture that holds colour target `serial`'s depths; 0 when none does.
+    GLuint ShadowDepthHolding(uint32_t serial) const;
     std::unordered_map<uint32_t, GLuint> samplers; // by filter and address
     GLuint white = 0;
     GLuint displayColour = 0, displayDepth = 0, displayFbo = 0;
@@ -1103,6 +1141,9 @@ GlRenderBackend::~GlRenderBackend()
     if (g.occlusionTileLeast.id) glDeleteProgram(g.occlusionTileLeast.id);
     if (g.occlusionTexture) glDeleteTextures(1, &g.occlusionTexture);
     if (g.occlusionFbo) glDeleteFramebuffers(1, &g.occlusionFbo);
+    if (g.shadowDepthFbo) glDeleteFramebuffers(1, &g.shadowDepthFbo);
+    if (g.shadowCompareSampler) glDeleteSamplers(1, &g.shadowCompareSampler);
+    if (g.shadowDepthToColour.id) glDeleteProgram(g.shadowDepthToColour.id);
     if (g.occlusionTiles) glDeleteTextures(1, &g.occlusionTiles);
     if (g.occlusionTileFbo) glDeleteFramebuffers(1, &g.occlusionTileFbo);
     if (g.blurScratch) glDeleteTextures(1, &g.blurScratch);
@@ -1256,6 +1297,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.flareGlow, flat + kFlareVertex, version + kFlareGlowFragment, "flare glow", error)) return false;
     if (!g.Compile(g.flareMeasure, version + kFlareOcclusionVertex, version + kFlareOcclusionFragment, "flare measure", error))
         return false;
+    if (!g.Compile(g.shadowDepthToColour, version + kFlareOcclusionVertex, version + kShadowDepthToColourFragment,
+                   "shadow depths to colour", error))
+        return false;
     if (!g.Compile(g.luminanceMeasure, version + kFlareOcclusionVertex, version + kLuminanceMeasureFragment,
                    "luminance measure", error))
         return false;
@@ -1302,6 +1346,7 @@ GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
     if (!t) return white;
     if (t->IsDepthBuffer()) return white;
     if (owedInversion.held) PayOwedInversion(t->GetSerial());
+    if (!shadowDepthHeld.empty()) SettleShadowDepth(t->GetSerial());
     GlTexture& gt = textures[t->GetSerial()];
     gt.lastFrame = frame;
     if (gt.target) return gt.id;
@@ -1442,6 +1487,17 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device, bool withDepth)
     ITexture* colour = device.GetBoundColor(0);
     ITexture* depth = withDepth ? device.GetBoundDepth() : nullptr;
     ITexture* display = device.GetDisplayBuffer(0, 0, 0);
+    if (!shadowDepthHeld.empty()) {
+        // A held map stays held only for its caster's draw into it and its own depth.
+        const uint32_t kept = shadowDepthKept;
+        auto keeps = shadowDepthHeld.find(kept);
+        const bool keeping = keeps != shadowDepthHeld.end() && colour && colour->GetSerial() == kept &&
+                             device.GetBoundCount() == 1 && depth && depth->GetSerial() == keeps->second;
+        for (uint32_t i = 0; i < device.GetBoundCount() && i < 4; ++i)
+            if (ITexture* c = device.GetBoundColor(i); c && !(keeping && c->GetSerial() == kept))
+                SettleShadowDepthsNaming(c->GetSerial());
+        if (ITexture* d = device.GetBoundDepth(); d && !keeping) SettleShadowDepthsNaming(d->GetSerial());
+    }
     if (depth) ++depthBindings;
     if ((!colour || colour == display || device.GetBoundCount() == 0) && !withDepth) {
         glBindFramebuffer(GL_FRAMEBUFFER, displayColourFbo);
@@ -1574,7 +1630,19 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
 
 void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
 {
+    // A shadow map's colour and depth cleared to the far plane: its depth alone holds it from
+    // now on (the colour's red is the depth), until something else uses either.
+    ITexture* map = device.GetBoundCount() == 1 ? device.GetBoundColor(0) : nullptr;
+    ITexture* mapDepth = device.GetBoundDepth();
+    const bool farPlane = shadowDepthCompare && map && mapDepth && map->GetFormat() == kFormatDepthAsColor &&
+                          (e.flags & kClearColor) && (e.flags & kClearDepth) && e.z == 1.0f && e.colour.r == 255 &&
+                          mapDepth != device.GetDepthStencilBuffer(0) && map != device.GetDisplayBuffer(0, 0, 0) &&
+                          mapDepth->GetWidth() == map->GetWidth() && mapDepth->GetHeight() == map->GetHeight() &&
+                          SamplesOf(mapDepth->GetMultisample()) == 0 && SamplesOf(map->GetMultisample()) == 0;
+    if (farPlane) shadowDepthKept = map->GetSerial();
+    if (farPlane && !shadowDepthHeld.count(map->GetSerial())) shadowDepthHeld[map->GetSerial()] = mapDepth->GetSerial();
     BindTargets(device);
+    shadowDepthKept = 0;
     // A clear covers the viewport, and of it the scissor rectangle while the test is on.
     const SViewport& v = device.GetViewport();
     int32_t x0 = int32_t(v.X), y0 = int32_t(v.Y);
@@ -1587,7 +1655,18 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         y1 = std::min(y1, int32_t(s.Y + s.Height));
     }
     if (x1 <= x0 || y1 <= y0) return;
-    if (e.flags & kClearStencil) {
+    uint32_t clearFlags = e.flags;
+    if (farPlane) {
+        if (x0 == 0 && y0 == 0 && x1 == int32_t(targetWidth) && y1 == int32_t(targetHeight)) {
+            clearFlags &= ~uint32_t(kClearColor);
+            ++shadowColourWritesLeftOut;
+        } else {
+            // Part of the map: its colour and depth apart again.
+            SettleShadowDepth(map->GetSerial());
+            BindTargets(device);
+        }
+    }
+    if (clearFlags & kClearStencil) {
         GLint type = GL_NONE, name = 0;
         glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
@@ -1604,7 +1683,7 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
                 FlushStencilClear();
             }
         }
-        if (!(e.flags & (kClearColor | kClearDepth)) && type != GL_NONE) {
+        if (!(clearFlags & (kClearColor | kClearDepth)) && type != GL_NONE) {
             if (p.held) FlushStencilClear(); // another buffer's
             GLint framebuffer = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
@@ -1623,17 +1702,17 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
     GLbitfield bits = 0;
-    if (e.flags & kClearColor) {
+    if (clearFlags & kClearColor) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(e.colour.r / 255.0f, e.colour.g / 255.0f, e.colour.b / 255.0f, e.colour.a / 255.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
-    if (e.flags & kClearDepth) {
+    if (clearFlags & kClearDepth) {
         glDepthMask(GL_TRUE);
         glClearDepth(e.z);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
-    if (e.flags & kClearStencil) {
+    if (clearFlags & kClearStencil) {
         glStencilMask(0xFF);
         glClearStencil(GLint(e.stencil));
         bits |= GL_STENCIL_BUFFER_BIT;
@@ -1655,6 +1734,73 @@ void GlRenderBackend::Impl::FlushStencilClear()
     glClearStencil(p.value);
     glClear(GL_STENCIL_BUFFER_BIT);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(bound));
+}
+
+GLuint GlRenderBackend::Impl::ShadowDepthHolding(uint32_t serial) const
+{
+    auto held = shadowDepthHeld.find(serial);
+    if (held == shadowDepthHeld.end()) return 0;
+    auto depth = depths.find(held->second);
+    return depth != depths.end() && depth->second.texture ? depth->second.id : 0u;
+}
+
+void GlRenderBackend::Impl::SettleShadowDepthsNaming(uint32_t serial)
+{
+    if (shadowDepthHeld.empty()) return;
+    SettleShadowDepth(serial);
+    for (auto held = shadowDepthHeld.begin(); held != shadowDepthHeld.end();) {
+        const uint32_t colour = held->first;
+        ++held;
+        if (shadowDepthHeld[colour] == serial) {
+            SettleShadowDepth(colour);
+            held = shadowDepthHeld.begin();
+        }
+    }
+}
+
+void GlRenderBackend::Impl::SettleShadowDepth(uint32_t colourSerial)
+{
+    auto held = shadowDepthHeld.find(colourSerial);
+    if (held == shadowDepthHeld.end()) return;
+    const GLuint depth = ShadowDepthHolding(colourSerial);
+    shadowDepthHeld.erase(held);
+    auto colour = textures.find(colourSerial);
+    if (!depth || colour == textures.end() || !colour->second.target || !vao) return;
+    // Drawn aside from whatever is under way: its framebuffer, states and unit 0 as they were.
+    GLint framebuffer = 0, programId = 0, unit = 0, texture = 0, sampler = 0, viewport[4] = {};
+    GLboolean mask[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &programId);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const GLenum switches[5] = {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_BLEND};
+    GLboolean on[5] = {};
+    for (int i = 0; i < 5; ++i) on[i] = glIsEnabled(switches[i]);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+    if (!shadowDepthFbo) glGenFramebuffers(1, &shadowDepthFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowDepthFbo);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour->second.id, 0);
+    for (int i = 0; i < 5; ++i) glDisable(switches[i]);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, GLsizei(colour->second.width), GLsizei(colour->second.height));
+    glUseProgram(shadowDepthToColour.id);
+    glUniform1i(shadowDepthToColour.Uniform("Depth"), 0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    DrawStrip();
+    ++shadowDepthsWrittenOut;
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+    glBindSampler(0, GLuint(sampler));
+    glActiveTexture(GLenum(unit));
+    glUseProgram(GLuint(programId));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    for (int i = 0; i < 5; ++i)
+        if (on[i]) glEnable(switches[i]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
 }
 
 void GlRenderBackend::Impl::Resolve(CRenderDevice& device)
@@ -1684,6 +1830,7 @@ void GlRenderBackend::Impl::Resolve(CRenderDevice& device)
 
 bool GlRenderBackend::Impl::Convert(const ITexture& source, ITexture& target)
 {
+    SettleShadowDepth(source.GetSerial());
     auto from = textures.find(source.GetSerial());
     if (from == textures.end() || from->second.white || !from->second.id) {
         // A picture never drawn goes up from its pixels first; one without them has nothing.
@@ -3631,7 +3778,8 @@ uint32_t GlRenderBackend::Impl::VariantOf(CRenderDevice& device, const SPassReco
     for (uint32_t i = 0; i < pass.samplers.size() && i < SPassRecord::kMaxSamplers; ++i) {
         ITexture* texture = device.GetTexture(pass.samplers[i].slot);
         if (texture && texture->GetSerial() != record.textures[i]) texture = nullptr;
-        if (TextureOf(texture) == white) key = GlEffectVariant::WithWhiteSampler(key, i);
+        if (texture && ShadowDepthHolding(texture->GetSerial())) key = GlEffectVariant::WithDepthSampler(key, i);
+        else if (TextureOf(texture) == white) key = GlEffectVariant::WithWhiteSampler(key, i);
     }
     return key;
 }
@@ -3803,8 +3951,29 @@ Program* GlRenderBackend::Impl::UsePass(CRenderDevice& device, const SPassRecord
         ITexture* texture = device.GetTexture(sampler.slot);
         if (texture && texture->GetSerial() != record.textures[i]) texture = nullptr;
         glActiveTexture(GL_TEXTURE0 + sampler.slot);
-        glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
-        glBindSampler(sampler.slot, SamplerOf(sampler.filter, sampler.address));
+        if (const GLuint depth = texture ? ShadowDepthHolding(texture->GetSerial()) : 0u) {
+            // A shadow map held in its depth target: compared by the sampler where the program
+            // compares, else read as it is (its depth in red, as the colour would hold it).
+            glBindTexture(GL_TEXTURE_2D, depth);
+            if (!fallback && program->SamplerCompares(sampler.name.c_str())) {
+                if (!shadowCompareSampler) {
+                    glGenSamplers(1, &shadowCompareSampler);
+                    glSamplerParameteri(shadowCompareSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                    glSamplerParameteri(shadowCompareSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                    glSamplerParameteri(shadowCompareSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                    glSamplerParameteri(shadowCompareSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                    glSamplerParameteri(shadowCompareSampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+                    // Lit (1) where the point's depth is no further than the map's.
+                    glSamplerParameteri(shadowCompareSampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+                }
+                glBindSampler(sampler.slot, shadowCompareSampler);
+            } else {
+                glBindSampler(sampler.slot, SamplerOf(sampler.filter, sampler.address));
+            }
+        } else {
+            glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
+            glBindSampler(sampler.slot, SamplerOf(sampler.filter, sampler.address));
+        }
         if (!fallback) glUniform1i(program->Uniform(sampler.name.c_str()), GLint(sampler.slot));
     }
     return program;
@@ -3819,12 +3988,28 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
     if (!pass || !pass->hasProgram) return;
     GLenum mode = GL_TRIANGLES;
     if (!PrimitiveMode(d.primitiveType, mode)) return;
+    // A caster keeps its held map held when its depth alone records what its colour would
+    // (the nearest depth written, nothing blended, red written).
+    ITexture* casterMap = d.shadowCaster ? device.GetBoundColor(0) : nullptr;
+    if (casterMap) {
+        using namespace RenderStates;
+        const auto state = [&](uint32_t code) { return device.GetRenderState(kPixelTest, code); };
+        const GLenum test = CompareFunction(state(kDepthFunction));
+        if (state(kDepthTest) && state(kDepthWrite) && (test == GL_LESS || test == GL_LEQUAL) &&
+            (state(kColourWrite) & 1) && !device.GetRenderState(kBlend, kBlendEnable))
+            shadowDepthKept = casterMap->GetSerial();
+    }
     BindTargets(device);
+    shadowDepthKept = 0;
     Program* program = nullptr;
     if (d.shadowCaster) {
         // The pass's states (depth test and write, culling) with the caster's own program.
         program = &caster;
         ApplyStates(device);
+        if (casterMap && shadowDepthHeld.count(casterMap->GetSerial())) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            ++shadowColourWritesLeftOut;
+        }
         glUseProgram(program->id);
         GLint viewport[4] = {0, 0, 1, 1};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -3860,6 +4045,9 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
 
 bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
 {
+    // A held shadow map's colour goes with nothing to write out; its depth, written out first.
+    shadowDepthHeld.erase(serial);
+    SettleShadowDepthsNaming(serial);
     // A blur held or owed: drawn before its picture or depth goes, forgotten with its target.
     if (pendingBlur.held && pendingBlur.targetSerial == serial) pendingBlur = PendingBlur();
     if (pendingBlur.held && (pendingBlur.sourceSerial == serial || pendingBlur.depthSerial == serial ||
@@ -4177,6 +4365,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
         g.PayOwedInversion(texture->GetSerial());
         g.FlushCopy();
         g.SettleBlurFor(texture->GetSerial());
+        g.SettleShadowDepth(texture->GetSerial());
     }
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
@@ -4226,6 +4415,8 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.motionBlursTakenIn = g.motionBlursTakenIn;
     held.sharedDepthReads = g.sharedDepthCopies;
     held.stormOnlyCopies = g.stormOnlyCopies;
+    held.shadowColourWritesLeftOut = g.shadowColourWritesLeftOut;
+    held.shadowDepthsWrittenOut = g.shadowDepthsWrittenOut;
     return held;
 }
 
@@ -4295,6 +4486,13 @@ void GlRenderBackend::SetMotionBlurFolding(bool on)
 
 void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = on; }
 
+void GlRenderBackend::SetShadowDepthCompare(bool on)
+{
+    Impl& g = *m_impl;
+    while (!g.shadowDepthHeld.empty()) g.SettleShadowDepth(g.shadowDepthHeld.begin()->first);
+    g.shadowDepthCompare = on;
+}
+
 void GlRenderBackend::SetUiBatching(bool on)
 {
     m_impl->FlushUiBatch();
@@ -4305,6 +4503,15 @@ bool GlRenderBackend::LastPassProgramUses(const char* uniform) const
 {
     const GLuint id = m_impl->lastPassProgram;
     return id && glIsProgram(id) && glGetUniformLocation(id, uniform) >= 0;
+}
+
+bool GlRenderBackend::LastPassProgramCompares(const char* name) const
+{
+    const GLuint id = m_impl->lastPassProgram;
+    if (!id || !glIsProgram(id)) return false;
+    Program program;
+    program.id = id;
+    return program.SamplerCompares(name);
 }
 
 uint32_t GlRenderBackend::CountEffectPrograms() const

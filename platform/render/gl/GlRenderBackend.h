@@ -55,6 +55,10 @@ struct SGlHeld {
     // The graded copies that laid the rain's storm by its own steps alone (their haze had no
     // share to lay).
     uint64_t stormOnlyCopies = 0;
+    // A shadow map's colour clears and casters' colour writes left out (its depth target
+    // holds the same depths), and the times its depths were written out into the colour for
+    // another reader.
+    uint64_t shadowColourWritesLeftOut = 0, shadowDepthsWrittenOut = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
@@ -105,9 +109,15 @@ public:
     // A graded copy's haze, focus and folded motion blur reading the scene's depth once between
     // them where they read the same picture (the same pixels). On by default.
     void SetSharedDepthReads(bool on);
+    // A shadow map's depths kept in its depth target alone (no colour cleared or written by
+    // its casters), its receivers comparing with them through the sampler, 2 x 2 texels in
+    // one look-up (the same shadows). On by default.
+    void SetShadowDepthCompare(bool on);
     // Whether the program the last effect pass drew with takes the uniform (the driver kept it
     // as used by some step the program does).
     bool LastPassProgramUses(const char* uniform) const;
+    // Whether that program compares through its sampler `name` (a shadow sampler's look-up).
+    bool LastPassProgramCompares(const char* name) const;
     // The effect programs compiled and held (every variant counted).
     uint32_t CountEffectPrograms() const;
     // 1: presents wait for the display's refresh. False when the system refuses (the engine

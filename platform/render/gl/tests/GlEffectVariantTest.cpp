@@ -189,6 +189,14 @@ TEST(GlEffectVariantKey, AKeysDefinesNameItsSetSwitchesAndWhiteSamplers)
     EXPECT_TRUE(S::IsWhiteSampler(key, 0));
     EXPECT_FALSE(S::IsWhiteSampler(key, 1));
     EXPECT_EQ("", S::DefinesOf(0, pass));
+    // A sampler reading a depth texture is named after the white ones, in a key of its own.
+    const uint32_t depthKey = S::WithDepthSampler(key, 1);
+    EXPECT_EQ(S::DefinesOf(key, pass) + "#define ENGINE_DEPTH_ShadowMap 1\n", S::DefinesOf(depthKey, pass));
+    EXPECT_TRUE(S::IsDepthSampler(depthKey, 1));
+    EXPECT_FALSE(S::IsDepthSampler(depthKey, 0));
+    EXPECT_FALSE(S::IsDepthSampler(key, 1));
+    EXPECT_TRUE(S::IsWhiteSampler(depthKey, 0));
+    EXPECT_NE(key, depthKey);
     // Keys differ with the values, so each variant is kept apart.
     values.wetness = 1.0f;
     const std::vector<uint8_t> wet = values.Bytes();

@@ -36,6 +36,7 @@
 #include "platform/render/RenderDeviceStateContext.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 #include "platform/render/RenderStates.h"
+#include "platform/render/ShadowmapManager.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureConversion.h"
 #include "platform/render/TextureDecode.h"
@@ -2812,6 +2813,224 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
     ZUN::ObjectRef::Release(light);
     ZUN::ObjectRef::Release(picture);
     ZUN::ObjectRef::Release(shadowMap);
+}
+
+// A shadow map whose colour and depth its section clears to the far plane is held in its
+// depth target alone: neither the clear nor the casters write its colour, and the sample's
+// mesh program reads the depth texture (compared by the sampler where only the plain
+// comparison can be taken, as it is for the falloff). Its shadows are the ones the map's
+// colour gave, with clip control and without (the map's depths and the receivers' agree
+// either way); a reader of the map's colour gets the casters' depths written out into it.
+TEST_F(GlBackend, AShadowMapHeldInItsDepthTargetShadesTheSampleMeshAsItsColourDid)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, "VertexColour");
+    ASSERT_NE(nullptr, pass);
+    ZUN::ITexture* colour = nullptr;
+    ZUN::ITexture* depth = nullptr;
+    ASSERT_TRUE(ZUN::CShadowmapManager::CreateShadowmaps(&Device(), true, 64, 64, 24, &colour, &depth));
+    auto* light = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    ZUN::ObjectRef::AddRef(light);
+    light->SetColor(ZUN::GColor::FromARGB(0xFFFFE0C0u));
+    struct Vertex {
+        float x, y, z;
+        float nx, ny, nz;
+        float u, v;
+        uint32_t colour; // bytes B, G, R, A
+    };
+    // The casters, in the map's clip space: its middle at depth 0.7, then its left half at 0.3
+    // (nearer: it wins where they overlap), then the top left quarter at 0.8 (further: lost).
+    // The receiver: the whole picture at the map's depth 0.5 (x and y 0 .. 1 over it), turned
+    // towards the light: shadowed under the left half only.
+    const auto quad = [](float x0, float x1, float y0, float y1, float z, Vertex* out) {
+        const float xs[6] = {x0, x1, x0, x1, x1, x0}, ys[6] = {y1, y1, y0, y1, y0, y0};
+        for (int i = 0; i < 6; ++i) out[i] = {xs[i], ys[i], z, 0.1f, 1.0f, -0.6f, 0, 0, 0xFFC0A080u};
+    };
+    Vertex corners[24];
+    quad(-0.5f, 0.5f, -1.0f, 1.0f, 0.7f, corners);
+    quad(-1.0f, 0.0f, -1.0f, 1.0f, 0.3f, corners + 6);
+    quad(-1.0f, -0.5f, 0.0f, 1.0f, 0.8f, corners + 12);
+    quad(-1.0f, 1.0f, -1.0f, 1.0f, 0.5f, corners + 18);
+    const ZUN::SVertexElement layout[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0},
+        {24, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
+        {32, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+    std::vector<uint8_t> bytes(sizeof corners);
+    std::memcpy(bytes.data(), corners, sizeof corners);
+    auto* buffer = new ZUN::IVertexBuffer(0, 24, layout, 0, &bytes);
+    ZUN::ObjectRef::AddRef(buffer);
+    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+
+    // The material's values: its colour and the environment's for its object as the engine
+    // starts them, the shadows' falloff strength as asked (none: the plain comparison).
+    const auto materialValues = [&](float falloff) {
+        std::vector<float> values;
+        for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
+            if (u.source == ZUN::CEffect::kFromEngine) continue;
+            const std::string name = u.name.c_str();
+            float v[16] = {};
+            if (name == "Diffuse") v[0] = v[1] = v[2] = v[3] = 1.0f;
+            else if (name == "AmbientColour" || name == "HorizonColour") v[0] = v[1] = v[2] = v[3] = 0.5f;
+            else if (name == "ShadowIntensity") v[0] = 1.0f;
+            else if (name == "ShadowExpStrength") v[0] = falloff;
+            else if (name != "SkyLight" && name != "ShadowExpBias" && name != "ShadowFade") v[0] = v[1] = v[2] = v[3] = 0.5f;
+            values.insert(values.end(), v, v + u.byteSize / 4);
+        }
+        return values;
+    };
+    ZUN::SPassRecord record;
+    record.effect = effect.get();
+    record.pass = pass;
+    // Draws the casters into the map and the receiver reading it; the picture.
+    const auto draw = [&](float falloff) {
+        const std::vector<float> values = materialValues(falloff);
+        Device().SetTexture(0, nullptr);
+        Device().SetTexture(1, nullptr);
+        record.textureCount = 0;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) record.textures[record.textureCount++] = 0;
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(colour, depth);
+            Device().SetViewport(ZUN::SViewport{0, 0, 64, 64, 0.0f, 1.0f});
+            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor{255, 255, 255, 255}, 1.0f, 0);
+            // The pass's depth states, as its effect sets them.
+            using namespace ZUN::RenderStates;
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kDepthTest, 1);
+            states.SetRenderState(kPixelTest, kDepthWrite, 1);
+            states.SetRenderState(kPixelTest, kDepthFunction, 3);
+            states.SetRenderState(kBlend, kBlendEnable, 0);
+            Device().SetShadowCasting(true);
+            Device().RecordPassBegin(nullptr, 0, record, values.data(), uint32_t(values.size() * 4));
+            Device().SetVertexDeclaration(declaration);
+            Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+            for (uint32_t first : {0u, 6u, 12u}) EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, first, 0, 6, 0, 2));
+            Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+            Device().SetShadowCasting(false);
+            Device().UnbindBuffers();
+            states.Close();
+        }
+        Device().SetViewport(ZUN::SViewport{0, 0, kEdge, kEdge, 0.0f, 1.0f});
+        ZUN::ShadowmapShadingData shading;
+        shading.texelWidth = shading.texelHeight = 1.0f / 64.0f;
+        shading.worldToMap = ZUN::GMatrix::IDENTITY;
+        shading.worldToMap.m[0][0] = 0.5f;
+        shading.worldToMap.m[3][0] = 0.5f;
+        shading.worldToMap.m[1][1] = -0.5f;
+        shading.worldToMap.m[3][1] = 0.5f;
+        shading.worldToMap.m[2][2] = 0.0f;
+        shading.worldToMap.m[3][2] = 0.5f;
+        Device().SetShadowmapShadingData(shading);
+        Device().SetShadowMap(colour);
+        Device().SetLight(0, light);
+        Device().SetGlobalAmbient(ZUN::GVector4{0.3f, 0.3f, 0.35f, 1.0f});
+        ClearTo(0xFF000000u);
+        record.textureCount = 0;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) {
+            ZUN::ITexture* texture = s.name == "ShadowMap" ? colour : nullptr;
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        Device().RecordPassBegin(nullptr, 0, record, values.data(), uint32_t(values.size() * 4));
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
+        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 18, 0, 6, 0, 2));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        Device().UnbindBuffers();
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
+        Device().SetShadowMap(nullptr);
+        Device().SetLight(0, nullptr);
+        return Read();
+    };
+    const auto brightness = [](const Pixel& p) { return int(p.r) + p.g + p.b; };
+    // Pixels apart by more than a step of rounding, and those apart at all.
+    const auto differing = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b, int by) {
+        size_t n = 0;
+        for (size_t k = 0; k < a.size(); ++k)
+            n += std::abs(int(a[k].r) - b[k].r) > by || std::abs(int(a[k].g) - b[k].g) > by ||
+                         std::abs(int(a[k].b) - b[k].b) > by
+                     ? 1
+                     : 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        float falloff;
+        bool variants;
+    };
+    const Case cases[] = {{"the plain comparison (the sunny stage's)", 0.0f, true},
+                          {"the falloff (the rain stage's)", 8.0f, true},
+                          {"the program as written", 0.0f, false}};
+    std::vector<std::vector<Pixel>> withClipControl;
+    for (const bool clipControl : {true, false}) {
+        SCOPED_TRACE(clipControl ? "depth as the driver keeps it" : "clip control not used");
+        if (!clipControl) UseLimitedBackend(ZUN::SGlFeatures{true, false});
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.what);
+            Backend().SetEffectVariants(c.variants);
+            Backend().SetShadowDepthCompare(false);
+            const ZUN::SGlHeld before = Backend().GetHeld();
+            const std::vector<Pixel> fromColour = draw(c.falloff);
+            EXPECT_EQ(before.shadowColourWritesLeftOut, Backend().GetHeld().shadowColourWritesLeftOut);
+            EXPECT_FALSE(Backend().LastPassProgramCompares("ShadowMap"));
+            Backend().SetShadowDepthCompare(true);
+            const std::vector<Pixel> fromDepth = draw(c.falloff);
+            // The sampler compares where only the plain comparison is taken.
+            EXPECT_EQ(c.variants && c.falloff == 0.0f, Backend().LastPassProgramCompares("ShadowMap"));
+            const ZUN::SGlHeld after = Backend().GetHeld();
+            // The clear and the three casters wrote no colour; nothing needed it written out.
+            EXPECT_EQ(before.shadowColourWritesLeftOut + 4, after.shadowColourWritesLeftOut);
+            EXPECT_EQ(before.shadowDepthsWrittenOut, after.shadowDepthsWrittenOut);
+            EXPECT_EQ(0u, differing(fromColour, fromDepth, 0)) << "the same pixels";
+            // Shadowed under the left half of the map (the nearer caster over the middle one
+            // and under the further one), lit under the rest of the middle and past it.
+            const Pixel shaded = At(fromDepth, 40, 200), underFurther = At(fromDepth, 20, 40);
+            const Pixel middle = At(fromDepth, 170, 128), open = At(fromDepth, 230, 128);
+            EXPECT_LT(brightness(shaded) + 30, brightness(open));
+            EXPECT_EQ(brightness(shaded), brightness(underFurther));
+            EXPECT_EQ(brightness(middle), brightness(open));
+            if (clipControl) withClipControl.push_back(fromDepth);
+            else EXPECT_EQ(0u, differing(withClipControl[i], fromDepth, 1)) << "as with clip control";
+        }
+        // A reader of the map's colour: the casters' depths written out into it (the far
+        // plane where none drew), once; the receiver's shadows then read the colour as before.
+        // (Its colour cleared first to the far plane as it is, so that what it holds after the
+        // held draw is only what was written out.)
+        Backend().SetEffectVariants(true);
+        Backend().SetShadowDepthCompare(false);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(colour, depth);
+            Device().SetViewport(ZUN::SViewport{0, 0, 64, 64, 0.0f, 1.0f});
+            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor{255, 255, 255, 255}, 1.0f, 0);
+        }
+        Backend().SetShadowDepthCompare(true);
+        const std::vector<Pixel> held = draw(0.0f);
+        EXPECT_EQ(0u, differing(withClipControl[0], held, 1));
+        const uint64_t writtenOut = Backend().GetHeld().shadowDepthsWrittenOut;
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(Backend().ReadTexture(colour, rgba, w, h));
+        ASSERT_EQ(64u, w);
+        EXPECT_EQ(writtenOut + 1, Backend().GetHeld().shadowDepthsWrittenOut);
+        const auto red = [&](uint32_t x, uint32_t y) { return int(rgba[(size_t(y) * w + x) * 4]); };
+        EXPECT_NEAR(77, red(8, 8), 1) << "the nearer caster, not the further over it";
+        EXPECT_NEAR(77, red(24, 40), 1);
+        EXPECT_NEAR(179, red(40, 40), 1) << "the middle one";
+        EXPECT_EQ(255, red(56, 40)) << "the far plane";
+        ASSERT_TRUE(Backend().ReadTexture(colour, rgba, w, h));
+        EXPECT_EQ(writtenOut + 1, Backend().GetHeld().shadowDepthsWrittenOut) << "written out once";
+    }
+    Device().SetShadowmapShadingData(ZUN::ShadowmapShadingData());
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(buffer);
+    ZUN::ObjectRef::Release(light);
+    ZUN::ObjectRef::Release(colour);
+    ZUN::ObjectRef::Release(depth);
 }
 
 // The UI's draws that come out alike one after another are one draw call: half-transparent

@@ -106,6 +106,13 @@ out vec3 paintGlint;
 float PaintShareOf(float v) { return v > 0.0 ? min(v, 1.0) : 0.0; }
 #endif
 #endif
+#if !defined(SKY) && !(defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP)
+// Where each cascade of the shadow map holds the point (its matrix times the world position),
+// worked out once a corner: linear in the position, so exact between the corners, and no
+// matrix a pixel for the fragment stage to pick and multiply.
+uniform mat4 ShadowMapMatrix[4];
+out vec4 shadowMapPoint[4];
+#endif
 #ifdef INSTANCED
 // The copy's place in the object, from the instance stream: its position, its rotation (a
 // quaternion x y z w) and its scale.
@@ -207,6 +214,9 @@ void main()
 #endif
 #ifndef SKY
     worldPosition = (World * vec4(position, 1.0)).xyz;
+#if !(defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP)
+    for (int i = 0; i < 4; ++i) shadowMapPoint[i] = ShadowMapMatrix[i] * vec4(worldPosition, 1.0);
+#endif
 #ifdef ENVIRONMENT_SHADING
     viewDistance = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
     vec4 lines = vec4(0.0, 1.0, 0.0, 1.0);
@@ -383,11 +393,21 @@ in vec3 paintGlint;
 #define OBJECT_DIFFUSE vec3(1.0)
 float SunFalloff(float facing) { return facing; }
 #endif
+// The map's depths, or (ENGINE_DEPTH_ShadowMap) a depth texture holding them: where only the
+// plain comparison can be taken it compares them itself, the 2 x 2 texels round the point
+// weighed by its linear filter in one look-up.
+#if defined(ENGINE_DEPTH_ShadowMap) && (!defined(ENVIRONMENT_SHADING) || (defined(ENGINE_SHADOW_EXP) && !ENGINE_SHADOW_EXP))
+#define SHADOW_MAP_COMPARES
+uniform sampler2DShadow ShadowMap;
+#else
 uniform sampler2D ShadowMap;
-// Per cascade drawn into the map: where the map holds a point of the world (all at depth 0
-// without a map), and the map's texel width and height, the cascade's constant depth bias
-// and its bias per unit of slope.
-uniform mat4 ShadowMapMatrix[4];
+#endif
+// Per cascade drawn into the map: where the map holds the point (the vertex stage's, from
+// "ShadowMapMatrix"; all at depth 0 without a map), and the map's texel width and height, the
+// cascade's constant depth bias and its bias per unit of slope.
+#if !(defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP)
+in vec4 shadowMapPoint[4];
+#endif
 uniform vec4 ShadowMapShading[4];
 // How far along the view each cascade reaches (0: not drawn; all 0, the first alone).
 uniform vec4 ShadowCascadeReach;
@@ -418,10 +438,12 @@ float Unshadowed(float facing)
     // a plain cascade), the biases too (its depth is linear along the light before the divide,
     // so that they are the same metres as in a plain cascade), and a difference of depths is
     // times w again for the falloff below.
-    vec4 mapPoint = ShadowMapMatrix[cascade] * vec4(worldPosition, 1.0);
+    // (Picked by comparisons: an index differing from pixel to pixel costs the software
+    // rasteriser a load per pixel for each value.)
+    vec4 mapPoint = cascade == 0 ? shadowMapPoint[0] : cascade == 1 ? shadowMapPoint[1] : cascade == 2 ? shadowMapPoint[2] : shadowMapPoint[3];
     if (!(mapPoint.w > 0.0)) return 1.0;
     vec3 mapPosition = mapPoint.xyz / mapPoint.w;
-    vec4 shading = ShadowMapShading[cascade];
+    vec4 shading = cascade == 0 ? ShadowMapShading[0] : cascade == 1 ? ShadowMapShading[1] : cascade == 2 ? ShadowMapShading[2] : ShadowMapShading[3];
     if (mapPosition.x <= 0.0 || mapPosition.x >= 1.0 || mapPosition.y <= 0.0 || mapPosition.y >= 1.0) return 1.0;
     float c = clamp(facing, 0.05, 1.0);
     float depth = mapPosition.z - (shading.z + shading.w * sqrt(1.0 - c * c) / c) / mapPoint.w;
@@ -441,7 +463,9 @@ float Unshadowed(float facing)
 #endif
     // With the falloff known to be taken (ENGINE_SHADOW_EXP 1) the plain comparison is left
     // out: the software rasteriser would read its four texels behind the return too.
-#if !defined(ENVIRONMENT_SHADING) || !defined(ENGINE_SHADOW_EXP) || !ENGINE_SHADOW_EXP
+#if defined(SHADOW_MAP_COMPARES)
+    return texture(ShadowMap, vec3(mapPosition.xy, depth));
+#elif !defined(ENVIRONMENT_SHADING) || !defined(ENGINE_SHADOW_EXP) || !ENGINE_SHADOW_EXP
     float a = depth > texture(ShadowMap, corner).r ? 0.0 : 1.0;
     float b = depth > texture(ShadowMap, corner + vec2(texel.x, 0.0)).r ? 0.0 : 1.0;
     float d = depth > texture(ShadowMap, corner + vec2(0.0, texel.y)).r ? 0.0 : 1.0;
