@@ -55,6 +55,9 @@ struct SGlHeld {
     // The graded copies that laid the rain's storm by its own steps alone (their haze had no
     // share to lay).
     uint64_t stormOnlyCopies = 0;
+    // The blooms whose glow no colour could reach (a start at white or above, nothing let
+    // through): their glow cleared black, no pass shaded.
+    uint64_t unlitBlooms = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
