@@ -648,6 +648,14 @@ struct GlRenderBackend::Impl {
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare, flareGlow, flareMeasure, luminanceMeasure;
     GlFlareOcclusion flareOcclusion;
+    // The bloom's bright pass and spread at half the glow's width, in two pictures of the
+    // backend's own (the spread's kernel, its taps two of the glow's texels apart, reaches as
+    // far), the last spread's picture then laid over the glow's width; a software rasteriser
+    // pays for each of their taps by the pixel. (At half its height too the glow would lose
+    // its edge along the horizon.) The blooms whose glow no colour reaches, only cleared.
+    GLuint bloomHalves[2] = {0, 0}, bloomHalfFbos[2] = {0, 0};
+    uint32_t bloomHalfWidths[2] = {0, 0}, bloomHalfHeights[2] = {0, 0};
+    uint64_t unlitBlooms = 0;
     // The bloom's measure of its picture's average luminance, read back a frame later.
     GlPixelReadBack luminanceRow{1};
     // The depth inverter's program; the ambient occlusion's term programs by the steps they
@@ -1147,6 +1155,10 @@ GlRenderBackend::~GlRenderBackend()
     if (g.occlusionTiles) glDeleteTextures(1, &g.occlusionTiles);
     if (g.occlusionTileFbo) glDeleteFramebuffers(1, &g.occlusionTileFbo);
     if (g.blurScratch) glDeleteTextures(1, &g.blurScratch);
+    for (int i = 0; i < 2; ++i) {
+        if (g.bloomHalves[i]) glDeleteTextures(1, &g.bloomHalves[i]);
+        if (g.bloomHalfFbos[i]) glDeleteFramebuffers(1, &g.bloomHalfFbos[i]);
+    }
     if (g.blurFbo) glDeleteFramebuffers(1, &g.blurFbo);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
@@ -3383,32 +3395,60 @@ void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, c
     // A blur held for the graded copy: the bright pass reads the picture unblurred.
     const GLuint picture = pendingBlur.held && source->GetSerial() == pendingBlur.targetSerial ? pendingBlur.source
                                                                                                : TextureOf(source);
-    const float glowWidth = float(b.glow->GetWidth()), glowHeight = float(b.glow->GetHeight());
-    if (!(glowWidth > 0.0f && glowHeight > 0.0f)) return;
+    const uint32_t glowWidth = b.glow->GetWidth(), glowHeight = b.glow->GetHeight();
+    if (!(glowWidth > 0 && glowHeight > 0)) return;
     glDisable(GL_BLEND);
-    // The bright pass into the glow, at the glow's size.
-    BindTextureTarget(b.glow);
-    glUseProgram(bloomBright.id);
-    glUniform4f(bloomBright.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-    glUniform4f(bloomBright.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
-    glUniform2f(bloomBright.Uniform("Footprint"), 1.0f / glowWidth, 1.0f / glowHeight);
+    // No colour glows past a start at white or above, nor with nothing let through (a
+    // pre-multiplier at 0 or below): the glow is black, which a clear makes without a pass.
+    if (!(b.start < 1.0f) || !(b.preMultiplier > 0.0f)) {
+        BindTextureTarget(b.glow);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ++unlitBlooms;
+        BindTargets(device);
+        return;
+    }
     const GLuint clampLinear = SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp);
     glBindSampler(0, clampLinear);
-    DrawTexturedStrip(bloomBright, picture, GColor::FromARGB(0xFFFFFFFFu));
-    // Spread across into the work picture and down back into the glow (both at the glow's
-    // size; without a work picture the glow stays unspread).
-    if (b.work && b.work != source && b.work->GetWidth() == b.glow->GetWidth() &&
-        b.work->GetHeight() == b.glow->GetHeight()) {
-        const GLuint glowTexture = TargetOf(b.glow).id;
-        BindTextureTarget(b.work);
+    const auto bright = [&](uint32_t w, uint32_t h) {
+        glUseProgram(bloomBright.id);
+        glUniform4f(bloomBright.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform4f(bloomBright.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
+        glUniform2f(bloomBright.Uniform("Footprint"), 1.0f / float(w), 1.0f / float(h));
+        DrawTexturedStrip(bloomBright, picture, GColor::FromARGB(0xFFFFFFFFu));
+    };
+    if (!(b.work && b.work != source && b.work->GetWidth() == glowWidth && b.work->GetHeight() == glowHeight)) {
+        // Without a work picture of the glow's size the glow stays unspread: the bright pass
+        // alone, at the glow's size.
+        BindTextureTarget(b.glow);
+        bright(glowWidth, glowHeight);
+    } else {
+        // The bright pass into the first half-width picture, spread across into the second
+        // (the kernel's taps a texel of it apart: two of the glow's) and down back into the
+        // first (two rows of the glow apart), which the glow then takes filtered at its width.
+        const uint32_t w = std::max(glowWidth / 2, 1u), h = glowHeight;
+        const auto into = [&](int half) {
+            SizeOwnPicture(bloomHalves[half], bloomHalfWidths[half], bloomHalfHeights[half], w, h, GL_LINEAR, true,
+                           &bloomHalfFbos[half]);
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomHalfFbos[half]);
+            targetWidth = w;
+            targetHeight = h;
+            BeginWholeTarget();
+        };
+        into(0);
+        bright(w, h);
+        into(1);
         glUseProgram(bloomSpread.id);
         glUniform4f(bloomSpread.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-        glUniform2f(bloomSpread.Uniform("Step"), 2.0f / glowWidth, 0.0f);
-        DrawTexturedStrip(bloomSpread, glowTexture, GColor::FromARGB(0xFFFFFFFFu));
-        const GLuint workTexture = TargetOf(b.work).id;
+        glUniform2f(bloomSpread.Uniform("Step"), 1.0f / float(w), 0.0f);
+        DrawTexturedStrip(bloomSpread, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
+        into(0);
+        glUniform2f(bloomSpread.Uniform("Step"), 0.0f, 2.0f / float(h));
+        DrawTexturedStrip(bloomSpread, bloomHalves[1], GColor::FromARGB(0xFFFFFFFFu));
         BindTextureTarget(b.glow);
-        glUniform2f(bloomSpread.Uniform("Step"), 0.0f, 2.0f / glowHeight);
-        DrawTexturedStrip(bloomSpread, workTexture, GColor::FromARGB(0xFFFFFFFFu));
+        glUseProgram(sprite.id);
+        glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        DrawTexturedStrip(sprite, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
     }
     // Added over the bound target, times its strength, when the bloom composites itself.
     if (b.composite) {
@@ -4417,6 +4457,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.stormOnlyCopies = g.stormOnlyCopies;
     held.shadowColourWritesLeftOut = g.shadowColourWritesLeftOut;
     held.shadowDepthsWrittenOut = g.shadowDepthsWrittenOut;
+    held.unlitBlooms = g.unlitBlooms;
     return held;
 }
 

@@ -59,6 +59,9 @@ struct SGlHeld {
     // holds the same depths), and the times its depths were written out into the colour for
     // another reader.
     uint64_t shadowColourWritesLeftOut = 0, shadowDepthsWrittenOut = 0;
+    // The blooms whose glow no colour could reach (a start at white or above, nothing let
+    // through): their glow cleared black, no pass shaded.
+    uint64_t unlitBlooms = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {

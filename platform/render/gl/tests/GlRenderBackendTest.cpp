@@ -872,14 +872,133 @@ TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
             ExpectColour(beside, 0x40, 0x80, 0xC0, 2);
             continue;
         }
-        EXPECT_GE(beside.r, 0x40 + 20);
-        EXPECT_GE(beside.g, 0x80 + 20);
+        // About 18 lighter in each channel (the bar two texels wide in the spread's half-width
+        // pictures; the square's glow below pins how far it reaches).
+        EXPECT_GE(beside.r, 0x40 + 15);
+        EXPECT_GE(beside.g, 0x80 + 15);
         EXPECT_GE(beside.b, 0xC0 + 10);
         // The glow thins out away from the bar.
         const Pixel further = At(p, 200, 128); // 14 texels right of it
         EXPECT_LT(further.r, beside.r);
     }
     for (ZUN::CTexture2D* t : {bright, dull, glow, work}) ZUN::ObjectRef::Release(t);
+}
+
+// The glow of a small white square on black, read from the glow itself: the spread reaches
+// about seven of the glow's texels across and down past the square's edges (its kernel's
+// taps two texels apart), lit five texels off, nothing from eleven on, and alike on either
+// side of the square.
+TEST_F(GlBackend, TheBloomsGlowReachesAsFarAsItsKernelOnEitherSideOfABrightSquare)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
+        return t;
+    };
+    // The picture 128 x 64, the square from 60 to 68 across and 28 to 36 down: in the glow
+    // (64 x 32) texels 30 to 33 across, rows 14 to 17.
+    ZUN::CTexture2D* picture = target(128, 64);
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 60, 28, 68, 36, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    }
+    ZUN::CTexture2D* glow = target(64, 32);
+    ZUN::CTexture2D* work = target(64, 32);
+    ZUN::SBloom bloom;
+    bloom.glow = glow;
+    bloom.work = work;
+    bloom.start = 0.5f;
+    bloom.gamma = 1.0f;
+    bloom.desaturation = 0.0f;
+    bloom.strength = 1.0f;
+    EXPECT_EQ(1, Device().RecordBloom(picture, bloom));
+    std::vector<uint8_t> rgba;
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(Backend().ReadTexture(glow, rgba, w, h));
+    ASSERT_EQ(64u, w);
+    ASSERT_EQ(32u, h);
+    // The red of the glow, and its mean over the square's two middle rows (columns).
+    const auto red = [&](uint32_t x, uint32_t y) { return int(rgba[(size_t(y) * w + x) * 4]); };
+    const auto across = [&](uint32_t x) { return 0.5 * (red(x, 15) + red(x, 16)); };
+    const auto down = [&](uint32_t y) { return 0.5 * (red(31, y) + red(32, y)); };
+    EXPECT_GE(across(31), 20.0) << "the square glows";
+    for (uint32_t k = 0; k < 30; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(across(31 - k), across(32 + k), 3.0) << "alike left and right";
+        if (k < 15) EXPECT_NEAR(down(15 - k), down(16 + k), 3.0) << "alike above and below";
+    }
+    // Five texels off the square's edges, and from eleven on.
+    EXPECT_GE(across(38), 2.0);
+    EXPECT_GE(across(25), 2.0);
+    EXPECT_GE(down(22), 2.0);
+    EXPECT_GE(down(9), 2.0);
+    for (uint32_t x = 44; x < 64; ++x) EXPECT_LE(across(x), 1.0) << "no glow at " << x;
+    for (uint32_t x = 0; x < 20; ++x) EXPECT_LE(across(x), 1.0) << "no glow at " << x;
+    for (uint32_t y = 28; y < 32; ++y) EXPECT_LE(down(y), 1.0) << "no glow in row " << y;
+    for (uint32_t y = 0; y < 4; ++y) EXPECT_LE(down(y), 1.0) << "no glow in row " << y;
+    for (ZUN::CTexture2D* t : {picture, glow, work}) ZUN::ObjectRef::Release(t);
+}
+
+// A bloom whose start is at white or above, or whose pre-multiplier lets no colour through,
+// has a black glow however bright its picture: the glow of the bloom before it goes, and no
+// pass is shaded for it (the backend counts it). A bloom that glows is not counted.
+TEST_F(GlBackend, ABloomNoColourCanReachLeavesABlackGlowWithoutAPass)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
+        return t;
+    };
+    ZUN::CTexture2D* picture = target(64, 32);
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFFFFFFFFu), 1.0f, 0);
+    }
+    ZUN::CTexture2D* glow = target(32, 16);
+    ZUN::CTexture2D* work = target(32, 16);
+    const auto brightest = [&] {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(glow, rgba, w, h));
+        EXPECT_EQ(32u * 16u * 4u, rgba.size());
+        int most = 0;
+        for (size_t i = 0; i < rgba.size(); ++i)
+            if (i % 4 != 3) most = std::max(most, int(rgba[i]));
+        return most;
+    };
+    const struct {
+        const char* name;
+        float start, preMultiplier;
+        bool glows;
+    } cases[] = {
+        {"glowing", 0.5f, 1.0f, true},
+        {"starting at white", 1.0f, 1.0f, false},
+        {"glowing again", 0.5f, 1.0f, true},
+        {"starting above white", 1.5f, 1.0f, false},
+        {"glowing once more", 0.5f, 1.0f, true},
+        {"nothing let through", 0.5f, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZUN::SBloom bloom;
+        bloom.glow = glow;
+        bloom.work = work;
+        bloom.start = c.start;
+        bloom.preMultiplier = c.preMultiplier;
+        bloom.gamma = 1.0f;
+        bloom.strength = 1.0f;
+        const uint64_t before = Backend().GetHeld().unlitBlooms;
+        EXPECT_EQ(1, Device().RecordBloom(picture, bloom));
+        EXPECT_EQ(before + (c.glows ? 0u : 1u), Backend().GetHeld().unlitBlooms);
+        if (c.glows) EXPECT_GE(brightest(), 100);
+        else EXPECT_EQ(0, brightest());
+    }
+    for (ZUN::CTexture2D* t : {picture, glow, work}) ZUN::ObjectRef::Release(t);
 }
 
 // The bloom's adaptation measures its picture's average luminance on the GPU: the report comes
