@@ -53,14 +53,15 @@ vec4 MotionBlurredAtDepth(sampler2D picture, vec2 uv, vec4 near, vec4 depthColum
         if (len > Blur.y) step *= (len > 0.0 && Blur.y > 0.0) ? Blur.y / len : 0.0;
     }
     // A step shorter than half a pixel smears nothing: the pixel is its own average, one
-    // sample. A longer one takes a sample every two pixels along it at most (and at least
-    // both its ends), up to the blur's samples: the average over a step of a few pixels
-    // hardly changes for samples between them. (One loop for both: the software rasteriser
-    // runs both sides of a branch that its pixels take differently.)
+    // sample. A longer one takes both its ends and a sample every three pixels between them,
+    // never more than one every two pixels, up to the blur's samples: the average over a step
+    // of a few pixels hardly changes for samples between them, and each sample is most of the
+    // blur's cost on a software rasteriser. (One loop for both: the software rasteriser runs
+    // both sides of a branch that its pixels take differently.)
     ivec2 size = textureSize(picture, 0);
     float pixels = length(step * vec2(size));
     bool still = pixels < 0.5;
-    int n = still ? 1 : min(max(int(Blur.w), 1), int(ceil(0.5 * pixels)) + 1);
+    int n = still ? 1 : min(max(int(Blur.w), 1), min(int(ceil(0.5 * pixels)) + 1, int(ceil(pixels / 3.0)) + 2));
     // Each sample is the texel under it, read as it is: the average over the step filters
     // them, and a software rasteriser reads one texel where filtering reads four.
     vec2 texels = uv * vec2(size), along = still ? vec2(0.0) : step * vec2(size) / float(max(n - 1, 1));

@@ -1248,6 +1248,60 @@ TEST_F(GlBackend, AMotionBlurredCopyMixesTheColoursBackAlongEachPixelsStep)
     ZUN::ObjectRef::Release(source);
 }
 
+// A long step takes both its ends and a sample every three pixels between them: a black
+// picture with one white column, smeared sideways, lights as many pixels of each row as the
+// blur takes samples, each by its share of them, and keeps the column's light; with no step
+// the column stays as it is.
+TEST_F(GlBackend, ALongMotionBlurStepTakesItsEndsAndASampleEveryThreePixelsBetweenAndKeepsTheColumnsLight)
+{
+    auto* source = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, source->Create(kEdge, kEdge, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    constexpr uint32_t kColumn = 100;
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(source, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, float(kColumn), 0, float(kColumn + 1), float(kEdge),
+                              ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    }
+    struct Case {
+        float pixels;
+        int samples;
+    };
+    // ceil(pixels / 3) + 2 samples (a sample every two pixels would be 7 and 16).
+    const Case cases[] = {{0.0f, 1}, {11.5f, 6}, {28.5f, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a step of " << c.pixels << " pixels");
+        ZUN::SMotionBlur blur;
+        // Clip x runs over two picture widths.
+        blur.toPrevious.m[3][0] = -2.0f * c.pixels / float(kEdge);
+        blur.multiplier = 1.0f;
+        blur.maxStep = 1.0f;
+        blur.samples = 32;
+        ASSERT_NEAR(blur.StepAt(0.5f, 0.5f, 1.0f).x * float(kEdge), c.pixels, 1e-3f);
+        ClearTo(0xFF000000u);
+        EXPECT_EQ(1, Device().RecordMotionBlur(source, nullptr, blur));
+        const std::vector<Pixel> p = Read();
+        for (const uint32_t y : {20u, 128u, 230u}) {
+            SCOPED_TRACE(testing::Message() << "row " << y);
+            int lit = 0, light = 0;
+            for (uint32_t x = 0; x < kEdge; ++x) {
+                const Pixel px = At(p, x, y);
+                if (px.r <= 4) continue;
+                ++lit;
+                light += px.r;
+                EXPECT_NEAR(px.r, 255.0f / float(c.samples), 1.0f) << "at " << x;
+                EXPECT_EQ(px.r, px.b) << "at " << x;
+            }
+            EXPECT_EQ(c.samples, lit);
+            EXPECT_NEAR(255, light, c.samples);
+        }
+    }
+    ZUN::ObjectRef::Release(source);
+}
+
 // A camera that moved sideways smears each pixel by the depth the scene left there, as the
 // device's maths has it: the near top half of the picture (depth 0.2, 1.25 m away) takes in the
 // red right of the seam, the far bottom half (at the far plane) hardly moves and stays grey;
