@@ -370,7 +370,7 @@ SMotionBlur AfterFXBase::NextMotionBlur(const CCamera* camera)
     blur.maxStep = Or(Value("SetMaxVelocity"), 0.025f);
     blur.desaturation = Or(Value("SetDesaturation"), 0.0f);
     const float quality = Or(Value("SetQuality"), 2.0f);
-    blur.samples = 4u << uint32_t(quality < 0.0f ? 0.0f : quality > 3.0f ? 3.0f : quality);
+    blur.samples = 2u << uint32_t(quality < 0.0f ? 0.0f : quality > 3.0f ? 3.0f : quality);
     if (Calls("Reset") != m_seenResets) {
         m_seenResets = Calls("Reset");
         m_bHasLastView = false;

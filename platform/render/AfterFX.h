@@ -114,7 +114,8 @@ public:
     // since its last render (times the camera's projection), else the camera's view-projection
     // at its last render; "Reset" forgets that, so the first render after it smears nothing.
     // "SetVelocityMultiplier" scales the step, "SetMaxVelocity" bounds it, "SetDesaturation"
-    // greys the smeared colours, "SetQuality" q takes 4 x 2^q samples (q 0 .. 3) and
+    // greys the smeared colours, "SetQuality" q takes 2 x 2^q samples (q 0 .. 3: 2 to 16;
+    // the render library's 2 takes 8, the smear's own default) and
     // "SetSmoothing" (on, s) eases the camera's motion from frame to frame, keeping s of the
     // last render's reprojection.
     static constexpr uint32_t kMotionBlurEffect = 0xEF1A881Bu;

@@ -195,7 +195,7 @@ TEST(MotionBlurEffect, ItSmearsItsCopyByTheCamerasMotionSinceItsLastRender)
     expectReprojection(e->GetMotionBlur(), ZUN::GMatrix::IDENTITY);
     EXPECT_FLOAT_EQ(e->GetMotionBlur().multiplier, 1.5f);
     EXPECT_FLOAT_EQ(e->GetMotionBlur().maxStep, 0.04f);
-    EXPECT_EQ(e->GetMotionBlur().samples, 8u);
+    EXPECT_EQ(e->GetMotionBlur().samples, 4u) << "quality 1: 2 x 2^1 samples";
     EXPECT_TRUE(fx->GetLastDrawn().motionBlurred);
     EXPECT_FLOAT_EQ(fx->GetLastDrawn().blurLongestStep, 0.0f);
 
