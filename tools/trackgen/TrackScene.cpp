@@ -547,8 +547,29 @@ std::string TrackScene::Elements(const std::string& stage) const
         s += MeshXml("TrackChunk" + std::to_string(i), ribbon, whole, true);
         s += MeshXml("TrackChunk" + std::to_string(i) + "Far", ribbon, far, true);
     }
-    s += "  <Object Name=\"TrackGround\" Mesh=\"TrackGround\" Box=\"" + BoxText(m_ground.boxMin, m_ground.boxMax) +
-         "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    // Over a line that climbs, the road's pieces come first, then the fine tiles, then the
+    // coarse ground: the road lies over the tiles and they over the coarse ground (each a drop
+    // of half a metre or more below the one over it), and the stage's section draws its
+    // objects in this order, so the depth test turns away the ground hidden under what lies
+    // over it before it is shaded; the picture is the same. A flat ground lies only a few
+    // centimetres under the road, so that far off the two may come to one depth, where the
+    // one drawn last shows: it stays first, under the road drawn after it.
+    const std::string groundObject = "  <Object Name=\"TrackGround\" Mesh=\"TrackGround\" Box=\"" +
+                                     BoxText(m_ground.boxMin, m_ground.boxMax) +
+                                     "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    const bool groundLast = !m_groundTiles.empty();
+    if (!groundLast) s += groundObject;
+    for (size_t i = 0; i < pieces; ++i) {
+        const std::string n = "TrackChunk" + std::to_string(i);
+        if (m_dress.Instances) {
+            s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + " " + n + "Far\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n"
+                 "    <Property Name=\"InstanceLevels\" Value=\"" + kRibbonLevels + "\"/>\n"
+                 "    <Instance Position=\"0 0 0\"/>\n  </Object>\n";
+            continue;
+        }
+        s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + "\" Box=\"" + BoxText(m_chunks[i].boxMin, m_chunks[i].boxMax) +
+             "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
+    }
     if (!m_groundTiles.empty()) {
         // The fine ground near the road: tiles of one copy each, drawn near the eye only.
         char colour[64];
@@ -565,17 +586,7 @@ std::string TrackScene::Elements(const std::string& stage) const
                  "    <Instance Position=\"0 0 0\"/>\n  </Object>\n";
         }
     }
-    for (size_t i = 0; i < pieces; ++i) {
-        const std::string n = "TrackChunk" + std::to_string(i);
-        if (m_dress.Instances) {
-            s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + " " + n + "Far\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n"
-                 "    <Property Name=\"InstanceLevels\" Value=\"" + kRibbonLevels + "\"/>\n"
-                 "    <Instance Position=\"0 0 0\"/>\n  </Object>\n";
-            continue;
-        }
-        s += "  <Object Name=\"" + n + "\" Mesh=\"" + n + "\" Box=\"" + BoxText(m_chunks[i].boxMin, m_chunks[i].boxMax) +
-             "\">\n    <Property Name=\"ZUN_Category\" Value=\"Static\"/>\n  </Object>\n";
-    }
+    if (groundLast) s += groundObject;
     auto instanced = [&](const std::string& mesh) {
         return m_dress.Instances &&
                (mesh == "TrackTree" || mesh == "TrackPost" || mesh == "TrackGateUpright" || mesh == "TrackGateBanner");

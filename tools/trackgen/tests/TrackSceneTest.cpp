@@ -582,3 +582,51 @@ TEST(TrackScene, TheGroundIsOneQuadOnAFlatLineAndOverAClimbTheCoarseGroundLiesUn
         ASSERT_TRUE(over) << p.x << " " << p.z;
     }
 }
+
+// The stage's section draws its objects in the scene's order. Over a climb the road's pieces
+// come before the fine tiles and the tiles before the coarse ground (each lies over the next,
+// so the ground hidden under them is turned away by the depth test before it is shaded); on a
+// flat line, whose ground lies a few centimetres under the road, the ground stays first.
+TEST(TrackScene, OverAClimbTheRoadComesBeforeTheTilesAndTheTilesBeforeTheCoarseGround)
+{
+    // Where each object whose name starts `prefix` stands in the scene's text: first and last.
+    auto objectsAt = [](const std::string& scene, const std::string& prefix) {
+        const std::string key = "<Object Name=\"" + prefix;
+        std::vector<size_t> at;
+        for (size_t p = scene.find(key); p != std::string::npos; p = scene.find(key, p + 1)) {
+            const char next = scene[p + key.size()];
+            // "TrackGround" names the coarse ground alone, not its tiles.
+            if (prefix == "TrackGround" && next != '"') continue;
+            at.push_back(p);
+        }
+        return at;
+    };
+    Built hill;
+    ASSERT_TRUE(Build({"Climb", "width 4\nground GRASS 60 15\nstraight 200\nclimb 7\narc 150 120\nstraight 400\n"
+                                "climb -5\narc 90 -150\nstraight 300\n"},
+                      hill));
+    ASSERT_TRUE(hill.line.Hilly());
+    const std::string climb = hill.scene.Elements("Climb");
+    const std::vector<size_t> pieces = objectsAt(climb, "TrackChunk"), tiles = objectsAt(climb, "TrackGroundTile"),
+                              ground = objectsAt(climb, "TrackGround");
+    ASSERT_FALSE(pieces.empty());
+    ASSERT_EQ(tiles.size(), hill.scene.GroundTiles().size());
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_EQ(ground.size(), 1u);
+    EXPECT_LT(pieces.back(), tiles.front()) << "every road piece before the first tile";
+    EXPECT_LT(tiles.back(), ground.front()) << "every tile before the coarse ground";
+    // The trees and posts after the ground, as before.
+    const std::vector<size_t> trees = objectsAt(climb, "TrackTrees");
+    ASSERT_FALSE(trees.empty());
+    EXPECT_LT(ground.front(), trees.front());
+
+    Built flat;
+    ASSERT_TRUE(Build(Stages()[0], flat));
+    ASSERT_FALSE(flat.line.Hilly());
+    const std::string level = flat.scene.Elements("SampleStage");
+    const std::vector<size_t> flatPieces = objectsAt(level, "TrackChunk"), flatGround = objectsAt(level, "TrackGround");
+    ASSERT_FALSE(flatPieces.empty());
+    ASSERT_EQ(flatGround.size(), 1u);
+    EXPECT_LT(flatGround.front(), flatPieces.front()) << "a flat ground before the road";
+    EXPECT_TRUE(objectsAt(level, "TrackGroundTile").empty());
+}
