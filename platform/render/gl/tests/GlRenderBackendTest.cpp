@@ -3063,7 +3063,7 @@ TEST_F(GlBackend, AShadowMapHeldInItsDepthTargetShadesTheSampleMeshAsItsColourDi
         Device().SetTexture(0, nullptr);
         Device().SetTexture(1, nullptr);
         record.textureCount = 0;
-        for (const ZUN::CEffect::Sampler& s : pass->samplers) record.textures[record.textureCount++] = 0;
+        for (size_t i = 0; i < pass->samplers.size(); ++i) record.textures[record.textureCount++] = 0;
         {
             ZUN::CRenderDeviceTargetContext targets(&Device());
             targets.SetRenderTarget(colour, depth);
