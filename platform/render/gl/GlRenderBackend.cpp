@@ -792,6 +792,9 @@ struct GlRenderBackend::Impl {
     // The held batch's program taking each vertex's matrix bound with the uniforms its first
     // draw set, and the vertices' matrices streamed to it.
     void DrawUiBatchMatrices(const UiBatch& b);
+    // A default UI program's values besides its matrix: the colour multiplier, the three
+    // channel masks, its texture unit and the bound viewport's half pixel.
+    void SetUiProgramValues(Program& program, const GVector4& multiplier, const uint32_t masks[3]);
     // The draw's vertices as joined (its placement worked in where they take it exactly);
     // false draws each with its own matrix (GlRenderBackend::SetUiPlacementBaking).
     std::vector<uint8_t> placedVertices;
@@ -3612,15 +3615,13 @@ void GlRenderBackend::Impl::FlushUiBatch()
     b.triangles = 0;
 }
 
-void GlRenderBackend::Impl::DrawUiBatchMatrices(const UiBatch& b)
+void GlRenderBackend::Impl::SetUiProgramValues(Program& program, const GVector4& multiplier, const uint32_t masks[3])
 {
-    Program& program = uiMatrixPrograms[b.technique - EffectWrapper::kTechniqueTextured];
-    glUseProgram(program.id);
-    glUniform4f(program.Uniform("ColourMultiplier"), b.multiplier.x, b.multiplier.y, b.multiplier.z, b.multiplier.w);
-    static constexpr const char* kUiBatchMaskNames[3] = {"Mask0", "Mask1", "Mask2"};
+    glUniform4f(program.Uniform("ColourMultiplier"), multiplier.x, multiplier.y, multiplier.z, multiplier.w);
+    static constexpr const char* kUiMaskNames[3] = {"Mask0", "Mask1", "Mask2"};
     for (int i = 0; i < 3; ++i) {
-        const uint32_t m = b.masks[i];
-        glUniform4f(program.Uniform(kUiBatchMaskNames[i]), float((m >> 16) & 0xFF) / 255.0f, float((m >> 8) & 0xFF) / 255.0f,
+        const uint32_t m = masks[i];
+        glUniform4f(program.Uniform(kUiMaskNames[i]), float((m >> 16) & 0xFF) / 255.0f, float((m >> 8) & 0xFF) / 255.0f,
                     float(m & 0xFF) / 255.0f, float(m >> 24) / 255.0f);
     }
     glUniform1i(program.Uniform("Texture"), 0);
@@ -3628,6 +3629,13 @@ void GlRenderBackend::Impl::DrawUiBatchMatrices(const UiBatch& b)
     glGetIntegerv(GL_VIEWPORT, viewport);
     glUniform2f(program.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
                 -1.0f / float(viewport[3] ? viewport[3] : 1));
+}
+
+void GlRenderBackend::Impl::DrawUiBatchMatrices(const UiBatch& b)
+{
+    Program& program = uiMatrixPrograms[b.technique - EffectWrapper::kTechniqueTextured];
+    glUseProgram(program.id);
+    SetUiProgramValues(program, b.multiplier, b.masks);
     glBindBuffer(GL_ARRAY_BUFFER, uiMatrixStream);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.matrices.size() * sizeof(float)), b.matrices.data(), GL_STREAM_DRAW);
     const GLint matrix = glGetAttribLocation(program.id, "Matrix");
@@ -3734,19 +3742,7 @@ void GlRenderBackend::Impl::DrawBuffers(CRenderDevice& device, const RenderEvent
     if (batchable) matrix = c.matrix;
     // The effect's stage takes row vectors (position × matrix).
     glUniformMatrix4fv(program.Uniform("Matrix"), 1, GL_TRUE, &matrix.m[0][0]);
-    const GVector4 multiplier = fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f};
-    glUniform4f(program.Uniform("ColourMultiplier"), multiplier.x, multiplier.y, multiplier.z, multiplier.w);
-    static constexpr const char* kMaskNames[3] = {"Mask0", "Mask1", "Mask2"};
-    for (int i = 0; i < 3; ++i) {
-        const uint32_t m = d.mask[i];
-        glUniform4f(program.Uniform(kMaskNames[i]), float((m >> 16) & 0xFF) / 255.0f, float((m >> 8) & 0xFF) / 255.0f,
-                    float(m & 0xFF) / 255.0f, float(m >> 24) / 255.0f);
-    }
-    glUniform1i(program.Uniform("Texture"), 0);
-    GLint viewport[4] = {0, 0, 1, 1};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glUniform2f(program.Uniform("EngineHalfPixel"), 1.0f / float(viewport[2] ? viewport[2] : 1),
-                -1.0f / float(viewport[3] ? viewport[3] : 1));
+    SetUiProgramValues(program, fx ? fx->GetColourMultiplier() : GVector4{1.0f, 1.0f, 1.0f, 1.0f}, d.mask);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     if (batchable) {

@@ -153,6 +153,13 @@ protected:
         Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), nearDepth, 0);
         Device().SetViewport(ZUN::SViewport());
     }
+    // A colour render target of w x h, not drawn yet (the caller releases it).
+    static ZUN::CTexture2D* ColourTarget(uint32_t w, uint32_t h)
+    {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
+        return t;
+    }
     // A 64 x 32 render target drawn on the GPU: cleared blue-grey (4080C0), the rectangle from
     // (left, top) to (right, bottom) red; null when the target could not be made.
     ZUN::CTexture2D* MakeRedOnGreyTarget(float left, float top, float right, float bottom)
@@ -815,14 +822,9 @@ TEST_F(GlBackend, AGradedCopyShowsItsToneAndItsColourTablesColours)
 // above white, add nothing. A bloom that composites adds its glow over the bound target itself.
 TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
-        return t;
-    };
     // The picture: blue-grey with a white bar from x 28 to 36 (of 64) over its middle rows.
-    ZUN::CTexture2D* bright = target(64, 32);
-    ZUN::CTexture2D* dull = target(64, 32);
+    ZUN::CTexture2D* bright = ColourTarget(64, 32);
+    ZUN::CTexture2D* dull = ColourTarget(64, 32);
     for (ZUN::CTexture2D* picture : {bright, dull}) {
         ZUN::CRenderDeviceTargetContext targets(&Device());
         targets.SetRenderTarget(picture, nullptr);
@@ -832,8 +834,8 @@ TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
         Device().DrawSprite2d(nullptr, 28, 12, 36, 20, ZUN::GColor::FromARGB(0xFFFFFFFFu));
         Device().End2d();
     }
-    ZUN::CTexture2D* glow = target(32, 16);
-    ZUN::CTexture2D* work = target(32, 16);
+    ZUN::CTexture2D* glow = ColourTarget(32, 16);
+    ZUN::CTexture2D* work = ColourTarget(32, 16);
     const struct {
         const char* name;
         ZUN::CTexture2D* picture;
@@ -890,14 +892,9 @@ TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
 // side of the square.
 TEST_F(GlBackend, TheBloomsGlowReachesAsFarAsItsKernelOnEitherSideOfABrightSquare)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
-        return t;
-    };
     // The picture 128 x 64, the square from 60 to 68 across and 28 to 36 down: in the glow
     // (64 x 32) texels 30 to 33 across, rows 14 to 17.
-    ZUN::CTexture2D* picture = target(128, 64);
+    ZUN::CTexture2D* picture = ColourTarget(128, 64);
     {
         ZUN::CRenderDeviceTargetContext targets(&Device());
         targets.SetRenderTarget(picture, nullptr);
@@ -906,8 +903,8 @@ TEST_F(GlBackend, TheBloomsGlowReachesAsFarAsItsKernelOnEitherSideOfABrightSquar
         Device().DrawSprite2d(nullptr, 60, 28, 68, 36, ZUN::GColor::FromARGB(0xFFFFFFFFu));
         Device().End2d();
     }
-    ZUN::CTexture2D* glow = target(64, 32);
-    ZUN::CTexture2D* work = target(64, 32);
+    ZUN::CTexture2D* glow = ColourTarget(64, 32);
+    ZUN::CTexture2D* work = ColourTarget(64, 32);
     ZUN::SBloom bloom;
     bloom.glow = glow;
     bloom.work = work;
@@ -948,19 +945,14 @@ TEST_F(GlBackend, TheBloomsGlowReachesAsFarAsItsKernelOnEitherSideOfABrightSquar
 // pass is shaded for it (the backend counts it). A bloom that glows is not counted.
 TEST_F(GlBackend, ABloomNoColourCanReachLeavesABlackGlowWithoutAPass)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
-        return t;
-    };
-    ZUN::CTexture2D* picture = target(64, 32);
+    ZUN::CTexture2D* picture = ColourTarget(64, 32);
     {
         ZUN::CRenderDeviceTargetContext targets(&Device());
         targets.SetRenderTarget(picture, nullptr);
         Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFFFFFFFFu), 1.0f, 0);
     }
-    ZUN::CTexture2D* glow = target(32, 16);
-    ZUN::CTexture2D* work = target(32, 16);
+    ZUN::CTexture2D* glow = ColourTarget(32, 16);
+    ZUN::CTexture2D* work = ColourTarget(32, 16);
     const auto brightest = [&] {
         std::vector<uint8_t> rgba;
         uint32_t w = 0, h = 0;
@@ -1078,13 +1070,8 @@ TEST_F(GlBackend, ThePicturesAverageLuminanceIsMeasuredOnTheGpuAndReportedWithTh
 // strength (its sun out of view) leaves its picture black.
 TEST_F(GlBackend, TheRadialGlowDrawnIntoItsOwnPictureIsAddedToTheMixersCopy)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
-        return t;
-    };
-    ZUN::CTexture2D* mask = target(64, 64);
-    ZUN::CTexture2D* picture = target(64, 64);
+    ZUN::CTexture2D* mask = ColourTarget(64, 64);
+    ZUN::CTexture2D* picture = ColourTarget(64, 64);
     {
         ZUN::CRenderDeviceTargetContext targets(&Device());
         targets.SetRenderTarget(mask, nullptr);
