@@ -180,6 +180,29 @@ protected:
     // One triangle of the default 2D effect, untextured, in clip space (x, y, z), opaque in
     // `argb`.
     // With a texture, textured, each corner reading the texel at its place in clip space.
+    // A frame of the triangle at each placement in turn, half covering and each in another
+    // colour, blended over black: its pixels, and the draw calls it took in `drawCalls`.
+    std::vector<Pixel> BlendedTriangles(const float (&corners)[3][3], const std::vector<ZUN::GMatrix>& placements,
+                                        ZUN::ITexture* texture, uint32_t& drawCalls)
+    {
+        using namespace ZUN::RenderStates;
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 1);
+            states.SetRenderState(kBlend, kBlendSource, 4);
+            states.SetRenderState(kBlend, kBlendDestination, 5);
+            uint32_t colour = 0x80FF4020u;
+            for (const ZUN::GMatrix& m : placements) {
+                DrawTriangle(corners, colour, m, texture);
+                colour = (colour & 0xFF000000u) | ((colour << 8) & 0x00FFFF00u) | ((colour >> 16) & 0xFFu);
+            }
+        }
+        const std::vector<Pixel> p = Read();
+        Device().Present();
+        drawCalls = Backend().GetDrawCalls();
+        return p;
+    }
     void DrawTriangle(const float (&corners)[3][3], uint32_t argb, const ZUN::GMatrix& placement = ZUN::GMatrix::IDENTITY,
                       ZUN::ITexture* texture = nullptr)
     {
@@ -3284,22 +3307,7 @@ TEST_F(GlBackend, TheUisDrawsPlacedApartJoinWhereThePlacementComesOutExactlyWith
         auto frame = [&](bool baking, uint32_t& drawCalls) {
             Backend().SetUiPlacementBaking(baking);
             Backend().SetUiMatrixPerVertex(false);
-            ClearTo(0xFF000000u);
-            {
-                ZUN::CRenderDeviceStateContext states(&Device());
-                states.SetRenderState(kBlend, kBlendEnable, 1);
-                states.SetRenderState(kBlend, kBlendSource, 4);
-                states.SetRenderState(kBlend, kBlendDestination, 5);
-                uint32_t colour = 0x80FF4020u;
-                for (const ZUN::GMatrix& m : c.placements) {
-                    DrawTriangle(kCorner, colour, m);
-                    colour = (colour & 0xFF000000u) | ((colour << 8) & 0x00FFFF00u) | ((colour >> 16) & 0xFFu);
-                }
-            }
-            const std::vector<Pixel> p = Read();
-            Device().Present();
-            drawCalls = Backend().GetDrawCalls();
-            return p;
+            return BlendedTriangles(kCorner, c.placements, nullptr, drawCalls);
         };
         uint32_t apart = 0, joined = 0;
         const std::vector<Pixel> expected = frame(false, apart);
@@ -3363,22 +3371,7 @@ TEST_F(GlBackend, TheUisDrawsPlacedApartJoinWithEachVertexsMatrixWithTheSamePixe
             // Apart: each drawn with its own matrix.
             Backend().SetUiMatrixPerVertex(perVertex);
             Backend().SetUiPlacementBaking(perVertex);
-            ClearTo(0xFF000000u);
-            {
-                ZUN::CRenderDeviceStateContext states(&Device());
-                states.SetRenderState(kBlend, kBlendEnable, 1);
-                states.SetRenderState(kBlend, kBlendSource, 4);
-                states.SetRenderState(kBlend, kBlendDestination, 5);
-                uint32_t colour = 0x80FF4020u;
-                for (const ZUN::GMatrix& m : c.placements) {
-                    DrawTriangle(kCorner, colour, m, c.texture);
-                    colour = (colour & 0xFF000000u) | ((colour << 8) & 0x00FFFF00u) | ((colour >> 16) & 0xFFu);
-                }
-            }
-            const std::vector<Pixel> p = Read();
-            Device().Present();
-            drawCalls = Backend().GetDrawCalls();
-            return p;
+            return BlendedTriangles(kCorner, c.placements, c.texture, drawCalls);
         };
         uint32_t apart = 0, joined = 0;
         const std::vector<Pixel> expected = frame(false, apart);
