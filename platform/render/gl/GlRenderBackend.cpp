@@ -1763,13 +1763,10 @@ void GlRenderBackend::Impl::SettleShadowDepthsNaming(uint32_t serial)
 {
     if (shadowDepthHeld.empty()) return;
     SettleShadowDepth(serial);
+    // Settling a map erases its own entry alone, so the walk goes on past it.
     for (auto held = shadowDepthHeld.begin(); held != shadowDepthHeld.end();) {
-        const uint32_t colour = held->first;
-        ++held;
-        if (shadowDepthHeld[colour] == serial) {
-            SettleShadowDepth(colour);
-            held = shadowDepthHeld.begin();
-        }
+        const auto [colour, depth] = *held++;
+        if (depth == serial) SettleShadowDepth(colour);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -180,6 +181,44 @@ protected:
     // One triangle of the default 2D effect, untextured, in clip space (x, y, z), opaque in
     // `argb`.
     // With a texture, textured, each corner reading the texel at its place in clip space.
+    // A vertex as the sample's mesh program takes it: place, normal, texture place, colour
+    // (bytes B, G, R, A).
+    struct MeshVertex {
+        float x, y, z;
+        float nx, ny, nz;
+        float u, v;
+        uint32_t colour;
+    };
+    // A buffer holding `count` such vertices and their declaration (the caller releases both).
+    ZUN::IVertexBuffer* MeshVertices(const MeshVertex* vertices, uint32_t count, ZUN::CVertexDeclaration*& declaration)
+    {
+        const ZUN::SVertexElement layout[] = {
+            {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+            {12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0},
+            {24, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
+            {32, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
+            {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+        std::vector<uint8_t> bytes(count * sizeof(MeshVertex));
+        std::memcpy(bytes.data(), vertices, bytes.size());
+        auto* buffer = new ZUN::IVertexBuffer(0, count, layout, 0, &bytes);
+        ZUN::ObjectRef::AddRef(buffer);
+        declaration = Device().CreateVertexDeclaration(layout);
+        return buffer;
+    }
+    // The pass begun with the material's values, a quad of two triangles drawn from each of
+    // the buffer's vertices `firsts`, the pass ended.
+    void DrawMeshPass(const ZUN::SPassRecord& record, const std::vector<float>& values,
+                      ZUN::CVertexDeclaration* declaration, ZUN::IVertexBuffer* buffer,
+                      std::initializer_list<uint32_t> firsts)
+    {
+        Device().RecordPassBegin(nullptr, 0, record, values.data(), uint32_t(values.size() * 4));
+        Device().SetVertexDeclaration(declaration);
+        Device().SetStreamSource(0, buffer, 0, sizeof(MeshVertex));
+        for (const uint32_t first : firsts)
+            EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, first, 0, 6, 0, 2));
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        Device().UnbindBuffers();
+    }
     // A frame of the triangle at each placement in turn, half covering and each in another
     // colour, blended over black: its pixels, and the draw calls it took in `drawCalls`.
     std::vector<Pixel> BlendedTriangles(const float (&corners)[3][3], const std::vector<ZUN::GMatrix>& placements,
@@ -2800,29 +2839,15 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
     // The whole picture in two triangles, the normals turned up and towards the light
     // (its direction +z: the sun towards -z) by different amounts, each corner of its own
     // colour.
-    struct Vertex {
-        float x, y, z;
-        float nx, ny, nz;
-        float u, v;
-        uint32_t colour; // bytes B, G, R, A
-    };
+    using Vertex = MeshVertex;
     const Vertex corners[6] = {{-1, 1, 0.5f, 0.3f, 1.0f, -0.6f, 0, 0, 0xFFC08040u},
                                {1, 1, 0.5f, -0.2f, 1.0f, -0.1f, 1, 0, 0xFF40C080u},
                                {-1, -1, 0.5f, 0.0f, 0.4f, -1.0f, 0, 1, 0xFF8040C0u},
                                {1, 1, 0.5f, -0.2f, 1.0f, -0.1f, 1, 0, 0xFF40C080u},
                                {1, -1, 0.5f, 0.1f, 1.0f, -0.3f, 1, 1, 0xFFFFFFFFu},
                                {-1, -1, 0.5f, 0.0f, 0.4f, -1.0f, 0, 1, 0xFF8040C0u}};
-    const ZUN::SVertexElement layout[] = {
-        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
-        {12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0},
-        {24, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
-        {32, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
-        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
-    std::vector<uint8_t> bytes(sizeof corners);
-    std::memcpy(bytes.data(), corners, sizeof corners);
-    auto* buffer = new ZUN::IVertexBuffer(0, 6, layout, 0, &bytes);
-    ZUN::ObjectRef::AddRef(buffer);
-    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
 
     struct Case {
         const char* what;
@@ -2923,12 +2948,7 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
                                 name == "Diffuse" ? 1.0f : name == "SunDirection" ? -0.5f : 0.0f, 1.0f};
             values.insert(values.end(), v, v + u.byteSize / 4);
         }
-        Device().RecordPassBegin(nullptr, 0, record, values.data(), uint32_t(values.size() * 4));
-        Device().SetVertexDeclaration(declaration);
-        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
-        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 6, 0, 2));
-        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
-        Device().UnbindBuffers();
+        DrawMeshPass(record, values, declaration, buffer, {0u});
         for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
     };
     Backend().SetEffectVariants(false);
@@ -3016,12 +3036,7 @@ TEST_F(GlBackend, AShadowMapHeldInItsDepthTargetShadesTheSampleMeshAsItsColourDi
     auto* light = new ZUN::CLight(ZUN::kClassDirectionalLight);
     ZUN::ObjectRef::AddRef(light);
     light->SetColor(ZUN::GColor::FromARGB(0xFFFFE0C0u));
-    struct Vertex {
-        float x, y, z;
-        float nx, ny, nz;
-        float u, v;
-        uint32_t colour; // bytes B, G, R, A
-    };
+    using Vertex = MeshVertex;
     // The casters, in the map's clip space: its middle at depth 0.7, then its left half at 0.3
     // (nearer: it wins where they overlap), then the top left quarter at 0.8 (further: lost).
     // The receiver: the whole picture at the map's depth 0.5 (x and y 0 .. 1 over it), turned
@@ -3035,17 +3050,8 @@ TEST_F(GlBackend, AShadowMapHeldInItsDepthTargetShadesTheSampleMeshAsItsColourDi
     quad(-1.0f, 0.0f, -1.0f, 1.0f, 0.3f, corners + 6);
     quad(-1.0f, -0.5f, 0.0f, 1.0f, 0.8f, corners + 12);
     quad(-1.0f, 1.0f, -1.0f, 1.0f, 0.5f, corners + 18);
-    const ZUN::SVertexElement layout[] = {
-        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
-        {12, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsageNormal, 0},
-        {24, ZUN::CVertexDeclaration::kTypeFloat2, ZUN::CVertexDeclaration::kUsageTexCoord, 0},
-        {32, ZUN::CVertexDeclaration::kTypeColour, ZUN::CVertexDeclaration::kUsageColour, 0},
-        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
-    std::vector<uint8_t> bytes(sizeof corners);
-    std::memcpy(bytes.data(), corners, sizeof corners);
-    auto* buffer = new ZUN::IVertexBuffer(0, 24, layout, 0, &bytes);
-    ZUN::ObjectRef::AddRef(buffer);
-    ZUN::CVertexDeclaration* declaration = Device().CreateVertexDeclaration(layout);
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 24, declaration);
 
     // The material's values: its colour and the environment's for its object as the engine
     // starts them, the shadows' falloff strength as asked (none: the plain comparison).
@@ -3087,13 +3093,8 @@ TEST_F(GlBackend, AShadowMapHeldInItsDepthTargetShadesTheSampleMeshAsItsColourDi
             states.SetRenderState(kPixelTest, kDepthFunction, 3);
             states.SetRenderState(kBlend, kBlendEnable, 0);
             Device().SetShadowCasting(true);
-            Device().RecordPassBegin(nullptr, 0, record, values.data(), uint32_t(values.size() * 4));
-            Device().SetVertexDeclaration(declaration);
-            Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
-            for (uint32_t first : {0u, 6u, 12u}) EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, first, 0, 6, 0, 2));
-            Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+            DrawMeshPass(record, values, declaration, buffer, {0u, 6u, 12u});
             Device().SetShadowCasting(false);
-            Device().UnbindBuffers();
             states.Close();
         }
         Device().SetViewport(ZUN::SViewport{0, 0, kEdge, kEdge, 0.0f, 1.0f});
@@ -3117,12 +3118,7 @@ TEST_F(GlBackend, AShadowMapHeldInItsDepthTargetShadesTheSampleMeshAsItsColourDi
             Device().SetTexture(s.slot, texture);
             record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
         }
-        Device().RecordPassBegin(nullptr, 0, record, values.data(), uint32_t(values.size() * 4));
-        Device().SetVertexDeclaration(declaration);
-        Device().SetStreamSource(0, buffer, 0, sizeof(Vertex));
-        EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 18, 0, 6, 0, 2));
-        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
-        Device().UnbindBuffers();
+        DrawMeshPass(record, values, declaration, buffer, {18u});
         for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
         Device().SetShadowMap(nullptr);
         Device().SetLight(0, nullptr);
