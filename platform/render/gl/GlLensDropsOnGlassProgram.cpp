@@ -23,7 +23,10 @@ void main()
 // Nothing discarded, so that the depth test may reject a pixel before its fragment runs
 // (the crew before the glass); the picture's edge stretches past the lens space's. With a
 // bend, each drop's body shows the picture behind the glass where the drops' offsets (their
-// mean over the drops there) point, under the drops' own light.
+// mean over the drops there) point, under the drops' own light. The offsets lie in the lens
+// coordinates: the way those run across the screen here (their change from pixel to pixel)
+// turns them into pixels, so that a glass seen slanted, foreshortened or turned bends its
+// drops as they lie on it.
 const char kLensDropsOnGlassFragment[] = R"(in vec2 place;
 uniform sampler2D Drops;
 uniform sampler2D Bends;
@@ -40,7 +43,9 @@ void main()
         return;
     }
     vec4 bend = texture(Bends, place);
-    vec2 offset = bend.b > 1e-4 ? bend.rg / bend.b : vec2(0.0);
+    mat2 lensPerPixel = mat2(dFdx(place), dFdy(place));
+    float across = determinant(lensPerPixel);
+    vec2 offset = bend.b > 1e-4 && abs(across) > 1e-12 ? inverse(lensPerPixel) * (bend.rg / bend.b) : vec2(0.0);
     vec2 at = clamp(gl_FragCoord.xy + offset, SceneRect.xy + 0.5, SceneRect.zw - 0.5);
     vec3 behind = texture(Scene, at / SceneSize).rgb;
     fragColour = vec4(drops.rgb + behind * max(bend.b - drops.a, 0.0), max(bend.b, drops.a));

@@ -80,7 +80,8 @@ void main()
     fragColour = vec4(colour, clamp(cover * body, 0.0, 1.0));
     if (OnGlass == 1) {
         // On a glass the bending is the glass program's: each drop hands it the offset of the
-        // picture behind, weighted by the drop's body (blended as its alpha).
+        // picture behind in the glass's lens coordinates (the glass turns it into pixels where
+        // it lies, slanted as it is seen), weighted by the drop's body (blended as its alpha).
         bendColour = vec4(-reach * Bend, 1.0, body);
     } else if (Bend > 0.0) {
         // The drop's body over the picture: the picture behind as the drop bends it, the

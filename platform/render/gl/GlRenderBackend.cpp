@@ -3077,16 +3077,19 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
         for (int k = 0; k < 2; ++k) low[k] = std::fmin(low[k], at[k]), high[k] = std::fmax(high[k], at[k]);
     }
     if (high[0] > low[0] && high[1] > low[1]) aspect = std::fmin(8.0f, std::fmax(0.125f, (high[0] - low[0]) / (high[1] - low[1])));
-    // The glass's extent in pixels per clip unit of its lens-space picture; bent, the picture
-    // under the glass (as far round it as its drops reach) is copied before they are laid.
-    const GLfloat reachScale[2] = {high[0] > low[0] ? 0.25f * (high[0] - low[0]) : 0.5f * float(targetWidth),
-                                   high[1] > low[1] ? 0.25f * (high[1] - low[1]) : 0.5f * float(targetHeight)};
+    // The drops hand the glass their bends in lens coordinates (half a clip unit of the
+    // lens-space picture each); bent, the picture under the glass (as far round it as its
+    // drops reach, by the glass's extent in pixels per clip unit of that picture, twice over
+    // for the part of a slanted glass nearest the camera) is copied before they are laid.
+    const GLfloat reachScale[2] = {0.5f, 0.5f};
+    const float pixelsPerLensUnit = std::fmax(high[0] > low[0] ? 0.25f * (high[0] - low[0]) : 0.5f * float(targetWidth),
+                                              high[1] > low[1] ? 0.25f * (high[1] - low[1]) : 0.5f * float(targetHeight));
     const float bend = LensDropBend(set.refraction);
     bool copied = false;
     if (bend > 0.0f && high[0] > low[0] && high[1] > low[1]) {
         float largest = 0.0f;
         for (uint32_t i = 0; i < set.count; ++i) largest = std::fmax(largest, e.GetLensDrop(i)->size);
-        const float margin = largest * std::fmax(reachScale[0], reachScale[1]) * bend + 2.0f;
+        const float margin = 2.0f * largest * pixelsPerLensUnit * bend + 2.0f;
         copied = CopyUnderLensDrops(GLint(std::floor((low[0] + float(targetWidth)) * 0.5f - margin)),
                                     GLint(std::floor((low[1] + float(targetHeight)) * 0.5f - margin)),
                                     GLint(std::ceil((high[0] + float(targetWidth)) * 0.5f + margin)),

@@ -2013,7 +2013,9 @@ TEST_F(GlBackend, DropsOnAGlassLieWhereItsLensCoordinatesPutThemBehindWhatIsNear
 // edge between a dark left and a bright right (through the drop's middle) the drop laid with
 // the effect's usual refraction shows the bright side in its left half and the dark side in
 // its right (the picture behind it upside down), where laid with none each half shows the
-// side behind it. On the lens and on a glass alike; nothing moves outside the drop, the edge
+// side behind it. On the lens and on a glass alike, also on a glass turned a quarter round
+// (its lens coordinates running down the screen and across it), which bends its drops as they
+// lie on it, not by the lens space's own axes; nothing moves outside the drop, the edge
 // above and below it stays where it was, and mud bends nothing.
 TEST_F(GlBackend, AWaterDropBendsTheEdgeBehindItAndNothingMovesOutsideIt)
 {
@@ -2023,19 +2025,30 @@ TEST_F(GlBackend, AWaterDropBendsTheEdgeBehindItAndNothingMovesOutsideIt)
     };
     const ZUN::SLensDropCorner glass[] = {glassCorner(-1, -1), glassCorner(0, -1), glassCorner(0, 1),
                                           glassCorner(-1, -1), glassCorner(0, 1),  glassCorner(-1, 1)};
-    const ZUN::SLensDrop drops[] = {{0.5f, 0.5f, 0.25f, 1.0f}};
+    // A square glass over the left half's middle, its first lens coordinate down the screen.
+    const auto turnedCorner = [](float x, float y) {
+        return ZUN::SLensDropCorner{x, 0.5f * y, 0.5f, 1.0f, (1.0f - y) / 2, x + 1.0f};
+    };
+    const ZUN::SLensDropCorner turned[] = {turnedCorner(-1, -1), turnedCorner(0, -1), turnedCorner(0, 1),
+                                           turnedCorner(-1, -1), turnedCorner(0, 1),  turnedCorner(-1, 1)};
     const struct {
         const char* where;
         uint32_t edge; // the drop's middle column, where the edge runs
         const ZUN::SLensDropCorner* corners;
         uint32_t cornerCount;
+        float size;          // the drop's width: 32 pixels of radius on each
+        int straightApart;   // how much brighter its right half shows laid straight
     } cases[] = {
-        {"on the lens", kEdge / 2, nullptr, 0},
+        {"on the lens", kEdge / 2, nullptr, 0, 0.25f, 150},
         // The glass over the left half, the drop in its middle.
-        {"on a glass", kEdge / 4, glass, 6},
+        {"on a glass", kEdge / 4, glass, 6, 0.25f, 150},
+        // The drop's own light, bright towards its top, lies to the left on the turned glass,
+        // over the dark side.
+        {"on a glass turned a quarter round", kEdge / 4, turned, 6, 0.5f, 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
+        const ZUN::SLensDrop drops[] = {{0.5f, 0.5f, c.size, 1.0f}};
         // The drop's radius is 32 pixels: 16 to either side of its middle lies well inside it.
         const uint32_t left = c.edge - 16, right = c.edge + 16, middle = kEdge / 2;
         const auto lay = [&](int kind, float refraction) {
@@ -2058,7 +2071,7 @@ TEST_F(GlBackend, AWaterDropBendsTheEdgeBehindItAndNothingMovesOutsideIt)
             << "the bright side shows in the drop's left half";
         EXPECT_LE(brightness(At(bent, right, middle)), brightness(At(straight, right, middle)) - 150)
             << "and the dark side in its right";
-        EXPECT_LE(brightness(At(straight, left, middle)), brightness(At(straight, right, middle)) - 150)
+        EXPECT_LE(brightness(At(straight, left, middle)), brightness(At(straight, right, middle)) - c.straightApart)
             << "laid straight, each half shows the side behind it";
         // Outside the drop: the edge above and below it, and both sides well away from it.
         const uint32_t outside[][2] = {{c.edge - 1, 20},  {c.edge, 20},     {c.edge - 1, kEdge - 20},
