@@ -5,6 +5,7 @@
 // map's texels stay where they lay on the ground and the shadow's edge does not crawl. With
 // no steps the box fits the slice tightly round a view centred on it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/engine/Math.h"
@@ -43,14 +44,20 @@ public:
     // the camera and larger far off. `ahead`, `eye`: the camera's unit view direction and place;
     // `nearDist`, `farDist`: the slice along the view; `factor`: the warp's strength (1 the
     // balanced one, larger stronger). A factor at or below 0 (or not finite), or a view along
-    // the light, gives `Fit` as it is (quantised as `scaleSteps` asks); warped, the box follows
-    // the camera and is not quantised. `casters`, when given (the world box round every
-    // caster), narrows the box across the map to the part of the slice under it (a caster
-    // shadows only what lies behind it along the light); the same slice without it.
+    // the light, gives `Fit` as it is (quantised as `scaleSteps` asks). Warped with scale steps
+    // (at least 1), the whole projection is held: the light's view fixed in the world, its axis
+    // turned in steps of 1/128 of a turn about the light, the warp's eye distance and the
+    // box's sizes (its depth, its span across, its depth along the light) in steps of a sixteenth
+    // of an octave and the box's near side, start across and the warp's eye on grids of those
+    // sizes, so that a camera creeping a little leaves the map's texels on the ground; with no
+    // steps the box follows the camera. `casters` (`casterCount` world boxes, one a caster)
+    // narrow the box across the map to the parts of the slice under each of them (a caster
+    // shadows only what lies behind it along the light); without any over the slice, the
+    // whole slice.
     static Box FitWarped(const GVector3 corners[8], const GVector3& towards, const GVector3& lightUp, float top,
                          uint32_t texelsX, uint32_t texelsY, int32_t scaleSteps, const GVector3& ahead,
                          const GVector3& eye, float nearDist, float farDist, float factor,
-                         const GBox* casters = nullptr);
+                         const GBox* casters = nullptr, size_t casterCount = 0);
 };
 
 } // namespace ZUN

@@ -538,20 +538,21 @@ bool ShadowRenderSection::DrawCasters(ZUN::CRenderDevice* device, const ZUN::CCa
             }
             m_cascadeCasters.push_back(item);
         }
-        // Warped, the box holds only the part of the slice under the cascade's casters (their
+        // Warped, the box holds only the parts of the slice under the cascade's casters (their
         // shadows fall nowhere else), when each of them has a box.
         if (fit.warped && !m_cascadeCasters.empty()) {
-            ZUN::GBox under;
+            m_casterShadowBoxes.clear();
             bool known = true;
             for (size_t i = 0; i < m_cascadeCasters.size() && known; ++i) {
                 ZUN::GBox box;
                 known = ShadowCasterWorldBox(*m_cascadeCasters[i], &box);
-                under = i == 0 ? box : UnionBox(under, box);
+                m_casterShadowBoxes.push_back(box);
             }
             if (known)
                 fit = ZUN::ShadowCascadeFit::FitWarped(corners, towards, lightUp, top, square.Width, square.Height,
                                                        slice.scaleSteps, ahead, at, slice.nearDist, slice.farDist,
-                                                       warpFactor, &under);
+                                                       warpFactor, m_casterShadowBoxes.data(),
+                                                       m_casterShadowBoxes.size());
         }
         const ZUN::GMatrix& projection = fit.projection;
         device->SetViewport(square);

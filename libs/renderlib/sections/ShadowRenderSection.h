@@ -99,6 +99,8 @@ private:
     ZUN::CShadowmapManager m_manager;
     // The casters drawn into one cascade (kept from frame to frame for its room).
     SectionDrawList m_cascadeCasters;
+    // The world boxes of a warped cascade's casters, one each.
+    std::vector<ZUN::GBox> m_casterShadowBoxes;
     ZUN::CPVSVisibility* m_pVisibility = nullptr;
     CriticalSection m_lock;
     bool m_bRegisterPending = true;

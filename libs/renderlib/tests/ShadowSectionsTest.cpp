@@ -702,3 +702,111 @@ TEST_F(ShadowSections, TheSettingsFactorWarpsTheFirstCascadeAndLeavesTheOthersPl
         EXPECT_EQ(table.drawn[i].slopeBias, plain.drawn[i].slopeBias) << i;
     }
 }
+
+// The warped first cascade as the section draws it, under a canopy of casters over the whole
+// slice (as trees would be): with the settings' scale steps the camera creeping 3 cm on from
+// twenty places along the road leaves the ground's points where they lay on the map in most
+// of them; with none ("CascadeNumOfScaleQuantizationSteps" 0) the box follows the camera and
+// the ground slides under the map each time. Warped both times.
+TEST_F(ShadowSections, ACreepingCameraLeavesTheHeldWarpedCascadesTexelsOnTheGround)
+{
+    for (const int32_t steps : {1, 0}) {
+        SCOPED_TRACE(steps);
+        auto* s = NewSection();
+        ZUN::GMatrix sun = ZUN::GMatrix::IDENTITY;
+        sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.3f, -0.8f, 0.5f}, {0.0f, 0.0f, 1.0f});
+        m_sun->SetLocalMatrix(sun);
+        s->PostAddObject(BoxObject({{-60, 4, -20}, {60, 5, 60}}, {0.0f, 0.0f, 0.0f}));
+        Frame();
+        ShadowParamsRecord p;
+        p.CascadeViewFarDistances[0] = 16.0f;
+        p.CascadeNumOfScaleQuantizationSteps[0] = steps;
+        int kept = 0;
+        for (int place = 0; place < 20; ++place) {
+            const ZUN::GVector3 ground[] = {{0.4f, 0.0f, 6.0f}, {-2.5f, 0.0f, 9.0f}, {3.0f, 0.0f, 12.5f}};
+            float texels[2][3][2] = {};
+            for (int k = 0; k < 2; ++k) {
+                s->SetShadowSettings(p);
+                s->SetShadowFocus(ShadowFocus{}, 1.0f);
+                PlaceCamera({0.2f, 2.0f, 0.37f * float(place) + 0.03f * float(k)});
+                Frame();
+                Device()->BeginFrame();
+                ASSERT_EQ(1, Render(s));
+                const ZUN::ShadowmapShadingData& shading = m_targets->GetMainShadowShading();
+                ASSERT_GE(shading.drawnCascades, 1u);
+                const ZUN::GMatrix& w = shading.drawn[0].worldToMap;
+                ASSERT_TRUE(w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f) << "warped";
+                ZUN::ITexture* map = m_targets->GetTarget(kTargetShadowMap);
+                for (int g = 0; g < 3; ++g) {
+                    const ZUN::GVector3 at = Through(w, ground[g] + ZUN::GVector3{0.0f, 0.0f, 0.37f * float(place)});
+                    texels[k][g][0] = at.x * float(map->GetWidth());
+                    texels[k][g][1] = at.y * float(map->GetHeight());
+                }
+            }
+            float largest = 0.0f;
+            for (int g = 0; g < 3; ++g)
+                for (int a = 0; a < 2; ++a) largest = std::max(largest, std::fabs(texels[1][g][a] - texels[0][g][a]));
+            kept += largest < 1e-3f ? 1 : 0;
+        }
+        std::printf("warped cascade, %d scale steps: the ground kept on the map in %d of 20 creeps\n", steps, kept);
+        if (steps > 0)
+            EXPECT_GE(kept, 15) << "the ground's points keep their places on the map";
+        else
+            EXPECT_EQ(0, kept) << "the texels slide under the ground's points";
+    }
+}
+
+// Two cars far apart, one just ahead of the camera and one at the first slice's far end off to
+// the side: the section hands the warp each caster's own box, so that the first cascade's part
+// of the map holds the ground behind each along the light and not the slice's ground beside the
+// near car, which one caster as large as a box round both would shadow and has in its part.
+TEST_F(ShadowSections, TwoCastersFarApartTakeOnlyTheirOwnPartsOfTheWarpedCascade)
+{
+    ZUN::GMatrix sun = ZUN::GMatrix::IDENTITY;
+    sun.SetLookAt({0.0f, 0.0f, 0.0f}, {0.3f, -0.8f, 0.5f}, {0.0f, 0.0f, 1.0f});
+    m_sun->SetLocalMatrix(sun);
+    const ZUN::GBox car{{-1.0f, -0.5f, -2.0f}, {1.0f, 0.9f, 2.0f}};
+    const ZUN::GVector3 nearCar{0.2f, 0.5f, 4.0f}, farCar{-3.8f, 0.5f, 14.0f};
+    const auto firstCascade = [&](bool apart, ZUN::ShadowmapShadingData* out) {
+        auto* s = NewSection();
+        if (apart) {
+            s->PostAddObject(BoxObject(car, nearCar));
+            s->PostAddObject(BoxObject(car, farCar));
+        } else {
+            s->PostAddObject(BoxObject({{-5.0f, -0.5f, -2.0f}, {1.0f, 0.9f, 12.0f}}, nearCar));
+        }
+        Frame();
+        ShadowParamsRecord p;
+        p.CascadeViewFarDistances[0] = 16.0f;
+        s->SetShadowSettings(p);
+        s->SetShadowFocus(ShadowFocus{}, 1.0f);
+        PlaceCamera({0.2f, 2.0f, 0.0f});
+        Frame();
+        Device()->BeginFrame();
+        ASSERT_EQ(1, Render(s));
+        *out = m_targets->GetMainShadowShading();
+        ASSERT_GE(out->drawnCascades, 1u);
+    };
+    ZUN::ShadowmapShadingData apart, round;
+    ASSERT_NO_FATAL_FAILURE(firstCascade(true, &apart));
+    ASSERT_NO_FATAL_FAILURE(firstCascade(false, &round));
+    const ZUN::GMatrix& w = apart.drawn[0].worldToMap;
+    ASSERT_TRUE(w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f) << "warped";
+    // The first cascade's part: the map's first third across, all of it down.
+    const auto inPart = [](const ZUN::GMatrix& m, const ZUN::GVector3& p) {
+        float c[4];
+        for (int k = 0; k < 4; ++k) c[k] = p.x * m.m[0][k] + p.y * m.m[1][k] + p.z * m.m[2][k] + m.m[3][k];
+        const float x = c[0] / c[3], y = c[1] / c[3];
+        return c[3] > 0.0f && x > 0.0f && x < 1.0f / 3.0f && y > 0.0f && y < 1.0f;
+    };
+    const ZUN::GVector3 towards = ZUN::GVector3{0.3f, -0.8f, 0.5f} * (1.0f / std::sqrt(0.98f));
+    for (const ZUN::GVector3& at : {nearCar, farCar}) {
+        // The top of the car's middle and where it shadows the ground.
+        const ZUN::GVector3 top = at + ZUN::GVector3{0.0f, 0.9f, 0.0f};
+        EXPECT_TRUE(inPart(w, top));
+        EXPECT_TRUE(inPart(w, top + towards * (top.y / -towards.y)));
+    }
+    const ZUN::GVector3 beside{-2.6f, 0.0f, 4.5f};
+    EXPECT_TRUE(inPart(round.drawn[0].worldToMap, beside)) << "one large caster shadows the ground beside the car";
+    EXPECT_FALSE(inPart(w, beside)) << "two cars apart leave the ground beside the near one out";
+}

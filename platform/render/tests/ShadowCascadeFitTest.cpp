@@ -292,7 +292,7 @@ TEST(ShadowCascadeFit, TheCastersBoxNarrowsTheWarpedBoxToThePartOfTheSliceTheySh
     const auto whole = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
                                                    kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f);
     const auto narrowed = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
-                                                      kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, &casters);
+                                                      kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, &casters, 1);
     ASSERT_TRUE(narrowed.warped);
     EXPECT_LT(narrowed.hi[1] - narrowed.lo[1], 0.5f * (whole.hi[1] - whole.lo[1]));
     const auto inside = [](const ShadowCascadeFit::Box& box, const GVector3& p) {
@@ -315,6 +315,129 @@ TEST(ShadowCascadeFit, TheCastersBoxNarrowsTheWarpedBoxToThePartOfTheSliceTheySh
               2.0f * ShadowFitTexelsAMetre(whole, kWarpEye, kWarpAhead, 5.0f));
     const ZUN::GBox beyond{{500.0f, 0.0f, 500.0f}, {502.0f, 1.0f, 504.0f}};
     const auto unchanged = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels, 1,
-                                                       kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, &beyond);
+                                                       kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, &beyond, 1);
     EXPECT_TRUE(unchanged.projection.Equals(whole.projection));
+}
+
+namespace {
+
+// The clip place of a world point through a box, over its w (x, y), in the map's texels.
+void ShadowFitWarpedTexel(const ShadowCascadeFit::Box& box, const GVector3& p, float texel[2])
+{
+    float c[4];
+    ShadowFitClip(box, p, c);
+    texel[0] = (0.5f * c[0] / c[3] + 0.5f) * float(kFitTexels);
+    texel[1] = (0.5f - 0.5f * c[1] / c[3]) * float(kFitTexels);
+}
+
+} // namespace
+
+// A warped cascade with scale steps holds its whole projection while the chase camera creeps:
+// from twenty places along the road, each 3 cm on leaves every point of the ground where it
+// lay on the map in most of them (a held size or grid stepping over now and then), with or
+// without the casters narrowing the box; the warp still gives the ground near the camera its
+// finer texels. With no steps the box follows the camera and the ground slides under the map
+// every time. The same for a turn of a tenth of a degree.
+TEST(ShadowCascadeFit, AHeldWarpedCascadeLeavesTheGroundWhereItLayAsTheCameraCreeps)
+{
+    struct Case {
+        const char* name;
+        int32_t steps;
+        bool casters;
+        float turn;
+    };
+    const Case cases[] = {
+        {"held, the whole slice", 1, false, 0.0f},   {"held, narrowed to a car", 1, true, 0.0f},
+        {"held, turning", 1, false, 0.0017f},        {"following, the whole slice", 0, false, 0.0f},
+        {"following, narrowed to a car", 0, true, 0.0f}, {"following, turning", 0, false, 0.0017f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int kept = 0;
+        for (int place = 0; place < 20; ++place) {
+            float texels[2][4][2];
+            for (int k = 0; k < 2; ++k) {
+                const float yaw = 0.927295f + c.turn * float(k);
+                const GVector3 ahead{std::sin(yaw), 0.0f, std::cos(yaw)};
+                const GVector3 eye = kWarpEye + kWarpAhead * (0.37f * float(place) + 0.03f * float(k));
+                // A car standing ahead of the camera's first place on the road, and the ground
+                // round it.
+                const GVector3 car = GVector3{kWarpEye.x, 0.0f, kWarpEye.z} + kWarpAhead * (0.37f * float(place) + 6.0f);
+                const ZUN::GBox box{car + GVector3{-1.0f, 0.0f, -2.0f}, car + GVector3{1.0f, 1.4f, 2.0f}};
+                GVector3 corners[8];
+                ShadowFitSliceCorners(eye, ahead, 0.3f, 16.0f, corners);
+                const auto fit = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels,
+                                                             kFitTexels, c.steps, ahead, eye, 0.3f, 16.0f, 0.8f,
+                                                             c.casters ? &box : nullptr, c.casters ? 1 : 0);
+                ASSERT_TRUE(fit.warped);
+                const GVector3 ground[4] = {car + GVector3{1.3f, 0.0f, -2.2f}, car + GVector3{-1.6f, 0.0f, 0.4f},
+                                            car + GVector3{0.2f, 0.0f, 2.5f}, car + GVector3{0.7f, 0.0f, -1.1f}};
+                for (int g = 0; g < 4; ++g) ShadowFitWarpedTexel(fit, ground[g], texels[k][g]);
+                if (k == 0 && place == 0 && !c.casters && c.turn == 0.0f)
+                    EXPECT_GT(ShadowFitTexelsAMetre(fit, eye, ahead, 3.0f), 2.0f * 31.7f) << "still warped";
+            }
+            float largest = 0.0f;
+            for (int g = 0; g < 4; ++g)
+                for (int a = 0; a < 2; ++a) largest = std::max(largest, std::fabs(texels[1][g][a] - texels[0][g][a]));
+            kept += largest < 1e-3f ? 1 : 0;
+        }
+        std::printf("%s: the ground kept on the map in %d of 20 creeps\n", c.name, kept);
+        if (c.steps > 0)
+            EXPECT_GE(kept, 15);
+        else
+            EXPECT_EQ(kept, 0);
+    }
+}
+
+// Two cars far apart, one just ahead of the camera and one at the slice's far end off to the
+// side: the warped box holds the part of the slice under each (each car's corners and the
+// ground behind them along the light within the map) and no more, so that both take finer
+// texels than one box round both would give them, the slice's ground between them outside.
+TEST(ShadowCascadeFit, TwoCastersFarApartEachTakeTheirOwnPartOfTheWarpedSlice)
+{
+    GVector3 corners[8];
+    ShadowFitSliceCorners(kWarpEye, kWarpAhead, 0.3f, 16.0f, corners);
+    const GVector3 ground{kWarpEye.x, 0.0f, kWarpEye.z}, side{kWarpAhead.z, 0.0f, -kWarpAhead.x};
+    const GVector3 nearCar = ground + kWarpAhead * 4.0f, farCar = ground + kWarpAhead * 14.0f - side * 4.0f;
+    const ZUN::GBox cars[2] = {{nearCar + GVector3{-1.0f, 0.0f, -2.0f}, nearCar + GVector3{1.0f, 1.4f, 2.0f}},
+                               {farCar + GVector3{-1.0f, 0.0f, -2.0f}, farCar + GVector3{1.0f, 1.4f, 2.0f}}};
+    const ZUN::GBox round{{std::min(cars[0].min.x, cars[1].min.x), 0.0f, std::min(cars[0].min.z, cars[1].min.z)},
+                          {std::max(cars[0].max.x, cars[1].max.x), 1.4f, std::max(cars[0].max.z, cars[1].max.z)}};
+    for (const int32_t steps : {0, 1}) {
+        SCOPED_TRACE(steps);
+        const auto each = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels,
+                                                      steps, kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, cars, 2);
+        const auto both = ShadowCascadeFit::FitWarped(corners, kFitSun, kFitLightUp, 20.0f, kFitTexels, kFitTexels,
+                                                      steps, kWarpAhead, kWarpEye, 0.3f, 16.0f, 1.0f, &round, 1);
+        ASSERT_TRUE(each.warped);
+        ASSERT_TRUE(both.warped);
+        const auto inside = [](const ShadowCascadeFit::Box& box, const GVector3& p) {
+            float c[4];
+            ShadowFitClip(box, p, c);
+            return c[3] > 0.0f && std::fabs(c[0] / c[3]) <= 1.0f + 1e-4f && std::fabs(c[1] / c[3]) <= 1.0f + 1e-4f;
+        };
+        for (const ZUN::GBox& car : cars)
+            for (int i = 0; i < 8; ++i) {
+                const GVector3 c{(i & 1) ? car.max.x : car.min.x, (i & 2) ? car.max.y : car.min.y,
+                                 (i & 4) ? car.max.z : car.min.z};
+                // The corner itself, where the slice holds it, and its shadow on the ground.
+                const GVector3 onGround = c + kFitSun * (c.y / -kFitSun.y);
+                if ((onGround - ground).Dot(kWarpAhead) < 15.5f) EXPECT_TRUE(inside(each, onGround)) << i;
+            }
+        const GVector3 between = ground + kWarpAhead * 4.0f - side * 3.6f;
+        EXPECT_TRUE(inside(both, between));
+        EXPECT_FALSE(inside(each, between)) << "the slice between the cars is left out";
+        // Texels a metre across the road at the near car, over 10 cm.
+        const auto across = [&](const ShadowCascadeFit::Box& box) {
+            float a[2], b[2];
+            ShadowFitWarpedTexel(box, nearCar, a);
+            ShadowFitWarpedTexel(box, nearCar + side * 0.1f, b);
+            return std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1])) / 0.1f;
+        };
+        const float eachNear = across(each), bothNear = across(both);
+        std::printf("two cars apart, steps %d: %.1f texels a metre across at the near car each in its own part, %.1f in one "
+                    "box round both\n",
+                    steps, eachNear, bothNear);
+        EXPECT_GT(eachNear, 1.5f * bothNear);
+    }
 }

@@ -2637,6 +2637,71 @@ TEST_F(WindowShadow, TheQuantisedCascadeKeepsTheShadowsEdgeOnTheGroundAsTheCamer
     EXPECT_GE(freeChange, 4.0 * quantisedChange + 0.02);
 }
 
+// The warped first cascade's held projection in the window, as the sample has it (the factor by
+// the camera's field of view): the sunny stage's frame before the start, again with the camera
+// the shadow map is fitted to 3 cm further along the view (the picture's camera stays), and
+// again with the warp's factor 2 % stronger (as the field-of-view table's factor wavers while
+// the chase camera's field of view follows the car's speed). With the sample's scale steps the
+// warp's whole projection is held both times and the car's shadow is the same to the pixel (the
+// warp's eye distance, held in steps of a sixteenth of an octave, steps over here at 3 % on or
+// 2 % back); with none ("CascadeNumOfScaleQuantizationSteps" 0) the warp follows its factor, the
+// texels slide under the ground and the shadow's edges crawl. (The car standing inside the
+// slice, a creep along the view leaves even the unheld warp's texels where they were.)
+TEST_F(WindowShadow, TheHeldWarpedCascadeKeepsTheShadowsEdgeOnTheGroundAsTheCameraCreeps)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const auto with = [](const std::string& steps, const std::string& factor, const std::string& moved) {
+        return [steps, factor, moved](std::string& env) {
+            return ReplacedOnce("m_fAdjustFactor=\"1\"", "m_fAdjustFactor=\"" + factor +
+                                                               "\" m_fViewCameraTranslationOnZAxis=\"" + moved + "\"")(env) &&
+                   ReplacedOnce("CascadeNumOfScaleQuantizationSteps=\"1;10;30;60\"",
+                                "CascadeNumOfScaleQuantizationSteps=\"" + steps + "\"")(env);
+        };
+    };
+    std::string said;
+    // At rest, the camera crept on, the factor wavered; held, then with no steps.
+    Picture held[3], free[3];
+    const char* factors[3] = {"1", "1", "1.02"};
+    const char* moves[3] = {"0", "0.03", "0"};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/SunnyEnv.xml", with("1;10;30;60", factors[k], moves[k]),
+                                                held[k], said, "Game+60", kHill));
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/SunnyEnv.xml", with("0;10;30;60", factors[k], moves[k]),
+                                                free[k], said, "Game+60", kHill));
+    }
+    // How far the picture changed round the car's shadow (under and behind the car), a mean per
+    // pixel, and the pixels that changed by more than 6 of 765.
+    const auto change = [](const Picture& a, const Picture& b, uint32_t* moved) {
+        double sum = 0;
+        *moved = 0;
+        for (uint32_t y = 600; y < 716; ++y)
+            for (uint32_t x = 480; x < 1000; ++x) {
+                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+                const int d = std::abs(int(p[0]) - q[0]) + std::abs(int(p[1]) - q[1]) + std::abs(int(p[2]) - q[2]);
+                sum += d;
+                *moved += d > 6 ? 1u : 0u;
+            }
+        return sum / (116.0 * 520.0);
+    };
+    uint32_t heldCrept = 0, heldWavered = 0, freeCrept = 0, freeWavered = 0;
+    const double heldCreptChange = change(held[0], held[1], &heldCrept);
+    const double heldWaveredChange = change(held[0], held[2], &heldWavered);
+    const double freeCreptChange = change(free[0], free[1], &freeCrept);
+    const double freeWaveredChange = change(free[0], free[2], &freeWavered);
+    const uint32_t* r = kSunnyShadowEdge;
+    const ShadowEdgeRows h0 = ShadowEdgeAcross(held[0], r[0], r[1], r[2], r[3], 15.0);
+    std::printf("warped shadow held: the camera 3 cm on, %.3f a pixel and %u pixels changed round the car's shadow "
+                "held, %.3f and %u with no steps; the factor 2 %% on, %.3f and %u held, %.3f and %u with no steps; "
+                "the edge %u rows\n",
+                heldCreptChange, heldCrept, freeCreptChange, freeCrept, heldWaveredChange, heldWavered,
+                freeWaveredChange, freeWavered, h0.rows);
+    ASSERT_GE(h0.rows, 10u) << "the car's warped shadow is there";
+    EXPECT_LE(heldCrept, 20u) << "the held warped shadow stays on the ground as the camera creeps";
+    EXPECT_LE(heldWavered, 20u) << "the held warped shadow stays on the ground as its factor wavers";
+    EXPECT_GE(freeWavered, 50u) << "with no steps the warped shadow's edges crawl";
+    EXPECT_GE(freeWaveredChange, 4.0 * heldWaveredChange + 0.01);
+}
+
 // The environment's values for the stage's objects and for what the probes light, each seen in
 // the race's picture against the sample's (a check of its own beside the race picture's).
 class WindowEnvironment : public WindowRender {};
