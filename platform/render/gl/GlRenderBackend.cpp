@@ -107,8 +107,9 @@ void main() { fragColour = texture(Texture, uv) * Colour; }
 // the colour cube of N steps a side laid out as N slices of N x N side by side (red across a
 // slice, green down, blue from slice to slice), looked up between its eight nearest entries; a
 // table of fewer than two steps (or none bound) looks up the colour itself. Each step is in the
-// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1, and
-// GRADE_GAMMA for a gamma other than 1, whose power is the dearest step of the tone): a
+// program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1,
+// GRADE_GAMMA for a gamma other than 1, whose power is the dearest step of the tone, and
+// GRADE_CONTRAST for a contrast other than 1 or a desaturation other than 0): a
 // software rasteriser runs both sides of a branch on a uniform, so a step left off costs
 // nothing only when it is left out of the program.
 const char kGradedFragment[] = R"(in vec2 uv;
@@ -206,8 +207,10 @@ void main()
 #ifdef GRADE_GAMMA
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
 #endif
+#ifdef GRADE_CONTRAST
     c = clamp((c - 0.5) * Tone.z + 0.5, 0.0, 1.0);
     c = clamp(mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), Tone.w), 0.0, 1.0);
+#endif
 #if defined(GRADE_TABLE0) || defined(GRADE_TABLE1)
     if (TableWeights.x + TableWeights.y > 0.0) {
         vec3 looked = vec3(0.0);
@@ -634,12 +637,14 @@ struct GlRenderBackend::Impl {
         kGradeStormOnly = 1024,
         // The rain's storm laid with the haze (HAZE_STORM).
         kGradeStorm = 2048,
+        // A contrast other than 1 or a desaturation other than 0 (GRADE_CONTRAST).
+        kGradeContrast = 4096,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
-        kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma
+        kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma | kGradeContrast
     };
-    std::array<Program, 4096> gradedCopies;
-    std::array<bool, 4096> gradedTried{};
+    std::array<Program, 8192> gradedCopies;
+    std::array<bool, 8192> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
     std::string blurredGradedVertex; // that of the copies taking the motion blur in
@@ -827,6 +832,12 @@ struct GlRenderBackend::Impl {
     // The held graded copy drawn into its target, then that picture copied into the display as
     // it is (a framebuffer copy: no pixel shaded again).
     void FlushCopyShown(CRenderDevice& device);
+    // A quad showing a target's picture as it is over the whole display (texel for pixel,
+    // untinted, nothing tested, blended or masked): the driver copies the memory, as the held
+    // copy shown does, where the quad's pass would shade every pixel of the display again.
+    bool ShowsTargetAsItIs(CRenderDevice& device, const RenderEvent& e, ITexture* source, GLuint& texture);
+    bool targetsShownByCopy = true;
+    uint64_t targetsShownCopied = 0;
     // A motion blur held back: drawn at the first event that needs its picture, or taken into
     // the graded copy that reads it where that copy reads no neighbours of its pixels (no
     // depth of field) and draws into the blur's own source (the picture blurred then takes the
@@ -2004,8 +2015,9 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
                                                "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
-                                               "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED", "STORM_ONLY", "HAZE_STORM"};
-    for (uint32_t i = 0; i < 12; ++i)
+                                               "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED", "STORM_ONLY", "HAZE_STORM",
+                                               "GRADE_CONTRAST"};
+    for (uint32_t i = 0; i < 13; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -2048,6 +2060,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const uint32_t steps = (focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
                            (weights[0] > 0.0f ? kGradeTable0 : 0u) | (weights[1] > 0.0f ? kGradeTable1 : 0u) |
                            (haze ? kGradeHaze : 0u) | (grade.gamma != 1.0f ? kGradeGamma : 0u) |
+                           (grade.contrast != 1.0f || grade.desaturation != 0.0f ? kGradeContrast : 0u) |
                            (radialGlow ? kGradeRadialGlow : 0u) | (texelForPixel ? kGradeTexelForPixel : 0u) |
                            (blur ? kGradeMotionBlur : 0u) | (haze && stormDrawn.Lays() ? kGradeStorm : 0u);
     // The haze reads its depth picture (or the focus's), the focus the same, and a blur taken
@@ -3493,9 +3506,57 @@ void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette&
     glDisable(GL_BLEND);
 }
 
+bool GlRenderBackend::Impl::ShowsTargetAsItIs(CRenderDevice& device, const RenderEvent& e, ITexture* source,
+                                              GLuint& texture)
+{
+    if (!targetsShownByCopy || !source || !e.HasQuad()) return false;
+    const SUserQuad& q = e.GetQuad();
+    if (q.passEvent >= 0 || q.colour.ToARGB() != 0xFFFFFFFFu) return false;
+    ITexture* colour = device.GetBoundColor(0);
+    if (colour && colour != device.GetDisplayBuffer(0, 0, 0) && device.GetBoundCount() != 0) return false;
+    const SViewport& v = device.GetViewport();
+    if (v.X != 0 || v.Y != 0 || v.Width != displayWidth || v.Height != displayHeight) return false;
+    using namespace RenderStates;
+    const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
+    if (state(kPixelTest, kScissorTest) || (state(kPixelTest, kColourWrite) & 15u) != 15u ||
+        state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable) || state(kBlend, kBlendEnable))
+        return false;
+    // Corners top-left, top-right, bottom-left, bottom-right on the picture's.
+    static constexpr float kShownX[4] = {-1, 1, -1, 1}, kShownY[4] = {1, 1, -1, -1}, kShownS[4] = {0, 1, 0, 1},
+                           kShownT[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        if (q.x[i] != kShownX[i] || q.y[i] != kShownY[i] || q.s[i] != kShownS[i] || q.t[i] != kShownT[i]) return false;
+    // A picture drawn on the GPU, single-sampled, of the display's size.
+    auto found = textures.find(source->GetSerial());
+    if (found == textures.end()) return false;
+    const GlTexture& t = found->second;
+    if (!t.target || t.compressed || t.multisampled || t.white || t.width != displayWidth || t.height != displayHeight)
+        return false;
+    texture = TextureOf(source);
+    return texture == t.id;
+}
+
 void GlRenderBackend::Impl::DrawQuad(CRenderDevice& device, const RenderEvent& e, ITexture* source)
 {
     BindTargets(device);
+    if (GLuint shown = 0; ShowsTargetAsItIs(device, e, source, shown)) {
+        GLint into = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
+        if (!copyRead) glGenFramebuffers(1, &copyRead);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copyRead);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shown, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const GLint w = GLint(displayWidth), h = GLint(displayHeight);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(into));
+        ++targetsShownCopied;
+        // The quad's draw and triangles.
+        owner->m_drawCalls++;
+        owner->m_triangles += 2;
+        return;
+    }
     const SUserQuad& q = e.GetQuad();
     // Inside a pass whose program takes a quad's corners (a uniform "CornerX") the quad is that
     // program's: its corners go up as uniforms ("CornerX", "CornerY", "CornerS", "CornerT", by
@@ -4454,6 +4515,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.shadowColourWritesLeftOut = g.shadowColourWritesLeftOut;
     held.shadowDepthsWrittenOut = g.shadowDepthsWrittenOut;
     held.unlitBlooms = g.unlitBlooms;
+    held.targetsShownCopied = g.targetsShownCopied;
     return held;
 }
 
@@ -4529,6 +4591,8 @@ void GlRenderBackend::SetShadowDepthCompare(bool on)
     while (!g.shadowDepthHeld.empty()) g.SettleShadowDepth(g.shadowDepthHeld.begin()->first);
     g.shadowDepthCompare = on;
 }
+
+void GlRenderBackend::SetTargetsShownByCopy(bool on) { m_impl->targetsShownByCopy = on; }
 
 void GlRenderBackend::SetUiBatching(bool on)
 {

@@ -62,6 +62,9 @@ struct SGlHeld {
     // The blooms whose glow no colour could reach (a start at white or above, nothing let
     // through): their glow cleared black, no pass shaded.
     uint64_t unlitBlooms = 0;
+    // The quads that showed a target's picture as it is over the whole display by a copy of
+    // its memory, no pixel shaded.
+    uint64_t targetsShownCopied = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
@@ -93,6 +96,9 @@ public:
     // The UI's draws that come out alike (the same texture, states, targets and transform,
     // one after another) drawn as one draw call, in their order. On by default.
     void SetUiBatching(bool on);
+    // A quad showing a target's picture as it is over the whole display copied by the driver
+    // (the same pixels, none shaded). On by default.
+    void SetTargetsShownByCopy(bool on);
     // Whether the ambient occlusion's composite leaves out the tiles its term darkens nowhere
     // (on from the start); off, it is laid over every pixel.
     void SetOcclusionTiles(bool on);

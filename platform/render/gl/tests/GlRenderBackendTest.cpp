@@ -4205,3 +4205,106 @@ TEST_F(GlBackend, TheUpscalerStretchesItsInputOverTheTargetFiltered)
     ZUN::ObjectRef::Release(upscaler);
     ZUN::ObjectRef::Release(small);
 }
+
+// A quad showing a target's picture as it is over the whole display (the rain stage's finished
+// picture, its streaks and drops laid over the mixer's copy, shown before the HUD) is the
+// driver's copy of the picture's memory: byte for byte what the quad's shaded pass draws, and
+// what is drawn over the display after it lands as before. A quad tinted, blended, stretched
+// from a smaller picture or turned about is shaded as it was.
+TEST_F(GlBackend, AQuadShowingATargetAsItIsOverTheDisplayIsCopiedWithTheSamePixels)
+{
+    using namespace ZUN::RenderStates;
+    // The display's size, in many colours: a blue-grey clear, a red square and a green band
+    // half over it, the band blended at a third.
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 20, 30, 120, 130, ZUN::GColor::FromARGB(0xFFFF0000u));
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, 1);
+            states.SetRenderState(kBlend, kBlendSource, 4);
+            states.SetRenderState(kBlend, kBlendDestination, 5);
+            Device().DrawSprite2d(nullptr, 0, 100, 256, 160, ZUN::GColor::FromARGB(0x5520E040u));
+        }
+        Device().End2d();
+    }
+    ZUN::CTexture2D* small = MakeRedOnGreyTarget(8, 8, 24, 24);
+    ASSERT_NE(nullptr, small);
+    struct Case {
+        const char* name;
+        ZUN::CTexture2D* texture;
+        uint32_t colour;
+        bool blended, turned, copied;
+    };
+    const Case cases[] = {
+        {"as it is", picture, 0xFFFFFFFFu, false, false, true},
+        {"tinted", picture, 0xFF8080FFu, false, false, false},
+        {"blended", picture, 0x80FFFFFFu, true, false, false},
+        {"turned about", picture, 0xFFFFFFFFu, false, true, false},
+        {"stretched from a smaller picture", small, 0xFFFFFFFFu, false, false, false},
+    };
+    struct Shown {
+        std::vector<Pixel> pixels;
+        uint64_t copied = 0;
+    };
+    const auto show = [&](const Case& c, bool byCopy) {
+        Backend().SetTargetsShownByCopy(byCopy);
+        Device().Present();
+        ClearTo(0xFF202020u);
+        const uint64_t before = Backend().GetHeld().targetsShownCopied;
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kBlend, kBlendEnable, c.blended ? 1 : 0);
+            states.SetRenderState(kBlend, kBlendSource, 4);
+            states.SetRenderState(kBlend, kBlendDestination, 5);
+            states.SetRenderState(kPixelTest, kDepthTest, 0);
+            Device().SetTexture(0, c.texture);
+            ZUN::SUserQuad quad;
+            const float xs[4] = {-1, 1, -1, 1}, ys[4] = {1, 1, -1, -1}, ss[4] = {0, 1, 0, 1}, ts[4] = {0, 0, 1, 1};
+            for (int i = 0; i < 4; ++i) {
+                quad.x[i] = xs[i];
+                quad.y[i] = ys[i];
+                quad.s[i] = c.turned ? 1.0f - ss[i] : ss[i];
+                quad.t[i] = c.turned ? 1.0f - ts[i] : ts[i];
+            }
+            quad.colour = ZUN::GColor::FromARGB(c.colour);
+            EXPECT_EQ(1, Device().DrawUserQuad(quad));
+            Device().SetTexture(0, nullptr);
+        }
+        // The HUD's place: drawn over the display after the picture shown.
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 200, 200, 240, 240, ZUN::GColor::FromARGB(0xFFFFFF00u));
+        Device().End2d();
+        Shown shown;
+        shown.pixels = Read();
+        shown.copied = Backend().GetHeld().targetsShownCopied - before;
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown copied = show(c, true), shaded = show(c, false);
+        EXPECT_EQ(c.copied ? 1u : 0u, copied.copied) << "copied, not shaded, only as it is";
+        EXPECT_EQ(0u, shaded.copied) << "switched off, every quad shaded";
+        size_t unlike = 0;
+        for (size_t i = 0; i < copied.pixels.size(); ++i)
+            unlike += std::memcmp(&copied.pixels[i], &shaded.pixels[i], 3) != 0;
+        EXPECT_EQ(0u, unlike) << "the shaded quad's pixels, byte for byte";
+        ExpectColour(At(copied.pixels, 220, 220), 255, 255, 0, 0);
+    }
+    // The picture itself reached the display: its square, its band over the square and the
+    // clear, and its clear.
+    const Shown asItIs = show(cases[0], true);
+    Backend().SetTargetsShownByCopy(true);
+    ExpectColour(At(asItIs.pixels, 60, 60), 255, 0, 0, 0);
+    const Pixel band = At(asItIs.pixels, 60, 120), beside = At(asItIs.pixels, 200, 120);
+    EXPECT_NEAR(band.r, 255 * 2 / 3 + 0x20 / 3, 2) << "the band blended at a third over the red";
+    EXPECT_NEAR(beside.r, 0x40 * 2 / 3 + 0x20 / 3, 2) << "and over the clear";
+    EXPECT_NEAR(beside.g, 0x80 * 2 / 3 + 0xE0 / 3, 2);
+    ExpectColour(At(asItIs.pixels, 200, 20), 0x40, 0x80, 0xC0, 0);
+    ZUN::ObjectRef::Release(small);
+    ZUN::ObjectRef::Release(picture);
+}

@@ -4227,15 +4227,15 @@ TEST_F(WindowRender, TheForestStagesOwnWoodShadesTheCarWhereThePlayerMeetsIt)
     }
 }
 
-// The eye adapting to the forest stage's gloom, as the stage's look writes it
-// (Data/Tracks/ForestStage/ForestStageAfx.afl, shipped switched off for the rain race's frame
-// budget, switched on here: its colour look-up and its luminance): the bloom measures the
-// picture's average luminance each frame and the mixer's exposure follows it, opening the
-// picture up where it is darker. With the stage's objects lit as at dusk (the rain's
-// environment, Data/Tracks/RainEnv.xml, edited: a duller sun, a darker ambient light) the run
-// reports a darker picture measured and a higher exposure than under the stage's own light,
-// and its road and trees come out brighter than in the same frame with the measure left off,
-// where the exposure stays at the bright picture's.
+// The eye adapting to the forest stage's gloom, as the stage's look ships it
+// (Data/Tracks/ForestStage/ForestStageAfx.afl: its colour look-up and its luminance on): the
+// bloom measures the picture's average luminance each frame and the mixer's exposure follows
+// it, opening the picture up where it is darker. The sample's own race measures; with the
+// stage's objects lit as at dusk (the rain's environment, Data/Tracks/RainEnv.xml, edited: a
+// duller sun, a darker ambient light) the run reports a darker picture measured and a higher
+// exposure than under the stage's own light, and its road and trees come out brighter than in
+// the same frame with the shipped measure switched off, where the exposure stays at the
+// bright picture's.
 TEST_F(WindowRender, TheEyeAdaptsToTheForestStagesGloomAndOpensTheExposureUpWhereThePictureIsDarker)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
@@ -4263,16 +4263,15 @@ TEST_F(WindowRender, TheEyeAdaptsToTheForestStagesGloomAndOpensTheExposureUpWher
     std::string said;
     Adaptation ownAdapted, duskyAdapted;
     const std::string look = "Tracks/ForestStage/ForestStageAfx.afl";
-    const auto lookUp = ReplacedOnce("<CLUTEnable>false", "<CLUTEnable>true");
-    const auto adapting = [lookUp](std::string& afl) {
-        return lookUp(afl) && ReplacedOnce("<LuminanceEnable>false", "<LuminanceEnable>true")(afl);
-    };
-    ASSERT_NO_FATAL_FAILURE(ShootWithSource(look, adapting, own, said, "Game+150", forest));
-    ASSERT_TRUE(adaptation(said, ownAdapted)) << said;
-    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{"Tracks/RainEnv.xml", duskySky}, {look, adapting}}, dusky, said,
-                                             "Game+150", forest));
+    // The sample as it ships.
+    ASSERT_NO_FATAL_FAILURE(Shoot("", "Game+150", own, {.extra = forest}));
+    said = m_said;
+    ASSERT_TRUE(adaptation(said, ownAdapted)) << "the shipped forest stage measures its picture: " << said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RainEnv.xml", duskySky, dusky, said, "Game+150", forest));
     ASSERT_TRUE(adaptation(said, duskyAdapted)) << said;
-    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{"Tracks/RainEnv.xml", duskySky}, {look, lookUp}}, duskyFixed, said,
+    // The measure off, the look-up left on as shipped.
+    const auto measureOff = ReplacedOnce("<LuminanceEnable>true", "<LuminanceEnable>false");
+    ASSERT_NO_FATAL_FAILURE(ShootWithSources({{"Tracks/RainEnv.xml", duskySky}, {look, measureOff}}, duskyFixed, said,
                                              "Game+150", forest));
     EXPECT_EQ(said.find("Qel2 race world luminance: "), std::string::npos) << "nothing measured with the measure off";
     const auto brightness = [](const Picture& p, uint32_t l, uint32_t t, uint32_t r, uint32_t b) {
