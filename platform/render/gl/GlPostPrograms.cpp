@@ -68,8 +68,11 @@ vec4 MotionBlurredAtDepth(sampler2D picture, vec2 uv, vec4 near, vec4 depthColum
     vec4 sum = vec4(0.0);
     for (int i = 0; i < n; ++i) sum += texelFetch(picture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
     vec4 s = sum / float(n);
+#ifndef BLUR_UNGREYED
+    // (BLUR_UNGREYED: a desaturation of 0 or less greys nothing, and its steps are left out.)
     float share = !still && Blur.y > 0.0 ? length(step) / Blur.y : 0.0;
     s.rgb = mix(s.rgb, vec3(dot(s.rgb, vec3(0.299, 0.587, 0.114))), clamp(Blur.z * share, 0.0, 1.0));
+#endif
     return s;
 }
 vec4 MotionBlurred(sampler2D picture, vec2 uv, vec4 near, vec4 depthColumn, sampler2D depthMap, float hasDepth)

@@ -109,7 +109,8 @@ void main() { fragColour = texture(Texture, uv) * Colour; }
 // table of fewer than two steps (or none bound) looks up the colour itself. Each step is in the
 // program only when its define is (GRADE_FOCUS, GRADE_GLOW, GRADE_TABLE0, GRADE_TABLE1,
 // GRADE_GAMMA for a gamma other than 1, whose power is the dearest step of the tone, and
-// GRADE_CONTRAST for a contrast other than 1 or a desaturation other than 0): a
+// GRADE_CONTRAST for a contrast other than 1 or a desaturation other than 0;
+// GRADE_NEUTRAL_TONE leaves the rest of the tone out where it keeps every colour): a
 // software rasteriser runs both sides of a branch on a uniform, so a step left off costs
 // nothing only when it is left out of the program.
 const char kGradedFragment[] = R"(in vec2 uv;
@@ -203,7 +204,12 @@ void main()
     vec4 h = Haze(uv);
     c = mix(c, h.rgb, h.a);
 #endif
+#ifdef GRADE_NEUTRAL_TONE
+    // A tone that keeps every colour: the colour only kept within 0..1, as its first step would.
+    c = clamp(c, 0.0, 1.0);
+#else
     c = clamp(c * WhiteBalance * Tone.x, 0.0, 1.0);
+#endif
 #ifdef GRADE_GAMMA
     c = pow(c, vec3(1.0 / max(Tone.y, 0.001)));
 #endif
@@ -639,12 +645,17 @@ struct GlRenderBackend::Impl {
         kGradeStorm = 2048,
         // A contrast other than 1 or a desaturation other than 0 (GRADE_CONTRAST).
         kGradeContrast = 4096,
+        // The tone keeps every colour (white balance, exposure and contrast of 1, no
+        // desaturation): its products and mixes left out, the colour only kept within 0..1.
+        kGradeNeutralTone = 8192,
+        // The blur taken in greys nothing (a desaturation of 0 or less): its grey left out.
+        kGradeUngreyedBlur = 16384,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma | kGradeContrast
     };
-    std::array<Program, 8192> gradedCopies;
-    std::array<bool, 8192> gradedTried{};
+    std::array<Program, 32768> gradedCopies;
+    std::array<bool, 32768> gradedTried{};
     std::string gradedVertex; // the copies' vertex stage
     std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
     std::string blurredGradedVertex; // that of the copies taking the motion blur in
@@ -864,6 +875,9 @@ struct GlRenderBackend::Impl {
     uint64_t motionBlursTakenIn = 0;
     uint64_t sharedDepthCopies = 0; // graded copies drawn with the depth read once
     uint64_t stormOnlyCopies = 0;   // graded copies laying the storm without a haze's steps
+    // Graded copies drawn without their tone's steps (it kept every colour) and without the
+    // grey of the blur they took in (it greyed nothing).
+    uint64_t neutralTonesLeftOut = 0, blurGreysLeftOut = 0;
     // The motion blur's pass over the bound framebuffer of that size.
     void DrawMotionBlurPass(GLuint picture, GLuint depth, const SMotionBlur& blur);
     void FlushBlur();
@@ -900,6 +914,7 @@ struct GlRenderBackend::Impl {
     bool effectVariants = true;
     bool uiBatching = true;
     bool sharedDepthReads = true; // a graded copy's steps reading the scene's depth once
+    bool neutralStepsLeftOut = true; // a graded copy's steps that change no colour left out
     GLuint lastPassProgram = 0; // the program the last effect pass drew with
     // Shadow maps whose depths only their depth targets hold (the colour target's serial to
     // the depth's): the map's clear of both leaves its colour be and its casters write no
@@ -2016,8 +2031,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
                                                "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
                                                "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED", "STORM_ONLY", "HAZE_STORM",
-                                               "GRADE_CONTRAST"};
-    for (uint32_t i = 0; i < 13; ++i)
+                                               "GRADE_CONTRAST", "GRADE_NEUTRAL_TONE", "BLUR_UNGREYED"};
+    for (uint32_t i = 0; i < 15; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
@@ -2070,13 +2085,21 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
                              sharedDepthReads;
     // A haze of no share anywhere (near and far strengths at most 0) stands in for the storm.
     const bool stormOnly = haze && !(haze->nearStrength > 0.0f) && !(haze->farStrength > 0.0f);
-    const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u);
+    // A tone that keeps every colour, and a blur greying nothing, are left out of the program.
+    const bool neutralTone = neutralStepsLeftOut && grade.exposure == 1.0f && grade.contrast == 1.0f &&
+                             grade.desaturation == 0.0f && grade.whiteBalance[0] == 1.0f &&
+                             grade.whiteBalance[1] == 1.0f && grade.whiteBalance[2] == 1.0f;
+    const bool ungreyedBlur = neutralStepsLeftOut && blur && blur->blur.desaturation <= 0.0f;
+    const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u) |
+                          (neutralTone ? kGradeNeutralTone : 0u) | (ungreyedBlur ? kGradeUngreyedBlur : 0u);
     Program& program = GradedCopy(made);
     // A copy taking the blur in draws only with its own program (the one standing in has no blur).
     if (blurTaken) *blurTaken = blur && &program == &gradedCopies[made];
     if (blur && &program != &gradedCopies[made]) return;
     if (depthShared && &program == &gradedCopies[made]) ++sharedDepthCopies;
     if (stormOnly && &program == &gradedCopies[made]) ++stormOnlyCopies;
+    if (neutralTone && &program == &gradedCopies[made]) ++neutralTonesLeftOut;
+    if (ungreyedBlur && &program == &gradedCopies[made]) ++blurGreysLeftOut;
     glUseProgram(program.id);
     if (blur) {
         glUniformMatrix4fv(program.Uniform("BlurTo"), 1, GL_FALSE, &blur->blur.toPrevious.m[0][0]);
@@ -4512,6 +4535,8 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.motionBlursTakenIn = g.motionBlursTakenIn;
     held.sharedDepthReads = g.sharedDepthCopies;
     held.stormOnlyCopies = g.stormOnlyCopies;
+    held.neutralTonesLeftOut = g.neutralTonesLeftOut;
+    held.blurGreysLeftOut = g.blurGreysLeftOut;
     held.shadowColourWritesLeftOut = g.shadowColourWritesLeftOut;
     held.shadowDepthsWrittenOut = g.shadowDepthsWrittenOut;
     held.unlitBlooms = g.unlitBlooms;
@@ -4584,6 +4609,8 @@ void GlRenderBackend::SetMotionBlurFolding(bool on)
 }
 
 void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = on; }
+
+void GlRenderBackend::SetNeutralStepsLeftOut(bool on) { m_impl->neutralStepsLeftOut = on; }
 
 void GlRenderBackend::SetShadowDepthCompare(bool on)
 {

@@ -55,6 +55,9 @@ struct SGlHeld {
     // The graded copies that laid the rain's storm by its own steps alone (their haze had no
     // share to lay).
     uint64_t stormOnlyCopies = 0;
+    // The graded copies drawn without their tone's steps (a tone that kept every colour), and
+    // without the grey of the motion blur they took in (a blur that greyed nothing).
+    uint64_t neutralTonesLeftOut = 0, blurGreysLeftOut = 0;
     // A shadow map's colour clears and casters' colour writes left out (its depth target
     // holds the same depths), and the times its depths were written out into the colour for
     // another reader.
@@ -118,6 +121,10 @@ public:
     // A graded copy's haze, focus and folded motion blur reading the scene's depth once between
     // them where they read the same picture (the same pixels). On by default.
     void SetSharedDepthReads(bool on);
+    // A graded copy's steps that change no colour at their values (a tone of white balance,
+    // exposure and contrast 1 without desaturation; a folded blur's grey of no desaturation)
+    // left out of its program (the same pixels). On by default.
+    void SetNeutralStepsLeftOut(bool on);
     // A shadow map's depths kept in its depth target alone (no colour cleared or written by
     // its casters), its receivers comparing with them through the sampler, 2 x 2 texels in
     // one look-up (the same shadows). On by default.

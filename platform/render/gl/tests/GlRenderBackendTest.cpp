@@ -1744,6 +1744,147 @@ TEST_F(GlBackend, AGradedCopysHazeFocusAndFoldedBlurReadTheDepthOnceWithTheSameP
     ZUN::ObjectRef::Release(picture);
 }
 
+// A graded copy leaves out of its program the steps that change no colour at their values: a
+// tone of white balance, exposure and contrast 1 without desaturation, and the grey of a blur
+// it takes in whose desaturation is 0. The display shows what the copy drawn with every step
+// shows, within a step of rounding, and the steps that do change colours stay.
+TEST_F(GlBackend, AGradedCopyLeavesOutTheStepsThatChangeNoColourWithTheSamePixels)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+        return t;
+    };
+    ZUN::CTexture2D* picture = target(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
+    ZUN::CTexture2D* graded = target(kEdge, kEdge);
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    ZUN::GMatrix projection, previousView, previous;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+    D3DXMatrixTranslation(&previousView, 0.5f, 0.0f, 0.0f);
+    D3DXMatrixMultiply(&previous, &previousView, &projection);
+    ZUN::SHaze haze;
+    ASSERT_TRUE(D3DXMatrixInverse(&haze.toWorld, nullptr, &projection));
+    haze.farColour = ZUN::GColor::FromARGB(0xFF808080u);
+    haze.farStrength = 0.75f;
+    haze.farDistance = 50.0f;
+    struct Frame {
+        std::vector<Pixel> display;
+        uint64_t tonesLeftOut = 0, greysLeftOut = 0, blursTakenIn = 0;
+    };
+    // The scene (blue-grey left, red right, its top half near at depth 0.2, the rest far),
+    // blurred into `blurred` and copied graded back into the picture (which takes the blur in),
+    // or copied graded into `graded`; hazed; the copy shown on the display.
+    const auto frame = [&](bool leftOut, bool withBlur, float blurGrey, const ZUN::SColourGrade& grade) {
+        Backend().SetNeutralStepsLeftOut(leftOut);
+        const ZUN::SGlHeld before = Backend().GetHeld();
+        ClearTo(0xFF000000u);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(picture, depth);
+            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+            ZUN::SViewport topHalf;
+            topHalf.Width = kEdge;
+            topHalf.Height = kEdge / 2;
+            Device().SetViewport(topHalf);
+            Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor{}, 0.2f, 0);
+            Device().SetViewport(ZUN::SViewport());
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge),
+                                  ZUN::GColor::FromARGB(0xFFFF0000u));
+            Device().End2d();
+        }
+        ZUN::ITexture* read = picture;
+        ZUN::CTexture2D* shown = graded;
+        if (withBlur) {
+            ZUN::SMotionBlur blur;
+            blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, previous);
+            blur.multiplier = 1.0f;
+            blur.maxStep = 1.0f;
+            blur.samples = 16;
+            blur.desaturation = blurGrey;
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(blurred, nullptr);
+            EXPECT_EQ(1, Device().RecordMotionBlur(picture, depth, blur));
+            read = blurred;
+            shown = picture;
+        }
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(shown, nullptr);
+            EXPECT_EQ(1, Device().RecordBlit(read, &grade));
+            EXPECT_EQ(1, Device().RecordHaze(depth, haze));
+        }
+        EXPECT_EQ(1, ShowOverTheDisplay(shown));
+        Frame f;
+        f.display = Read();
+        const ZUN::SGlHeld after = Backend().GetHeld();
+        f.tonesLeftOut = after.neutralTonesLeftOut - before.neutralTonesLeftOut;
+        f.greysLeftOut = after.blurGreysLeftOut - before.blurGreysLeftOut;
+        f.blursTakenIn = after.motionBlursTakenIn - before.motionBlursTakenIn;
+        Device().Present();
+        return f;
+    };
+    // The most any channel of any pixel differs by between two pictures.
+    const auto widest = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+        int most = a.size() == b.size() ? 0 : 256;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max({most, std::abs(int(a[i].r) - int(b[i].r)), std::abs(int(a[i].g) - int(b[i].g)),
+                             std::abs(int(a[i].b) - int(b[i].b))});
+        return most;
+    };
+    const auto toned = [](float exposure, float contrast, float desaturation, float blue) {
+        ZUN::SColourGrade g;
+        g.exposure = exposure;
+        g.contrast = contrast;
+        g.desaturation = desaturation;
+        g.whiteBalance[2] = blue;
+        return g;
+    };
+    const struct {
+        const char* name;
+        bool blurred;
+        float blurGrey;
+        ZUN::SColourGrade grade;
+        uint64_t tonesLeftOut, greysLeftOut;
+    } cases[] = {
+        {"a neutral tone over a blur greying nothing", true, 0.0f, toned(1, 1, 0, 1), 1, 1},
+        {"a neutral tone over a greying blur", true, 0.5f, toned(1, 1, 0, 1), 1, 0},
+        {"a neutral tone without a blur", false, 0.0f, toned(1, 1, 0, 1), 1, 0},
+        {"an exposure", true, 0.0f, toned(0.8f, 1, 0, 1), 0, 1},
+        {"a contrast", true, 0.0f, toned(1, 1.5f, 0, 1), 0, 1},
+        {"a desaturation", false, 0.0f, toned(1, 1, 0.5f, 1), 0, 0},
+        {"a white balance", true, 0.5f, toned(1, 1, 0, 0.75f), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Frame every = frame(false, c.blurred, c.blurGrey, c.grade);
+        const Frame lean = frame(true, c.blurred, c.blurGrey, c.grade);
+        EXPECT_EQ(0u, every.tonesLeftOut);
+        EXPECT_EQ(0u, every.greysLeftOut);
+        EXPECT_EQ(c.tonesLeftOut, lean.tonesLeftOut);
+        EXPECT_EQ(c.greysLeftOut, lean.greysLeftOut);
+        EXPECT_EQ(c.blurred ? 1u : 0u, lean.blursTakenIn);
+        EXPECT_LE(widest(every.display, lean.display), 1) << "the pixels of the copy drawn with every step";
+    }
+    {
+        SCOPED_TRACE("the steps kept change the picture");
+        const Frame plain = frame(true, true, 0.0f, toned(1, 1, 0, 1));
+        const Frame greyed = frame(true, true, 0.5f, toned(1, 1, 0, 1));
+        const Frame exposed = frame(true, true, 0.0f, toned(0.8f, 1, 0, 1));
+        // The near half, smeared, greyed towards its brightness; the exposure darkens it all.
+        const Pixel near = At(plain.display, 20, 64), nearGreyed = At(greyed.display, 20, 64);
+        EXPECT_LT(int(nearGreyed.b) - int(nearGreyed.r), int(near.b) - int(near.r) - 10);
+        EXPECT_LT(int(At(exposed.display, 20, 64).b) + 20, int(near.b));
+    }
+    Backend().SetNeutralStepsLeftOut(true);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(graded);
+    ZUN::ObjectRef::Release(blurred);
+    ZUN::ObjectRef::Release(picture);
+}
+
 // The haze lays its colour over each pixel by the distance the scene's depth puts it at: a
 // near pixel inside the dead zone keeps its colour, one at the far plane takes the far
 // colour by the far strength; without a depth every pixel is at the far plane.
