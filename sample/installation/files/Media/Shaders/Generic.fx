@@ -277,7 +277,12 @@ pass
 # none; the world's light on them scaled as the probes ask ("ProbeScales"). A paint mirrors
 # the sky's light and the sun's glint by the world's "ReflectionAmount" times its own
 # "EnvReflectivity" (none without one), the more along the look as "FresnelReflection" says;
-# its "MaterialDiffuseLevel" is the share of the sun's light its colour takes.
+# its "MaterialDiffuseLevel" is the share of the sun's light its colour takes. Its highlight
+# shows by its "MaterialSpecularLevel", its "FresnelRemover" keeps that share of the world's
+# Fresnel relevance and its "FresnelFalloff" steepens the term's rise towards the grazing look;
+# the world's "DiffuseMinLevel" is the level the light falls to on the side turned away from the
+# sun and its "DiffuseViewDependantFalloff" fades the sun's light towards the outline (each 1:
+# as without it).
 technique Probed
 pass
   program Generic.glsl
@@ -319,6 +324,11 @@ pass
   uniform FresnelReflection float
   uniform EnvReflectivity float
   uniform MaterialDiffuseLevel float
+  uniform MaterialSpecularLevel float
+  uniform FresnelRemover float
+  uniform FresnelFalloff float
+  uniform DiffuseMinLevel float
+  uniform DiffuseViewDependantFalloff float
   uniform LightProbes float4[9]
   uniform AmbientProbe float4[6]
   uniform ProbeScales float4[2]
