@@ -47,6 +47,8 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     {Graphics::kSemanticFresnelFalloff, "FresnelFalloff", 4, {1.0f}},
     {Graphics::kSemanticDiffuseMinLevel, "DiffuseMinLevel", 4, {1.0f}},
     {Graphics::kSemanticDiffuseViewDependantFalloff, "DiffuseViewDependantFalloff", 4, {1.0f}},
+    // The engine's own bend of the water's mirror by its ripples.
+    {Graphics::kSemanticPerturbationWater, "PerturbationWater", 4, {0.25f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

@@ -64,6 +64,9 @@ enum eParamSemantic : uint32_t {
     kSemanticFresnelFalloff = 0x3544B58D,
     kSemanticDiffuseMinLevel = 0x25B0F35C,
     kSemanticDiffuseViewDependantFalloff = 0x593630C8,
+    // How far the water's ripples bend its mirror of the world over it (0 not at all, 1 the
+    // most; the world's environment gives it to every object).
+    kSemanticPerturbationWater = 0x6A76627D,
 };
 
 class ParamSemantic {

@@ -698,6 +698,40 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsHighlightFresnelShapeAnd
     material.SetEffect(nullptr);
 }
 
+// The water's mirror of the world over it in the sample's mesh effect: its planar technique
+// alone takes how far the ripples bend it ("PerturbationWater", the semantic the world hands
+// the environment's "Perturbation_Water_Range_0_1" by; the engine's 0.25 until the world gives
+// another), recorded as the material holds it.
+TEST_F(EffectFiles, TheSampleWatersPlanarTechniqueTakesItsRipplesBendByItsSemantic)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const std::string name = technique.name.c_str();
+        bool reads = false;
+        for (const CEffect::Uniform& u : technique.passList[0].uniforms)
+            reads |= u.name == "PerturbationWater" && u.source == CEffect::kFromMaterial;
+        EXPECT_EQ(name == "PlanarEnvMapTechnique", reads) << name;
+    }
+    EXPECT_EQ(0x6A76627Du, uint32_t(Graphics::kSemanticPerturbationWater));
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("PlanarEnvMapTechnique"));
+    float bend = -1.0f;
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticPerturbationWater, &bend));
+    EXPECT_EQ(0.25f, bend);
+    const float given = 0.7f;
+    ASSERT_TRUE(material.SetFloatParam(Graphics::ParamSemantic::FromId(0x6A76627Du), &given));
+    auto recorded = RecordedMaterialValues(device, material);
+    EXPECT_EQ(0.7f, recorded["PerturbationWater"][0]);
+    material.SetEffect(nullptr);
+}
+
 // The environment's horizon colour, sky light and shadows' exponential falloff for an object,
 // and the terrain taking the environment's values: every lit technique of the sample's mesh
 // effect and every drawing technique of its terrain effect takes "HorizonColour" (mid-grey

@@ -4324,3 +4324,75 @@ TEST_F(GlBackend, TheSampleCarsPaintTakesItsHighlightFresnelShapeAndTheDynamicLi
     Device().SetLight(0, nullptr);
     ZUN::ObjectRef::Release(light);
 }
+
+// The sample's water mirroring the world over it (its planar technique) looks its mirror up
+// aside where its ripples tilt it, as far as the world's "PerturbationWater" says: a rippled
+// water seen aslant, its mirror a red half beside a blue-grey one, the edge between them moved
+// across the picture by none at 0, a few pixels at the engine's 0.25 and four times as far at
+// 1 (held there above it).
+TEST_F(GlBackend, TheSampleWatersMirrorIsBentByItsRipplesAsFarAsTheWorldSays)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, "PlanarEnvMapTechnique");
+    ASSERT_NE(nullptr, pass);
+    // The mirror: red over its left half.
+    ZUN::CTexture2D* mirror = MakeRedOnGreyTarget(0, 0, 32, 32);
+    ASSERT_NE(nullptr, mirror);
+    ZUN::SWaterSurface sky;
+    sky.horizon[0] = 0.6f, sky.horizon[1] = 0.7f, sky.horizon[2] = 0.8f, sky.reflection = 1.0f;
+    sky.zenith[0] = 0.3f, sky.zenith[1] = 0.4f, sky.zenith[2] = 0.9f;
+    Device().SetWaterSurface(sky);
+    Device().SetGlobalAmbient(ZUN::GVector4{0.3f, 0.3f, 0.3f, 1.0f});
+    // Over the whole picture, the ripples tilting the water towards +x and seen nearly along it.
+    const float xs[6] = {-1, 1, -1, 1, 1, -1}, ys[6] = {1, 1, -1, 1, -1, -1};
+    MeshVertex corners[6];
+    for (int i = 0; i < 6; ++i) corners[i] = {xs[i], ys[i], 0.5f, 0.6f, 0.8f, -0.05f, 0, 0, 0xFFFFFFFFu};
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
+    const auto draw = [&](float bend) {
+        ClearTo(0xFF000000u);
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = pass;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) {
+            ZUN::ITexture* texture = s.name == "EnvMapPlanarTexture" ? mirror : nullptr;
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        std::vector<float> values;
+        for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
+            if (u.source == ZUN::CEffect::kFromEngine) continue;
+            const std::string name = u.name.c_str();
+            std::array<float, 4> v{};
+            for (uint32_t i = 0; i < ZUN::g_uiInternalMaterialParamCount; ++i)
+                if (name == ZUN::g_aInternalMaterialParamDesc[i].name)
+                    std::copy(ZUN::g_aInternalMaterialParamDesc[i].initial, ZUN::g_aInternalMaterialParamDesc[i].initial + 4,
+                              v.begin());
+            if (name == "Diffuse") v = {0.1f, 0.2f, 0.2f, 1.0f};
+            if (name == "PerturbationWater") v = {bend, 0.0f, 0.0f, 0.0f};
+            values.insert(values.end(), v.begin(), v.begin() + u.byteSize / 4);
+        }
+        DrawMeshPass(record, values, declaration, buffer, {0u});
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
+        // Where along the middle row the mirror's red ends.
+        const std::vector<Pixel> p = Read();
+        uint32_t edge = 0;
+        for (uint32_t x = 0; x < kEdge; ++x)
+            if (At(p, x, 128).r > At(p, x, 128).b) edge = x + 1;
+        return int(edge);
+    };
+    const int unbent = draw(0.0f), engines = draw(0.25f), most = draw(1.0f), beyond = draw(3.0f);
+    std::printf("the mirror's red ends at %d unbent, %d at 0.25, %d at 1, %d at 3\n", unbent, engines, most, beyond);
+    // Half the picture red when the mirror is not bent (its look-up straight at the place).
+    EXPECT_NEAR(unbent, 128, 2);
+    // The look-up moved towards +x: the red ends sooner, by 0.08 x 0.6 of the picture at 1.
+    EXPECT_LE(engines, unbent - 2);
+    EXPECT_GE(engines, unbent - 6);
+    EXPECT_NEAR(unbent - most, 4 * (unbent - engines), 3);
+    EXPECT_EQ(most, beyond);
+    Device().SetWaterSurface(ZUN::SWaterSurface());
+    ZUN::ObjectRef::Release(buffer);
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(mirror);
+}

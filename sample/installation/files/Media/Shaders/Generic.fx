@@ -209,8 +209,10 @@ pass
 
 # Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
 # a car) seen in the race world's planar environment map ("EnvMapPlanarTexture": the world
-# drawn in the mirror of the water's plane) in place of the sky where something stands. The
-# race world switches the water of its stage to it while an in-car camera asks for it.
+# drawn in the mirror of the water's plane) in place of the sky where something stands, bent
+# aside by the water's ripples as far as the world's "PerturbationWater" says (0 not at all, 1
+# four times the engine's own 0.25). The race world switches the water of its stage to it while
+# an in-car camera asks for it.
 technique PlanarEnvMapTechnique
 pass
   program Generic.glsl
@@ -250,6 +252,7 @@ pass
   uniform ShadowExpBias float
   uniform WaterSurface float4[2]
   sampler 2 EnvMapPlanarTexture linear clamp
+  uniform PerturbationWater float
 
 # The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
 # behind everything (it writes no depth).

@@ -344,6 +344,10 @@ uniform vec4 WaterSurface[2];
 // own places (the top row first).
 in vec4 picturePosition;
 uniform sampler2D EnvMapPlanarTexture;
+// How far the ripples bend the mirror: the look-up moved by the water's slope times 0.08 of it
+// (the engine's 0.25 a fiftieth of the picture for a slope of one; held to 0 to 1, no number
+// none).
+uniform float PerturbationWater;
 #endif
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
@@ -588,7 +592,8 @@ void main()
     // What stands over the water in place of the sky where it stands, looked up a little
     // aside where the waves tilt the water.
     vec2 at = picturePosition.xy / picturePosition.w;
-    vec4 over = texture(EnvMapPlanarTexture, vec2(0.5 + 0.5 * at.x, 0.5 - 0.5 * at.y) + n.xz * 0.02);
+    float rippleBend = 0.08 * (PerturbationWater > 0.0 ? min(PerturbationWater, 1.0) : 0.0);
+    vec4 over = texture(EnvMapPlanarTexture, vec2(0.5 + 0.5 * at.x, 0.5 - 0.5 * at.y) + n.xz * rippleBend);
     sky = mix(sky, over.rgb, over.a);
 #endif
     float fresnel = 0.02 + 0.98 * pow(1.0 - clamp(-dot(eye, n), 0.0, 1.0), 5.0);
