@@ -40,6 +40,15 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     {Graphics::kSemanticFresnelReflection, "FresnelReflection", 4, {0.0f}},
     {Graphics::kSemanticEnvReflectivity, "EnvReflectivity", 4, {0.0f}},
     {Graphics::kSemanticMaterialDiffuseLevel, "MaterialDiffuseLevel", 4, {1.0f}},
+    // The paint's highlight, its Fresnel term and the dynamic objects' light as the effect has
+    // them until the car's graphics or the world scale them.
+    {Graphics::kSemanticMaterialSpecularLevel, "MaterialSpecularLevel", 4, {1.0f}},
+    {Graphics::kSemanticFresnelRemover, "FresnelRemover", 4, {1.0f}},
+    {Graphics::kSemanticFresnelFalloff, "FresnelFalloff", 4, {1.0f}},
+    {Graphics::kSemanticDiffuseMinLevel, "DiffuseMinLevel", 4, {1.0f}},
+    {Graphics::kSemanticDiffuseViewDependantFalloff, "DiffuseViewDependantFalloff", 4, {1.0f}},
+    // The engine's own bend of the water's mirror by its ripples.
+    {Graphics::kSemanticPerturbationWater, "PerturbationWater", 4, {0.25f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

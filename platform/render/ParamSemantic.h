@@ -52,6 +52,21 @@ enum eParamSemantic : uint32_t {
     kSemanticFresnelReflection = 0x482E9E8F,
     kSemanticEnvReflectivity = 0x26B958FC,
     kSemanticMaterialDiffuseLevel = 0x51895D14,
+    // More of a car's paint: the share of its highlight (the sun's glint) it shows (1 all of
+    // it), how much of the world's Fresnel share it keeps (its Fresnel remover: 1 all of it,
+    // none the same share at every angle) and how steeply the Fresnel term rises towards the
+    // grazing look (its falloff: 1 Schlick's fifth power, more held closer to the grazing
+    // look); and, for every dynamic object, the level its light falls to on the side turned
+    // away from the sun (1 the ambient light as it is) and how its share of the sun's light
+    // falls towards its outline as seen (1 not at all, 2 as the cosine to the eye).
+    kSemanticMaterialSpecularLevel = 0x57BC44A6,
+    kSemanticFresnelRemover = 0x2BB5EFB8,
+    kSemanticFresnelFalloff = 0x3544B58D,
+    kSemanticDiffuseMinLevel = 0x25B0F35C,
+    kSemanticDiffuseViewDependantFalloff = 0x593630C8,
+    // How far the water's ripples bend its mirror of the world over it (0 not at all, 1 the
+    // most; the world's environment gives it to every object).
+    kSemanticPerturbationWater = 0x6A76627D,
 };
 
 class ParamSemantic {

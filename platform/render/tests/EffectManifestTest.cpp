@@ -643,6 +643,95 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsReflectionAndDiffuseLeve
     material.SetEffect(nullptr);
 }
 
+// More of a car's paint and the dynamic objects' light in the sample's mesh effect: the
+// probe-lit technique (the cars') takes its highlight's level, its Fresnel remover and falloff
+// (the car's own values, which its graphics scale by the environment's) and the level of the
+// light on the side away from the sun and its falloff towards the outline (the world's), each
+// by its semantic, 1 until the car or the world gives another; no other technique reads them.
+// The pass records them as the material holds them.
+TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsHighlightFresnelShapeAndTheDynamicLightByTheirSemantics)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    const struct {
+        const char* name;
+        Graphics::eParamSemantic semantic;
+        uint32_t id;
+        float given;
+    } values[] = {
+        {"MaterialSpecularLevel", Graphics::kSemanticMaterialSpecularLevel, 0x57BC44A6u, 0.4f},
+        {"FresnelRemover", Graphics::kSemanticFresnelRemover, 0x2BB5EFB8u, 2.5f},
+        {"FresnelFalloff", Graphics::kSemanticFresnelFalloff, 0x3544B58Du, 0.3f},
+        {"DiffuseMinLevel", Graphics::kSemanticDiffuseMinLevel, 0x25B0F35Cu, 0.6f},
+        {"DiffuseViewDependantFalloff", Graphics::kSemanticDiffuseViewDependantFalloff, 0x593630C8u, 3.0f},
+    };
+    const auto reads = [](const CEffect::Pass& pass, const char* name) {
+        for (const CEffect::Uniform& u : pass.uniforms)
+            if (u.name == name) return u.source == CEffect::kFromMaterial;
+        return false;
+    };
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const std::string name = technique.name.c_str();
+        SCOPED_TRACE(name);
+        for (const auto& v : values) EXPECT_EQ(name == "Probed", reads(technique.passList[0], v.name)) << v.name;
+    }
+
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("Probed"));
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        // The semantic is the number the world and the car's graphics hand the value by.
+        EXPECT_EQ(v.id, uint32_t(v.semantic));
+        float held = -1.0f;
+        ASSERT_TRUE(material.FindFloatParam(v.semantic, &held));
+        EXPECT_EQ(1.0f, held) << "as the effect has it until the car or the world scales it";
+        ASSERT_TRUE(material.SetFloatParam(Graphics::ParamSemantic::FromId(v.id), &v.given));
+    }
+    auto recorded = RecordedMaterialValues(device, material);
+    for (const auto& v : values) EXPECT_EQ(v.given, recorded[v.name][0]) << v.name;
+    material.SetEffect(nullptr);
+}
+
+// The water's mirror of the world over it in the sample's mesh effect: its planar technique
+// alone takes how far the ripples bend it ("PerturbationWater", the semantic the world hands
+// the environment's "Perturbation_Water_Range_0_1" by; the engine's 0.25 until the world gives
+// another), recorded as the material holds it.
+TEST_F(EffectFiles, TheSampleWatersPlanarTechniqueTakesItsRipplesBendByItsSemantic)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const std::string name = technique.name.c_str();
+        bool reads = false;
+        for (const CEffect::Uniform& u : technique.passList[0].uniforms)
+            reads |= u.name == "PerturbationWater" && u.source == CEffect::kFromMaterial;
+        EXPECT_EQ(name == "PlanarEnvMapTechnique", reads) << name;
+    }
+    EXPECT_EQ(0x6A76627Du, uint32_t(Graphics::kSemanticPerturbationWater));
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("PlanarEnvMapTechnique"));
+    float bend = -1.0f;
+    ASSERT_TRUE(material.FindFloatParam(Graphics::kSemanticPerturbationWater, &bend));
+    EXPECT_EQ(0.25f, bend);
+    const float given = 0.7f;
+    ASSERT_TRUE(material.SetFloatParam(Graphics::ParamSemantic::FromId(0x6A76627Du), &given));
+    auto recorded = RecordedMaterialValues(device, material);
+    EXPECT_EQ(0.7f, recorded["PerturbationWater"][0]);
+    material.SetEffect(nullptr);
+}
+
 // The environment's horizon colour, sky light and shadows' exponential falloff for an object,
 // and the terrain taking the environment's values: every lit technique of the sample's mesh
 // effect and every drawing technique of its terrain effect takes "HorizonColour" (mid-grey

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <initializer_list>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +34,7 @@
 #include "platform/render/GpuDeathQueue.h"
 #include "platform/render/IndexBuffer.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceStateContext.h"
@@ -3085,6 +3088,12 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
                 values.push_back(c.falloff ? 8.0f : 0.0f);
                 continue;
             }
+            if (name == "MaterialSpecularLevel" || name == "FresnelRemover" || name == "FresnelFalloff" ||
+                name == "DiffuseMinLevel" || name == "DiffuseViewDependantFalloff") {
+                // The paint's highlight and Fresnel shape and the dynamic light's as a material starts them.
+                values.push_back(1.0f);
+                continue;
+            }
             if (name == "HorizonColour" || name == "SkyLight" || name == "ShadowExpBias") {
                 const float grey = name == "HorizonColour" ? 0.5f : 0.0f;
                 const float v[4] = {grey, grey, grey, grey > 0.0f ? 1.0f : 0.0f};
@@ -4448,4 +4457,198 @@ TEST_F(GlBackend, AQuadShowingATargetAsItIsOverTheDisplayIsCopiedWithTheSamePixe
     ExpectColour(At(asItIs.pixels, 200, 20), 0x40, 0x80, 0xC0, 0);
     ZUN::ObjectRef::Release(small);
     ZUN::ObjectRef::Release(picture);
+
+// More of the cars' paint and of the dynamic objects' light in the sample's mesh effect, drawn
+// by its probe-lit technique (the cars') over the whole picture: a red paint under a light from
+// behind the eye, each case's value against the picture with it at 1 (as the sample's stages
+// have it), the middle of the picture read. Its highlight's level scales the sun's glint on a
+// paint turned to mirror the sun into the eye; the Fresnel remover (the share of the world's
+// Fresnel relevance the paint keeps) and falloff (how steeply the term rises towards the
+// grazing look) shape its mirror of the grey sky on a paint seen aslant; the level of the
+// light on the side away from the sun darkens or lightens a face turned from it, and the
+// falloff towards the outline dims the sun's light on a face seen aslant.
+TEST_F(GlBackend, TheSampleCarsPaintTakesItsHighlightFresnelShapeAndTheDynamicLightAwayFromTheSunAndTowardsItsOutline)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, "Probed");
+    ASSERT_NE(nullptr, pass);
+    auto* light = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    ZUN::ObjectRef::AddRef(light);
+    light->SetColor(ZUN::GColor::FromARGB(0xFFC0C0C0u));
+    Device().SetLight(0, light);
+    Device().SetGlobalAmbient(ZUN::GVector4{0.6f, 0.6f, 0.6f, 1.0f});
+    // The light goes along +z, from behind the eye (at the origin, looking along +z) onto the
+    // paint: a square over the picture's middle half at depth 0.5.
+    const float toSun[3] = {0.0f, 0.0f, -1.0f};
+    enum class Facing { MirrorsTheSun, Aslant, AwayFromTheSun };
+    const auto normalAt = [&](Facing facing, float x, float y, float (&n)[3]) {
+        if (facing == Facing::MirrorsTheSun) {
+            // Halfway between the eye and the sun: the sun mirrored straight into the eye.
+            const float eye[3] = {-x, -y, -0.5f};
+            const float e = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+            for (int k = 0; k < 3; ++k) n[k] = eye[k] / e + toSun[k];
+        } else if (facing == Facing::Aslant) {
+            n[0] = 0.0f, n[1] = 0.8f, n[2] = -0.6f;
+        } else {
+            n[0] = 0.0f, n[1] = 0.6f, n[2] = 0.8f;
+        }
+    };
+    struct Case {
+        const char* what;
+        Facing facing;
+        // The paint's reflectivity under the world's whole reflection amount (none: no mirror).
+        float mirror;
+        const char* value;
+        float given;
+        // Which channel of the middle moves (0 red, 1 green) and by at least how much
+        // (negative: down).
+        int channel;
+        float least;
+    };
+    const Case cases[] = {
+        {"no highlight", Facing::MirrorsTheSun, 0.3f, "MaterialSpecularLevel", 0.0f, 1, -15.0f},
+        {"twice the highlight", Facing::MirrorsTheSun, 0.3f, "MaterialSpecularLevel", 2.0f, 1, 15.0f},
+        {"the Fresnel term removed: the whole share mirrored aslant", Facing::Aslant, 1.0f, "FresnelRemover", 0.0f, 1,
+         25.0f},
+        {"all of the share following the Fresnel term", Facing::Aslant, 1.0f, "FresnelRemover", 1.6f, 1, -15.0f},
+        {"a Fresnel rise spread over more of the paint", Facing::Aslant, 1.0f, "FresnelFalloff", 0.1f, 1, 10.0f},
+        {"the side away from the sun at a third of its light", Facing::AwayFromTheSun, 0.0f, "DiffuseMinLevel", 0.3f, 0,
+         -15.0f},
+        {"the side away from the sun at twice its light", Facing::AwayFromTheSun, 0.0f, "DiffuseMinLevel", 2.0f, 0,
+         15.0f},
+        {"the sun's light falling towards the outline", Facing::Aslant, 0.0f, "DiffuseViewDependantFalloff", 3.0f, 0,
+         -15.0f},
+        {"the sun's light rising towards the outline", Facing::Aslant, 0.0f, "DiffuseViewDependantFalloff", 0.5f, 0,
+         15.0f},
+    };
+    // The picture's middle (32 x 32 pixels): its mean red and green.
+    const auto middle = [&](int channel) {
+        const std::vector<Pixel> p = Read();
+        double sum = 0.0;
+        for (uint32_t y = 112; y < 144; ++y)
+            for (uint32_t x = 112; x < 144; ++x) sum += channel == 0 ? At(p, x, y).r : At(p, x, y).g;
+        return sum / (32.0 * 32.0);
+    };
+    const auto draw = [&](const Case& c, float given) {
+        const float xs[6] = {-0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f}, ys[6] = {0.5f, 0.5f, -0.5f, 0.5f, -0.5f, -0.5f};
+        MeshVertex corners[6];
+        for (int i = 0; i < 6; ++i) {
+            float n[3];
+            normalAt(c.facing, xs[i], ys[i], n);
+            corners[i] = {xs[i], ys[i], 0.5f, n[0], n[1], n[2], 0, 0, 0xFFFFFFFFu};
+        }
+        ZUN::CVertexDeclaration* declaration = nullptr;
+        ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
+        // The paint's values: the material's own (its table's starting values) but for a red
+        // colour, the world's reflection amount and Fresnel relevance and the paint's
+        // reflectivity (none without the mirror), and the value of the case.
+        const std::map<std::string, std::array<float, 4>> paint = {
+            {"Diffuse", {0.8f, 0.15f, 0.1f, 1.0f}},         {"SunDirection", {0.35f, 0.8f, -0.5f, 0.0f}},
+            {"Lighting", {0.55f, 0.5f, 0.0f, 0.0f}},        {"ReflectionAmount", {c.mirror > 0.0f ? 1.0f : 0.0f}},
+            {"FresnelReflection", {0.6f}},                  {"EnvReflectivity", {c.mirror}},
+        };
+        std::vector<float> values;
+        for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
+            if (u.source == ZUN::CEffect::kFromEngine) continue;
+            const std::string name = u.name.c_str();
+            std::array<float, 4> v{};
+            for (uint32_t i = 0; i < ZUN::g_uiInternalMaterialParamCount; ++i)
+                if (name == ZUN::g_aInternalMaterialParamDesc[i].name)
+                    std::copy(ZUN::g_aInternalMaterialParamDesc[i].initial, ZUN::g_aInternalMaterialParamDesc[i].initial + 4,
+                              v.begin());
+            if (const auto at = paint.find(name); at != paint.end()) v = at->second;
+            if (name == c.value) v = {given, 0.0f, 0.0f, 0.0f};
+            values.insert(values.end(), v.begin(), v.begin() + u.byteSize / 4);
+        }
+        ClearTo(0xFF000000u);
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = pass;
+        DrawMeshPass(record, values, declaration, buffer, {0u});
+        ZUN::ObjectRef::Release(buffer);
+        ZUN::ObjectRef::Release(declaration);
+        return middle(c.channel);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double asStaged = draw(c, 1.0f), changed = draw(c, c.given);
+        std::printf("%s: %s %.1f against %.1f at 1\n", c.what, c.channel == 0 ? "red" : "green", changed, asStaged);
+        if (c.least < 0.0f) EXPECT_LE(changed - asStaged, c.least);
+        else EXPECT_GE(changed - asStaged, c.least);
+    }
+    Device().SetLight(0, nullptr);
+    ZUN::ObjectRef::Release(light);
+}
+
+// The sample's water mirroring the world over it (its planar technique) looks its mirror up
+// aside where its ripples tilt it, as far as the world's "PerturbationWater" says: a rippled
+// water seen aslant, its mirror a red half beside a blue-grey one, the edge between them moved
+// across the picture by none at 0, a few pixels at the engine's 0.25 and four times as far at
+// 1 (held there above it).
+TEST_F(GlBackend, TheSampleWatersMirrorIsBentByItsRipplesAsFarAsTheWorldSays)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, "PlanarEnvMapTechnique");
+    ASSERT_NE(nullptr, pass);
+    // The mirror: red over its left half.
+    ZUN::CTexture2D* mirror = MakeRedOnGreyTarget(0, 0, 32, 32);
+    ASSERT_NE(nullptr, mirror);
+    ZUN::SWaterSurface sky;
+    sky.horizon[0] = 0.6f, sky.horizon[1] = 0.7f, sky.horizon[2] = 0.8f, sky.reflection = 1.0f;
+    sky.zenith[0] = 0.3f, sky.zenith[1] = 0.4f, sky.zenith[2] = 0.9f;
+    Device().SetWaterSurface(sky);
+    Device().SetGlobalAmbient(ZUN::GVector4{0.3f, 0.3f, 0.3f, 1.0f});
+    // Over the whole picture, the ripples tilting the water towards +x and seen nearly along it.
+    const float xs[6] = {-1, 1, -1, 1, 1, -1}, ys[6] = {1, 1, -1, 1, -1, -1};
+    MeshVertex corners[6];
+    for (int i = 0; i < 6; ++i) corners[i] = {xs[i], ys[i], 0.5f, 0.6f, 0.8f, -0.05f, 0, 0, 0xFFFFFFFFu};
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
+    const auto draw = [&](float bend) {
+        ClearTo(0xFF000000u);
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = pass;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) {
+            ZUN::ITexture* texture = s.name == "EnvMapPlanarTexture" ? mirror : nullptr;
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        std::vector<float> values;
+        for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
+            if (u.source == ZUN::CEffect::kFromEngine) continue;
+            const std::string name = u.name.c_str();
+            std::array<float, 4> v{};
+            for (uint32_t i = 0; i < ZUN::g_uiInternalMaterialParamCount; ++i)
+                if (name == ZUN::g_aInternalMaterialParamDesc[i].name)
+                    std::copy(ZUN::g_aInternalMaterialParamDesc[i].initial, ZUN::g_aInternalMaterialParamDesc[i].initial + 4,
+                              v.begin());
+            if (name == "Diffuse") v = {0.1f, 0.2f, 0.2f, 1.0f};
+            if (name == "PerturbationWater") v = {bend, 0.0f, 0.0f, 0.0f};
+            values.insert(values.end(), v.begin(), v.begin() + u.byteSize / 4);
+        }
+        DrawMeshPass(record, values, declaration, buffer, {0u});
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
+        // Where along the middle row the mirror's red ends.
+        const std::vector<Pixel> p = Read();
+        uint32_t edge = 0;
+        for (uint32_t x = 0; x < kEdge; ++x)
+            if (At(p, x, 128).r > At(p, x, 128).b) edge = x + 1;
+        return int(edge);
+    };
+    const int unbent = draw(0.0f), engines = draw(0.25f), most = draw(1.0f), beyond = draw(3.0f);
+    std::printf("the mirror's red ends at %d unbent, %d at 0.25, %d at 1, %d at 3\n", unbent, engines, most, beyond);
+    // Half the picture red when the mirror is not bent (its look-up straight at the place).
+    EXPECT_NEAR(unbent, 128, 2);
+    // The look-up moved towards +x: the red ends sooner, by 0.08 x 0.6 of the picture at 1.
+    EXPECT_LE(engines, unbent - 2);
+    EXPECT_GE(engines, unbent - 6);
+    EXPECT_NEAR(unbent - most, 4 * (unbent - engines), 3);
+    EXPECT_EQ(most, beyond);
+    Device().SetWaterSurface(ZUN::SWaterSurface());
+    ZUN::ObjectRef::Release(buffer);
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(mirror);
 }

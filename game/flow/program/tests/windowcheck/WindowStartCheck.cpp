@@ -2981,6 +2981,65 @@ TEST_F(WindowEnvironment, TheCarsDiffuseLevelShadesItsLitSideAsTheEnvironmentSet
     }
 }
 
+// The rest of the environment's multipliers on the cars, each case against the sample's race
+// picture (every one at 1): the paint's Fresnel remover raised so that all of the world's
+// Fresnel share follows the term (the car's graphics scaling the paint's own) leaves the red
+// tail, seen straight on, its deep red, as with no mirror there; the level of the cars' light
+// on their side away from the sun lowered darkens the car's tail and its lower edge (each
+// turned partly from the high sun), and raised lightens them; the sun's light falling towards
+// the car's outline as seen dims them, seen a little aslant. The road and the sky as they were.
+TEST_F(WindowEnvironment, TheCarsFresnelRemoverAndTheirLightAwayFromTheSunAndTowardsTheOutlineFollowTheEnvironment)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    struct Area {
+        uint32_t left, top, right, bottom;
+    };
+    const Area tail{560, 500, 610, 560}, lower{540, 565, 620, 585}, road{300, 650, 500, 700}, sky{600, 50, 800, 150};
+    const auto look = [](const Picture& p, const Area& a) { return LookOf(p, a.left, a.top, a.right, a.bottom); };
+    const auto brightness = [&](const Picture& p, const Area& a) { return look(p, a).r + look(p, a).g + look(p, a).b; };
+    // How far the red paint is turned towards the sky's grey: its green and blue.
+    const auto paleness = [&](const Picture& p) { return look(p, tail).g + look(p, tail).b; };
+    // Each case: what it changes, and the least and most the tail's paleness and its and the
+    // lower tail's brightness may move from the sample's, as shares of the sample's.
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        double palerLeast, palerMost, tailLeast, tailMost, lowerLeast, lowerMost;
+    } cases[] = {
+        {"all of the Fresnel share following the term", "fFresnelRemover=\"1\"", "fFresnelRemover=\"3.4\"", -60.0,
+         -12.0, 0.8, 0.97, 0.8, 0.98},
+        {"the side away from the sun at a fifth", "DiffuseMinLevel=\"1\"", "DiffuseMinLevel=\"0.2\"", -30.0, 5.0, 0.8,
+         0.96, 0.8, 0.96},
+        {"the side away from the sun at thrice", "DiffuseMinLevel=\"1\"", "DiffuseMinLevel=\"3\"", -5.0, 40.0, 1.08, 1.5,
+         1.08, 1.5},
+        {"the sun's light falling towards the outline", "DiffuseViewDependantFalloff=\"1\"",
+         "DiffuseViewDependantFalloff=\"4\"", -30.0, 5.0, 0.8, 0.97, 0.8, 0.97},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/RaceEnv.xml", ReplacedOnce(c.from, c.to), changed, said));
+        std::printf("car's multipliers, %s: the tail's green and blue %.1f against the sample's %.1f, its brightness "
+                    "%.1f against %.1f, the lower tail's %.1f against %.1f; the road %.1f against %.1f, the sky %.1f "
+                    "against %.1f\n",
+                    c.name, paleness(changed), paleness(plain), brightness(changed, tail), brightness(plain, tail),
+                    brightness(changed, lower), brightness(plain, lower), brightness(changed, road),
+                    brightness(plain, road), brightness(changed, sky), brightness(plain, sky));
+        EXPECT_GE(paleness(changed) - paleness(plain), c.palerLeast) << "the paint's paleness";
+        EXPECT_LE(paleness(changed) - paleness(plain), c.palerMost) << "the paint's paleness";
+        EXPECT_GE(brightness(changed, tail), c.tailLeast * brightness(plain, tail)) << "the tail";
+        EXPECT_LE(brightness(changed, tail), c.tailMost * brightness(plain, tail)) << "the tail";
+        EXPECT_GE(brightness(changed, lower), c.lowerLeast * brightness(plain, lower)) << "the lower tail";
+        EXPECT_LE(brightness(changed, lower), c.lowerMost * brightness(plain, lower)) << "the lower tail";
+        EXPECT_NEAR(brightness(changed, road), brightness(plain, road), 4.0) << "the road";
+        EXPECT_NEAR(brightness(changed, sky), brightness(plain, sky), 4.0) << "the sky";
+    }
+}
+
 // The ambient light towards the horizon and the sky's own light for the stage's objects, one
 // case a value, each against the sample's race picture (whose environment leaves the horizon
 // mid-grey and gives no sky light): a blue horizon ("AmbientHorizonColor") turns the sides

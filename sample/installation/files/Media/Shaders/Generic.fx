@@ -209,8 +209,10 @@ pass
 
 # Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
 # a car) seen in the race world's planar environment map ("EnvMapPlanarTexture": the world
-# drawn in the mirror of the water's plane) in place of the sky where something stands. The
-# race world switches the water of its stage to it while an in-car camera asks for it.
+# drawn in the mirror of the water's plane) in place of the sky where something stands, bent
+# aside by the water's ripples as far as the world's "PerturbationWater" says (0 not at all, 1
+# four times the engine's own 0.25). The race world switches the water of its stage to it while
+# an in-car camera asks for it.
 technique PlanarEnvMapTechnique
 pass
   program Generic.glsl
@@ -250,6 +252,7 @@ pass
   uniform ShadowExpBias float
   uniform WaterSurface float4[2]
   sampler 2 EnvMapPlanarTexture linear clamp
+  uniform PerturbationWater float
 
 # The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
 # behind everything (it writes no depth).
@@ -277,7 +280,12 @@ pass
 # none; the world's light on them scaled as the probes ask ("ProbeScales"). A paint mirrors
 # the sky's light and the sun's glint by the world's "ReflectionAmount" times its own
 # "EnvReflectivity" (none without one), the more along the look as "FresnelReflection" says;
-# its "MaterialDiffuseLevel" is the share of the sun's light its colour takes.
+# its "MaterialDiffuseLevel" is the share of the sun's light its colour takes. Its highlight
+# shows by its "MaterialSpecularLevel", its "FresnelRemover" keeps that share of the world's
+# Fresnel relevance and its "FresnelFalloff" steepens the term's rise towards the grazing look;
+# the world's "DiffuseMinLevel" is the level the light falls to on the side turned away from the
+# sun and its "DiffuseViewDependantFalloff" fades the sun's light towards the outline (each 1:
+# as without it).
 technique Probed
 pass
   program Generic.glsl
@@ -319,6 +327,11 @@ pass
   uniform FresnelReflection float
   uniform EnvReflectivity float
   uniform MaterialDiffuseLevel float
+  uniform MaterialSpecularLevel float
+  uniform FresnelRemover float
+  uniform FresnelFalloff float
+  uniform DiffuseMinLevel float
+  uniform DiffuseViewDependantFalloff float
   uniform LightProbes float4[9]
   uniform AmbientProbe float4[6]
   uniform ProbeScales float4[2]

@@ -11,7 +11,9 @@
 // "ShadowExpBias" and, painted vertex by vertex, "VertexPaint"); without it, none of them.
 // PAINT (with ENVIRONMENT_SHADING): a car's own material values, its paint's mirror
 // ("ReflectionAmount", "FresnelReflection", "EnvReflectivity") and its diffuse level
-// ("MaterialDiffuseLevel").
+// ("MaterialDiffuseLevel"); its highlight's level and its Fresnel term's remover and falloff
+// ("MaterialSpecularLevel", "FresnelRemover", "FresnelFalloff"), and the dynamic objects' light
+// away from the sun and towards their outline ("DiffuseMinLevel", "DiffuseViewDependantFalloff").
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
 #ifdef DISPLACE_MAP
@@ -101,6 +103,21 @@ uniform float FresnelReflection;
 uniform float EnvReflectivity;
 uniform float MaterialDiffuseLevel;
 uniform vec4 LightColours[1];
+// The paint's highlight: the sun's glint times "MaterialSpecularLevel" (1 as it is, no number
+// or below none none). Its Fresnel term: "FresnelRemover" times the world's "FresnelReflection"
+// (held to 0 to 1) is the share of the mirror that follows it, which rises as the look along
+// the paint to the power of five times "FresnelFalloff" (1 Schlick's; more: the rise held
+// closer to the grazing look, less: spread over more of the paint; held to 0.02 to 20, no
+// number 1). The dynamic object's light: on the side turned away from the sun its ambient
+// light falls to "DiffuseMinLevel" of itself, evenly from the face turned to the sun (1 as it
+// is; held to 0 to 64, no number 1), and the sun's light on it falls towards its outline as
+// the cosine to the eye raised to "DiffuseViewDependantFalloff" less one (1 not at all; held to
+// 64, no number or below none 1).
+uniform float MaterialSpecularLevel;
+uniform float FresnelRemover;
+uniform float FresnelFalloff;
+uniform float DiffuseMinLevel;
+uniform float DiffuseViewDependantFalloff;
 out vec4 paintMirror;
 out vec3 paintGlint;
 float PaintShareOf(float v) { return v > 0.0 ? min(v, 1.0) : 0.0; }
@@ -249,6 +266,19 @@ void main()
     }
 #ifdef PAINT
     objectDiffuse *= MaterialDiffuseLevel > 0.0 ? min(MaterialDiffuseLevel, 1e6) : 0.0;
+    float awayLevel = DiffuseMinLevel < 0.0 ? 0.0 : DiffuseMinLevel >= 0.0 ? min(DiffuseMinLevel, 64.0) : 1.0;
+    if (awayLevel != 1.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0 && dot(cornerNormal, cornerNormal) > 0.0) {
+        float towardsSun = 0.5 + 0.5 * dot(normalize(cornerNormal), -normalize(LightDirections[0].xyz));
+        float awayShare = mix(awayLevel, 1.0, clamp(towardsSun, 0.0, 1.0));
+        objectAmbient *= awayShare;
+#ifdef LIGHT_PROBES
+        objectSkyLight *= awayShare;
+#endif
+    }
+    float outlineFalloff = DiffuseViewDependantFalloff > 0.0 ? min(DiffuseViewDependantFalloff, 64.0) : 1.0;
+    vec3 paintToEye = InverseView[3].xyz - worldPosition;
+    if (outlineFalloff != 1.0 && dot(paintToEye, paintToEye) > 0.0 && dot(cornerNormal, cornerNormal) > 0.0)
+        sunFalloffShare *= min(pow(max(dot(normalize(cornerNormal), normalize(paintToEye)), 1e-3), outlineFalloff - 1.0), 1e4);
     float paintShare = PaintShareOf(ReflectionAmount) * PaintShareOf(EnvReflectivity);
     paintMirror = vec4(0.0);
     paintGlint = vec3(0.0);
@@ -257,13 +287,15 @@ void main()
         vec3 paintNormal = normalize(cornerNormal);
         paintLook = normalize(paintLook);
         vec3 mirrored = reflect(paintLook, paintNormal);
-        float fresnel = pow(1.0 - clamp(-dot(paintLook, paintNormal), 0.0, 1.0), 5.0);
-        paintShare *= mix(1.0, fresnel, PaintShareOf(FresnelReflection));
+        float fresnelRise = 5.0 * (FresnelFalloff >= 0.02 ? min(FresnelFalloff, 20.0) : FresnelFalloff < 0.02 ? 0.02 : 1.0);
+        float fresnel = pow(1.0 - clamp(-dot(paintLook, paintNormal), 0.0, 1.0), fresnelRise);
+        paintShare *= mix(1.0, fresnel, PaintShareOf(FresnelReflection * FresnelRemover));
         vec3 skyMirrored = GlobalAmbient.rgb * ambientTint * (1.0 + clamp(mirrored.y, 0.0, 1.0)) + skyLight;
         paintMirror = vec4(skyMirrored, paintShare);
         if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0)
             paintGlint = LightColours[0].rgb * paintShare *
-                         pow(max(dot(mirrored, -normalize(LightDirections[0].xyz)), 0.0), 24.0);
+                         pow(max(dot(mirrored, -normalize(LightDirections[0].xyz)), 0.0), 24.0) *
+                         (MaterialSpecularLevel > 0.0 ? min(MaterialSpecularLevel, 1e6) : 0.0);
     }
 #endif
 #endif
@@ -312,6 +344,10 @@ uniform vec4 WaterSurface[2];
 // own places (the top row first).
 in vec4 picturePosition;
 uniform sampler2D EnvMapPlanarTexture;
+// How far the ripples bend the mirror: the look-up moved by the water's slope times 0.08 of it
+// (the engine's 0.25 a fiftieth of the picture for a slope of one; held to 0 to 1, no number
+// none).
+uniform float PerturbationWater;
 #endif
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
@@ -556,7 +592,8 @@ void main()
     // What stands over the water in place of the sky where it stands, looked up a little
     // aside where the waves tilt the water.
     vec2 at = picturePosition.xy / picturePosition.w;
-    vec4 over = texture(EnvMapPlanarTexture, vec2(0.5 + 0.5 * at.x, 0.5 - 0.5 * at.y) + n.xz * 0.02);
+    float rippleBend = 0.08 * (PerturbationWater > 0.0 ? min(PerturbationWater, 1.0) : 0.0);
+    vec4 over = texture(EnvMapPlanarTexture, vec2(0.5 + 0.5 * at.x, 0.5 - 0.5 * at.y) + n.xz * rippleBend);
     sky = mix(sky, over.rgb, over.a);
 #endif
     float fresnel = 0.02 + 0.98 * pow(1.0 - clamp(-dot(eye, n), 0.0, 1.0), 5.0);
