@@ -4457,6 +4457,7 @@ TEST_F(GlBackend, AQuadShowingATargetAsItIsOverTheDisplayIsCopiedWithTheSamePixe
     ExpectColour(At(asItIs.pixels, 200, 20), 0x40, 0x80, 0xC0, 0);
     ZUN::ObjectRef::Release(small);
     ZUN::ObjectRef::Release(picture);
+}
 
 // More of the cars' paint and of the dynamic objects' light in the sample's mesh effect, drawn
 // by its probe-lit technique (the cars') over the whole picture: a red paint under a light from
