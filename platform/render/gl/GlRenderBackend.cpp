@@ -838,6 +838,36 @@ struct GlRenderBackend::Impl {
     } pendingStencil;
     uint64_t stencilClearsTakenIn = 0; // held stencil clears a later clear made needless
     void FlushStencilClear();
+    // The clear of a whole off-screen picture's colour (one picture bound, no depth), held until
+    // something reads that picture or draws into it: another clear of the whole of it first
+    // makes it needless (a picture cleared every frame that nothing draws into or reads costs
+    // nothing), anything else has it cleared first (TextureOf, TargetOf, read-backs, copies).
+    struct PendingColourClear {
+        bool held = false;
+        uint32_t serial = 0;
+        GLfloat colour[4] = {};
+    } pendingColourClear;
+    GLuint colourClearFbo = 0; // the held clear's own, its picture attached while it is made
+    // The clear of the whole display's depth (and stencil) held until a draw tests the depth or
+    // the stencil (whatever framebuffer holds that buffer) or the depth is read: the race's
+    // frame draws its picture and HUD over the display without either, and the next frame's
+    // clear of the display takes it in. A clear of that buffer covering it takes it in too;
+    // any other clear of it has it made first.
+    struct PendingDisplayDepthClear {
+        bool held = false;
+        bool withStencil = false;
+        GLfloat z = 1.0f;
+        GLint stencil = 0;
+    } pendingDisplayDepth;
+    bool displayDepthClearHolding = true;
+    uint64_t displayDepthClearsTakenIn = 0;
+    void FlushDisplayDepthClear();
+    uint32_t colourClearTakingIn = 0; // the picture whose held clear the clear being made may cover
+    bool colourClearHolding = true;
+    uint64_t colourClearsTakenIn = 0; // held colour clears a later clear made needless
+    // The held colour clear made when it is the picture of that serial's, every GL setting it
+    // touches put back: its reader may be in the middle of its own pass.
+    void PayColourClear(uint32_t serial);
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     // The held graded copy drawn into its target, then that picture copied into the display as
@@ -1159,6 +1189,7 @@ GlRenderBackend::~GlRenderBackend()
     if (g.copyRead) glDeleteFramebuffers(1, &g.copyRead);
     if (g.copyDraw) glDeleteFramebuffers(1, &g.copyDraw);
     if (g.depthRead) glDeleteFramebuffers(1, &g.depthRead);
+    if (g.colourClearFbo) glDeleteFramebuffers(1, &g.colourClearFbo);
     if (g.depthDraw) glDeleteFramebuffers(1, &g.depthDraw);
     for (auto& d : g.depths) {
         Impl::DeleteDepthTarget(d.second);
@@ -1386,6 +1417,7 @@ GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
 {
     if (!t) return white;
     if (t->IsDepthBuffer()) return white;
+    if (pendingColourClear.held) PayColourClear(t->GetSerial());
     if (owedInversion.held) PayOwedInversion(t->GetSerial());
     if (!shadowDepthHeld.empty()) SettleShadowDepth(t->GetSerial());
     GlTexture& gt = textures[t->GetSerial()];
@@ -1432,6 +1464,7 @@ GLuint GlRenderBackend::Impl::TextureOf(ITexture* t)
 
 GlTexture& GlRenderBackend::Impl::TargetOf(ITexture* t)
 {
+    if (pendingColourClear.held && t->GetSerial() != colourClearTakingIn) PayColourClear(t->GetSerial());
     GlTexture& gt = textures[t->GetSerial()];
     gt.lastFrame = frame;
     if (gt.target && gt.width == t->GetWidth() && gt.height == t->GetHeight()) return gt;
@@ -1603,7 +1636,8 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
 {
     using namespace RenderStates;
     const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
-    // A stencil tested or written has its held clear first.
+    // A depth or stencil tested or written has its held clear first.
+    if (state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable)) FlushDisplayDepthClear();
     if (state(kPixelTest, kStencilEnable)) FlushStencilClear();
     // Scissor.
     if (state(kPixelTest, kScissorTest)) {
@@ -1682,7 +1716,15 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
                           SamplesOf(mapDepth->GetMultisample()) == 0 && SamplesOf(map->GetMultisample()) == 0;
     if (farPlane) shadowDepthKept = map->GetSerial();
     if (farPlane && !shadowDepthHeld.count(map->GetSerial())) shadowDepthHeld[map->GetSerial()] = mapDepth->GetSerial();
+    // A picture whose colour clear is held, cleared again: taken in below if this covers it.
+    ITexture* picture = device.GetBoundCount() == 1 ? device.GetBoundColor(0) : nullptr;
+    if (picture == device.GetDisplayBuffer(0, 0, 0)) picture = nullptr;
+    colourClearTakingIn = pendingColourClear.held && picture && picture->GetSerial() == pendingColourClear.serial
+                              ? picture->GetSerial()
+                              : 0u;
     BindTargets(device);
+    const uint32_t takingIn = colourClearTakingIn;
+    colourClearTakingIn = 0;
     shadowDepthKept = 0;
     // A clear covers the viewport, and of it the scissor rectangle while the test is on.
     const SViewport& v = device.GetViewport();
@@ -1695,8 +1737,43 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         x1 = std::min(x1, int32_t(s.X + s.Width));
         y1 = std::min(y1, int32_t(s.Y + s.Height));
     }
+    const bool wholePicture = x0 <= 0 && y0 <= 0 && x1 >= int32_t(targetWidth) && y1 >= int32_t(targetHeight);
+    if (takingIn) {
+        if (wholePicture && (e.flags & kClearColor)) {
+            pendingColourClear.held = false;
+            ++colourClearsTakenIn;
+        } else {
+            PayColourClear(takingIn);
+        }
+    }
     if (x1 <= x0 || y1 <= y0) return;
     uint32_t clearFlags = e.flags;
+    // The whole of one off-screen picture's colour, no depth or stencil bound: held. Not where
+    // something else is held or owed for that picture (their order against the clear stays).
+    if (colourClearHolding && picture && !device.GetBoundDepth() && wholePicture && (clearFlags & kClearColor) &&
+        !farPlane && !shadowDepthHeld.count(picture->GetSerial())) {
+        auto found = textures.find(picture->GetSerial());
+        const bool plain = found != textures.end() && found->second.target && !found->second.multisampled &&
+                           found->second.samples == 0;
+        const uint32_t serial = picture->GetSerial();
+        const bool owed = (owedInversion.held && owedInversion.serial == serial) ||
+                          (heldInversion.held && heldInversion.serial == serial) ||
+                          (pendingBlur.held && (pendingBlur.targetSerial == serial || pendingBlur.sourceSerial == serial)) ||
+                          (owedBlur.held && (owedBlur.targetSerial == serial || owedBlur.sourceSerial == serial)) ||
+                          (pendingCopy.held && found != textures.end() &&
+                           (pendingCopy.texture == found->second.id || pendingCopy.targetTexture == found->second.id));
+        if (plain && !owed) {
+            if (pendingColourClear.held) PayColourClear(pendingColourClear.serial); // another picture's
+            PendingColourClear& c = pendingColourClear;
+            c.held = true;
+            c.serial = serial;
+            c.colour[0] = e.colour.r / 255.0f;
+            c.colour[1] = e.colour.g / 255.0f;
+            c.colour[2] = e.colour.b / 255.0f;
+            c.colour[3] = e.colour.a / 255.0f;
+            return;
+        }
+    }
     if (farPlane) {
         if (x0 == 0 && y0 == 0 && x1 == int32_t(targetWidth) && y1 == int32_t(targetHeight)) {
             clearFlags &= ~uint32_t(kClearColor);
@@ -1705,6 +1782,27 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
             // Part of the map: its colour and depth apart again.
             SettleShadowDepth(map->GetSerial());
             BindTargets(device);
+        }
+    }
+    // The display's depth held: taken in by a clear covering what it holds, else made first.
+    GLint drawnInto = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawnInto);
+    const bool wholeDisplay = x0 <= 0 && y0 <= 0 && x1 >= int32_t(displayWidth) && y1 >= int32_t(displayHeight);
+    if (pendingDisplayDepth.held && (clearFlags & (kClearDepth | kClearStencil))) {
+        GLint type = GL_NONE, name = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type == GL_TEXTURE)
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        if (type == GL_TEXTURE && GLuint(name) == displayDepth) {
+            if (wholeDisplay && (clearFlags & kClearDepth) &&
+                ((clearFlags & kClearStencil) || !pendingDisplayDepth.withStencil)) {
+                pendingDisplayDepth.held = false;
+                ++displayDepthClearsTakenIn;
+            } else {
+                FlushDisplayDepthClear();
+            }
         }
     }
     if (clearFlags & kClearStencil) {
@@ -1740,6 +1838,16 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
             return;
         }
     }
+    // The whole display's depth (with its stencil where this clears it): held.
+    if (displayDepthClearHolding && GLuint(drawnInto) == displayFbo && displayFbo && wholeDisplay &&
+        (clearFlags & kClearDepth)) {
+        if (pendingDisplayDepth.held) FlushDisplayDepthClear();
+        pendingDisplayDepth.held = true;
+        pendingDisplayDepth.withStencil = (clearFlags & kClearStencil) != 0;
+        pendingDisplayDepth.z = e.z;
+        pendingDisplayDepth.stencil = GLint(e.stencil);
+        clearFlags &= ~uint32_t(kClearDepth | kClearStencil);
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
     GLbitfield bits = 0;
@@ -1759,6 +1867,70 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     if (bits) glClear(bits);
+}
+
+void GlRenderBackend::Impl::PayColourClear(uint32_t serial)
+{
+    PendingColourClear& c = pendingColourClear;
+    if (!c.held || c.serial != serial) return;
+    c.held = false;
+    // Its texture as it now is (a picture gone or made again has nothing of the clear to keep).
+    auto found = textures.find(serial);
+    if (found == textures.end() || !found->second.target || !found->second.id || found->second.multisampled) return;
+    GLint drawn = 0;
+    GLint box[4] = {};
+    GLboolean mask[4] = {};
+    GLfloat colour[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    if (!colourClearFbo) glGenFramebuffers(1, &colourClearFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, colourClearFbo);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, found->second.id, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
+}
+
+void GlRenderBackend::Impl::FlushDisplayDepthClear()
+{
+    PendingDisplayDepthClear& c = pendingDisplayDepth;
+    if (!c.held) return;
+    c.held = false;
+    GLint drawn = 0, stencilMask = 0, stencilValue = 0;
+    GLint box[4] = {};
+    GLboolean depthMask = GL_TRUE;
+    GLfloat depthValue = 1.0f;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depthValue);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &stencilValue);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, displayFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepth(c.z);
+    glClearStencil(c.stencil);
+    glClear(GL_DEPTH_BUFFER_BIT | (c.withStencil ? GL_STENCIL_BUFFER_BIT : 0));
+    glClearDepth(depthValue);
+    glClearStencil(stencilValue);
+    glStencilMask(GLuint(stencilMask));
+    glDepthMask(depthMask);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
 }
 
 void GlRenderBackend::Impl::FlushStencilClear()
@@ -2201,6 +2373,7 @@ GLuint GlRenderBackend::Impl::ReadableDepthOf(CRenderDevice& device, uint32_t se
         const bool display = serial == kDisplayDepthSerial || (own && own->GetSerial() == serial &&
                                                                own->GetWidth() == displayWidth &&
                                                                own->GetHeight() == displayHeight);
+        if (display) FlushDisplayDepthClear();
         return display ? displayDepth : 0u;
     }
     GlDepth& d = found->second;
@@ -3175,6 +3348,7 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
     BindTargets(device);
     ApplyViewport(device.GetViewport());
     if (e.depth) {
+        FlushDisplayDepthClear();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     }
@@ -3247,6 +3421,7 @@ void GlRenderBackend::Impl::DrawParticles(CRenderDevice& device, const RenderEve
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (e.depth) {
+        FlushDisplayDepthClear();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
@@ -4165,6 +4340,8 @@ void GlRenderBackend::Impl::DrawPass(CRenderDevice& device, const RenderEvent& e
 
 bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
 {
+    // A held colour clear goes with its picture.
+    if (pendingColourClear.held && pendingColourClear.serial == serial) pendingColourClear.held = false;
     // A held shadow map's colour goes with nothing to write out; its depth, written out first.
     shadowDepthHeld.erase(serial);
     SettleShadowDepthsNaming(serial);
@@ -4486,6 +4663,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
         g.FlushCopy();
         g.SettleBlurFor(texture->GetSerial());
         g.SettleShadowDepth(texture->GetSerial());
+        g.PayColourClear(texture->GetSerial());
     }
     auto it = g.textures.find(texture->GetSerial());
     if (it == g.textures.end() || it->second.white) return false;
@@ -4512,6 +4690,8 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
         m_impl->FlushCopy();
         m_impl->SettleBlurFor(source.GetSerial());
         m_impl->SettleBlurFor(target.GetSerial());
+        m_impl->PayColourClear(source.GetSerial());
+        m_impl->PayColourClear(target.GetSerial());
     }
     return m_impl->vao && &source != &target && m_impl->Convert(source, target);
 }
@@ -4532,6 +4712,8 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.depthReads = g.depthReads;
     held.depthReadWhileAttached = g.depthReadWhileAttached;
     held.stencilClearsTakenIn = g.stencilClearsTakenIn;
+    held.colourClearsTakenIn = g.colourClearsTakenIn;
+    held.displayDepthClearsTakenIn = g.displayDepthClearsTakenIn;
     held.motionBlursTakenIn = g.motionBlursTakenIn;
     held.sharedDepthReads = g.sharedDepthCopies;
     held.stormOnlyCopies = g.stormOnlyCopies;
@@ -4620,6 +4802,18 @@ void GlRenderBackend::SetShadowDepthCompare(bool on)
 }
 
 void GlRenderBackend::SetTargetsShownByCopy(bool on) { m_impl->targetsShownByCopy = on; }
+
+void GlRenderBackend::SetDisplayDepthClearHolding(bool on)
+{
+    if (!on) m_impl->FlushDisplayDepthClear();
+    m_impl->displayDepthClearHolding = on;
+}
+
+void GlRenderBackend::SetColourClearHolding(bool on)
+{
+    if (!on && m_impl->pendingColourClear.held) m_impl->PayColourClear(m_impl->pendingColourClear.serial);
+    m_impl->colourClearHolding = on;
+}
 
 void GlRenderBackend::SetUiBatching(bool on)
 {

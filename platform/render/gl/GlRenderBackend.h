@@ -48,6 +48,12 @@ struct SGlHeld {
     // The clears of a stencil alone left out: a later clear covered them before anything
     // tested or wrote that stencil.
     uint64_t stencilClearsTakenIn = 0;
+    // The clears of a whole off-screen picture's colour left out: a later clear of the whole
+    // picture came before anything read it or drew into it.
+    uint64_t colourClearsTakenIn = 0;
+    // The clears of the whole display's depth left out: a later clear of it came before
+    // anything tested or read that depth (or its stencil).
+    uint64_t displayDepthClearsTakenIn = 0;
     // The motion blurs a graded copy took in (drawn in its pass, not in one of their own).
     uint64_t motionBlursTakenIn = 0;
     // The graded copies whose haze, focus and blur read the scene's depth once between them.
@@ -102,6 +108,12 @@ public:
     // A quad showing a target's picture as it is over the whole display copied by the driver
     // (the same pixels, none shaded). On by default.
     void SetTargetsShownByCopy(bool on);
+    // Off: every clear of an off-screen picture's colour made as it comes (on by default: held
+    // until the picture is read or drawn into, left out when cleared whole again first).
+    void SetColourClearHolding(bool on);
+    // Off: every clear of the display's depth made as it comes (on by default: held until a
+    // draw tests the depth or stencil or the depth is read, left out when cleared again first).
+    void SetDisplayDepthClearHolding(bool on);
     // Whether the ambient occlusion's composite leaves out the tiles its term darkens nowhere
     // (on from the start); off, it is laid over every pixel.
     void SetOcclusionTiles(bool on);

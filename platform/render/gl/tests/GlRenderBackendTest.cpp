@@ -2722,6 +2722,167 @@ TEST_F(GlBackend, AStencilClearedAloneIsClearedBeforeItIsTestedAndLeftOutWhenACl
     }
 }
 
+TEST_F(GlBackend, APicturesColourClearedWholeIsClearedBeforeItIsReadOrDrawnIntoAndLeftOutWhenClearedWholeAgain)
+{
+    // A 64 x 32 picture cleared red whole, then what each case does with it, then shown over
+    // the display's top-left corner: its left and right halves as they read.
+    enum Step { kClearGreenWhole, kClearBlueLeft, kSpriteBlueLeft, kShow, kReadBack, kOtherPictureCleared };
+    struct ClearCase {
+        const char* what;
+        bool holding;
+        std::vector<Step> steps;
+        uint32_t left, right; // 0xRRGGBB as shown
+        uint64_t takenIn;     // the red clears left out
+    };
+    const std::vector<ClearCase> cases = {
+        {"cleared green whole next", true, {kClearGreenWhole}, 0x00FF00u, 0x00FF00u, 1},
+        {"shown, then cleared green whole", true, {kShow, kClearGreenWhole}, 0x00FF00u, 0x00FF00u, 0},
+        {"its left half cleared blue", true, {kClearBlueLeft}, 0x0000FFu, 0xFF0000u, 0},
+        {"a blue sprite drawn over its left half", true, {kSpriteBlueLeft}, 0x0000FFu, 0xFF0000u, 0},
+        {"read back, then cleared green whole", true, {kReadBack, kClearGreenWhole}, 0x00FF00u, 0x00FF00u, 0},
+        {"another picture cleared, then it cleared green", true, {kOtherPictureCleared, kClearGreenWhole}, 0x00FF00u,
+         0x00FF00u, 0},
+        {"left as it is", true, {}, 0xFF0000u, 0xFF0000u, 0},
+        {"cleared green whole next, holding off", false, {kClearGreenWhole}, 0x00FF00u, 0x00FF00u, 0},
+    };
+    const auto clearPicture = [&](ZUN::CTexture2D* picture, uint32_t argb, uint32_t width) {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        ZUN::SViewport v;
+        v.Width = width;
+        v.Height = 32;
+        Device().SetViewport(v);
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(argb), 1.0f, 0);
+        Device().SetViewport(ZUN::SViewport());
+    };
+    const auto show = [&](ZUN::CTexture2D* picture) {
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(picture, 0, 0, 64, 32, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    };
+    const auto expectRgb = [](Pixel p, uint32_t rgb) { ExpectColour(p, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 0); };
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backend().SetColourClearHolding(c.holding);
+        ZUN::CTexture2D* picture = ColourTarget(64, 32);
+        ZUN::CTexture2D* other = ColourTarget(64, 32);
+        ClearTo(0xFF000000u);
+        const uint64_t before = Backend().GetHeld().colourClearsTakenIn;
+        clearPicture(picture, 0xFFFF0000u, 64);
+        for (Step step : c.steps) {
+            switch (step) {
+            case kClearGreenWhole: clearPicture(picture, 0xFF00FF00u, 64); break;
+            case kClearBlueLeft: clearPicture(picture, 0xFF0000FFu, 32); break;
+            case kSpriteBlueLeft: {
+                ZUN::CRenderDeviceTargetContext targets(&Device());
+                targets.SetRenderTarget(picture, nullptr);
+                Device().Begin2d(2, 2, 2, 0, 0);
+                Device().DrawSprite2d(nullptr, 0, 0, 32, 32, ZUN::GColor::FromARGB(0xFF0000FFu));
+                Device().End2d();
+                break;
+            }
+            case kShow: {
+                show(picture);
+                expectRgb(At(Read(), 48, 16), 0xFF0000u);
+                break;
+            }
+            case kReadBack: {
+                std::vector<uint8_t> rgba;
+                uint32_t w = 0, h = 0;
+                ASSERT_TRUE(Backend().ReadTexture(picture, rgba, w, h));
+                ASSERT_EQ(size_t(64) * 32 * 4, rgba.size());
+                EXPECT_EQ(255, rgba[0]);
+                EXPECT_EQ(0, rgba[1]);
+                break;
+            }
+            case kOtherPictureCleared: clearPicture(other, 0xFF808080u, 64); break;
+            }
+        }
+        show(picture);
+        const std::vector<Pixel> p = Read();
+        expectRgb(At(p, 8, 16), c.left);
+        expectRgb(At(p, 56, 16), c.right);
+        EXPECT_EQ(c.takenIn, Backend().GetHeld().colourClearsTakenIn - before);
+        if (c.steps.size() == 2 && c.steps[0] == kOtherPictureCleared) {
+            show(other);
+            expectRgb(At(Read(), 8, 16), 0x808080u);
+        }
+        ZUN::ObjectRef::Release(picture);
+        ZUN::ObjectRef::Release(other);
+    }
+    Backend().SetColourClearHolding(true);
+}
+
+TEST_F(GlBackend, TheDisplaysDepthClearedWholeIsClearedBeforeItIsTestedAndLeftOutWhenClearedWholeAgain)
+{
+    using namespace ZUN::RenderStates;
+    // The display cleared whole to depth 0.25, then what each case does, then a green
+    // triangle over the whole display at depth 0.5 drawn where it is nearer than the depth.
+    enum Step { kClearFarWhole, kClearFarLeft, kSpriteUntested, kTestedSpriteNear };
+    struct DepthCase {
+        const char* what;
+        bool holding;
+        std::vector<Step> steps;
+        bool greenLeft, greenRight; // at (20, 128) and (200, 128)
+        uint64_t takenIn;           // the clears to 0.25 left out
+    };
+    const std::vector<DepthCase> cases = {
+        {"tested as it is", true, {}, false, false, 0},
+        {"cleared to the far plane whole next", true, {kClearFarWhole}, true, true, 1},
+        {"its left half cleared to the far plane", true, {kClearFarLeft}, true, false, 0},
+        {"an untested sprite drawn over it first", true, {kSpriteUntested}, false, false, 0},
+        {"a sprite tested against it, then cleared far whole", true, {kTestedSpriteNear, kClearFarWhole}, true, true, 0},
+        {"cleared to the far plane whole next, holding off", false, {kClearFarWhole}, true, true, 0},
+    };
+    constexpr uint32_t kHalf = kEdge / 2;
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backend().SetDisplayDepthClearHolding(c.holding);
+        const uint64_t before = Backend().GetHeld().displayDepthClearsTakenIn;
+        ClearTo(0xFF000000u, 0.25f);
+        for (Step step : c.steps) {
+            switch (step) {
+            case kClearFarWhole: Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0); break;
+            case kClearFarLeft: {
+                ZUN::SViewport left;
+                left.Width = kHalf;
+                left.Height = kEdge;
+                Device().SetViewport(left);
+                Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+                Device().SetViewport(ZUN::SViewport());
+                break;
+            }
+            case kSpriteUntested:
+            case kTestedSpriteNear: {
+                ZUN::CRenderDeviceStateContext states(&Device());
+                if (step == kTestedSpriteNear) {
+                    states.SetRenderState(kPixelTest, kDepthTest, 1);
+                    states.SetRenderState(kPixelTest, kDepthFunction, 1);
+                }
+                Device().Begin2d(2, 2, 2, 0, 0);
+                Device().DrawSprite2d(nullptr, 0, 0, 16, 16, ZUN::GColor::FromARGB(0xFF0000FFu));
+                Device().End2d();
+                break;
+            }
+            }
+        }
+        {
+            ZUN::CRenderDeviceStateContext states(&Device());
+            states.SetRenderState(kPixelTest, kDepthTest, 1);
+            states.SetRenderState(kPixelTest, kDepthFunction, 1);
+            // Writing no depth: each case finds the depth the one before left.
+            states.SetRenderState(kPixelTest, kDepthWrite, 0);
+            const float corners[3][3] = {{-1, 3, 0.5f}, {3, -1, 0.5f}, {-1, -1, 0.5f}};
+            DrawTriangle(corners, 0xFF00FF00u);
+        }
+        const std::vector<Pixel> p = Read();
+        ExpectColour(At(p, 20, 128), 0, c.greenLeft ? 255 : 0, 0, 0);
+        ExpectColour(At(p, 200, 128), 0, c.greenRight ? 255 : 0, 0, 0);
+        EXPECT_EQ(c.takenIn, Backend().GetHeld().displayDepthClearsTakenIn - before);
+    }
+    Backend().SetDisplayDepthClearHolding(true);
+}
+
 TEST_F(GlBackend, TheWindowsEventsReachTheEnginesWindowAfterTheRawListener)
 {
     ZUN::CWindow window(kEdge, kEdge);
