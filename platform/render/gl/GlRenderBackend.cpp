@@ -869,6 +869,7 @@ struct GlRenderBackend::Impl {
     // touches put back: its reader may be in the middle of its own pass.
     void PayColourClear(uint32_t serial);
     // Whether the quad shows the held copy's picture as it is over the whole display.
+    bool QuadShowsPictureOverDisplay(CRenderDevice& device, const RenderEvent& e) const;
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
     // The held graded copy drawn into its target, then that picture copied into the display as
     // it is (a framebuffer copy: no pixel shaded again).
@@ -2513,14 +2514,12 @@ void GlRenderBackend::Impl::FlushCopy()
     DrawRect(copy.texture, 0.0f, 0.0f, float(targetWidth), float(targetHeight), GColor::FromARGB(0xFFFFFFFFu));
 }
 
-bool GlRenderBackend::Impl::ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+// A white quad of no pass of its own into the display alone, over the whole of it, nothing
+// tested or blended, its picture texel for pixel: what a copy of the picture's memory draws.
+bool GlRenderBackend::Impl::QuadShowsPictureOverDisplay(CRenderDevice& device, const RenderEvent& e) const
 {
-    if (!pendingCopy.held || !pendingCopy.graded || !pendingCopy.targetTexture || e.kind != RenderEventKind::kDraw ||
-        !e.HasQuad() || !source || pendingCopy.width != displayWidth || pendingCopy.height != displayHeight)
-        return false;
     const SUserQuad& q = e.GetQuad();
     if (q.passEvent >= 0 || q.colour.ToARGB() != 0xFFFFFFFFu) return false;
-    // Into the display alone, over the whole of it, nothing tested or blended.
     ITexture* colour = device.GetBoundColor(0);
     if (colour && colour != device.GetDisplayBuffer(0, 0, 0) && device.GetBoundCount() != 0) return false;
     const SViewport& v = device.GetViewport();
@@ -2530,10 +2529,19 @@ bool GlRenderBackend::Impl::ShowsHeldCopy(CRenderDevice& device, const RenderEve
     if (state(kPixelTest, kScissorTest) || (state(kPixelTest, kColourWrite) & 15u) != 15u ||
         state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable) || state(kBlend, kBlendEnable))
         return false;
-    // The picture texel for pixel: corners top-left, top-right, bottom-left, bottom-right.
+    // Corners top-left, top-right, bottom-left, bottom-right on the picture's.
     static constexpr float kX[4] = {-1, 1, -1, 1}, kY[4] = {1, 1, -1, -1}, kS[4] = {0, 1, 0, 1}, kT[4] = {0, 0, 1, 1};
     for (int i = 0; i < 4; ++i)
         if (q.x[i] != kX[i] || q.y[i] != kY[i] || q.s[i] != kS[i] || q.t[i] != kT[i]) return false;
+    return true;
+}
+
+bool GlRenderBackend::Impl::ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source)
+{
+    if (!pendingCopy.held || !pendingCopy.graded || !pendingCopy.targetTexture || e.kind != RenderEventKind::kDraw ||
+        !e.HasQuad() || !source || pendingCopy.width != displayWidth || pendingCopy.height != displayHeight)
+        return false;
+    if (!QuadShowsPictureOverDisplay(device, e)) return false;
     auto found = textures.find(source->GetSerial());
     return found != textures.end() && found->second.id == pendingCopy.targetTexture &&
            found->second.width == displayWidth && found->second.height == displayHeight;
@@ -3707,23 +3715,7 @@ void GlRenderBackend::Impl::DrawVignette(CRenderDevice& device, const SVignette&
 bool GlRenderBackend::Impl::ShowsTargetAsItIs(CRenderDevice& device, const RenderEvent& e, ITexture* source,
                                               GLuint& texture)
 {
-    if (!targetsShownByCopy || !source || !e.HasQuad()) return false;
-    const SUserQuad& q = e.GetQuad();
-    if (q.passEvent >= 0 || q.colour.ToARGB() != 0xFFFFFFFFu) return false;
-    ITexture* colour = device.GetBoundColor(0);
-    if (colour && colour != device.GetDisplayBuffer(0, 0, 0) && device.GetBoundCount() != 0) return false;
-    const SViewport& v = device.GetViewport();
-    if (v.X != 0 || v.Y != 0 || v.Width != displayWidth || v.Height != displayHeight) return false;
-    using namespace RenderStates;
-    const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
-    if (state(kPixelTest, kScissorTest) || (state(kPixelTest, kColourWrite) & 15u) != 15u ||
-        state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable) || state(kBlend, kBlendEnable))
-        return false;
-    // Corners top-left, top-right, bottom-left, bottom-right on the picture's.
-    static constexpr float kShownX[4] = {-1, 1, -1, 1}, kShownY[4] = {1, 1, -1, -1}, kShownS[4] = {0, 1, 0, 1},
-                           kShownT[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i)
-        if (q.x[i] != kShownX[i] || q.y[i] != kShownY[i] || q.s[i] != kShownS[i] || q.t[i] != kShownT[i]) return false;
+    if (!targetsShownByCopy || !source || !e.HasQuad() || !QuadShowsPictureOverDisplay(device, e)) return false;
     // A picture drawn on the GPU, single-sampled, of the display's size.
     auto found = textures.find(source->GetSerial());
     if (found == textures.end()) return false;

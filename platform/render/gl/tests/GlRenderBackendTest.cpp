@@ -157,6 +157,23 @@ protected:
         Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor::FromARGB(0xFF000000u), nearDepth, 0);
         Device().SetViewport(ZUN::SViewport());
     }
+    // Into `picture` (kEdge square) and its `depth`: blue-grey left, red right, its top half near
+    // (depth 0.2), the rest far.
+    void DrawRedRightNearTopScene(ZUN::CTexture2D* picture, ZUN::CDepthBuffer* depth)
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, depth);
+        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
+        ZUN::SViewport topHalf;
+        topHalf.Width = kEdge;
+        topHalf.Height = kEdge / 2;
+        Device().SetViewport(topHalf);
+        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor{}, 0.2f, 0);
+        Device().SetViewport(ZUN::SViewport());
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge), ZUN::GColor::FromARGB(0xFFFF0000u));
+        Device().End2d();
+    }
     // A colour render target of w x h, not drawn yet (the caller releases it).
     static ZUN::CTexture2D* ColourTarget(uint32_t w, uint32_t h)
     {
@@ -1468,21 +1485,7 @@ TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
     ZUN::CTexture2D* glow = target(64, 64);
     auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
     ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
-    // The scene: blue-grey left, red right, its top half near (depth 0.2), the rest far.
-    const auto drawScene = [&] {
-        ZUN::CRenderDeviceTargetContext targets(&Device());
-        targets.SetRenderTarget(picture, depth);
-        Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
-        ZUN::SViewport topHalf;
-        topHalf.Width = kEdge;
-        topHalf.Height = kEdge / 2;
-        Device().SetViewport(topHalf);
-        Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor{}, 0.2f, 0);
-        Device().SetViewport(ZUN::SViewport());
-        Device().Begin2d(2, 2, 2, 0, 0);
-        Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge), ZUN::GColor::FromARGB(0xFFFF0000u));
-        Device().End2d();
-    };
+    const auto drawScene = [&] { DrawRedRightNearTopScene(picture, depth); };
     ZUN::GMatrix projection, previousView, previous;
     D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
     D3DXMatrixTranslation(&previousView, 0.5f, 0.0f, 0.0f);
@@ -1657,21 +1660,7 @@ TEST_F(GlBackend, AGradedCopysHazeFocusAndFoldedBlurReadTheDepthOnceWithTheSameP
         Backend().SetSharedDepthReads(shared);
         const ZUN::SGlHeld before = Backend().GetHeld();
         ClearTo(0xFF000000u);
-        {
-            ZUN::CRenderDeviceTargetContext targets(&Device());
-            targets.SetRenderTarget(picture, depth);
-            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
-            ZUN::SViewport topHalf;
-            topHalf.Width = kEdge;
-            topHalf.Height = kEdge / 2;
-            Device().SetViewport(topHalf);
-            Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor{}, 0.2f, 0);
-            Device().SetViewport(ZUN::SViewport());
-            Device().Begin2d(2, 2, 2, 0, 0);
-            Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge),
-                                  ZUN::GColor::FromARGB(0xFFFF0000u));
-            Device().End2d();
-        }
+        DrawRedRightNearTopScene(picture, depth);
         ZUN::ITexture* read = picture;
         ZUN::CTexture2D* shown = graded;
         if (withBlur) {
@@ -1783,21 +1772,7 @@ TEST_F(GlBackend, AGradedCopyLeavesOutTheStepsThatChangeNoColourWithTheSamePixel
         Backend().SetNeutralStepsLeftOut(leftOut);
         const ZUN::SGlHeld before = Backend().GetHeld();
         ClearTo(0xFF000000u);
-        {
-            ZUN::CRenderDeviceTargetContext targets(&Device());
-            targets.SetRenderTarget(picture, depth);
-            Device().ClearRenderTarget(ZUN::kClearAll, ZUN::GColor::FromARGB(0xFF4080C0u), 1.0f, 0);
-            ZUN::SViewport topHalf;
-            topHalf.Width = kEdge;
-            topHalf.Height = kEdge / 2;
-            Device().SetViewport(topHalf);
-            Device().ClearRenderTarget(ZUN::kClearDepth, ZUN::GColor{}, 0.2f, 0);
-            Device().SetViewport(ZUN::SViewport());
-            Device().Begin2d(2, 2, 2, 0, 0);
-            Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge),
-                                  ZUN::GColor::FromARGB(0xFFFF0000u));
-            Device().End2d();
-        }
+        DrawRedRightNearTopScene(picture, depth);
         ZUN::ITexture* read = picture;
         ZUN::CTexture2D* shown = graded;
         if (withBlur) {

@@ -2537,6 +2537,22 @@ ShadowEdgeRows ShadowEdgeAcross(const Picture& picture, uint32_t left, uint32_t 
     return e;
 }
 
+// How far the picture changed round the car's shadow on the sunny stage (under and behind the
+// car), a mean per pixel, and the pixels that changed by more than 6 of 765.
+double ShadowSurroundChange(const Picture& a, const Picture& b, uint32_t* moved)
+{
+    double sum = 0;
+    *moved = 0;
+    for (uint32_t y = 600; y < 716; ++y)
+        for (uint32_t x = 480; x < 1000; ++x) {
+            const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+            const int d = std::abs(int(p[0]) - q[0]) + std::abs(int(p[1]) - q[1]) + std::abs(int(p[2]) - q[2]);
+            sum += d;
+            *moved += d > 6 ? 1u : 0u;
+        }
+    return sum / (116.0 * 520.0);
+}
+
 // The car's shadow on the sunny stage before the start: its low sun ahead throws it back towards
 // the camera, its left edge running down from the car's left rear corner to the bottom of the
 // picture (left .. right, top .. bottom).
@@ -2609,23 +2625,9 @@ TEST_F(WindowShadow, TheQuantisedCascadeKeepsTheShadowsEdgeOnTheGroundAsTheCamer
         ASSERT_NO_FATAL_FAILURE(
             ShootWithSource("Tracks/SunnyEnv.xml", with("0;10;30;60", moves[k]), free[k], said, "Game+60", kHill));
     }
-    // How far the picture changed round the car's shadow (under and behind the car), a mean per
-    // pixel, and the pixels that changed by more than 6 of 765.
-    const auto change = [](const Picture& a, const Picture& b, uint32_t* moved) {
-        double sum = 0;
-        *moved = 0;
-        for (uint32_t y = 600; y < 716; ++y)
-            for (uint32_t x = 480; x < 1000; ++x) {
-                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
-                const int d = std::abs(int(p[0]) - q[0]) + std::abs(int(p[1]) - q[1]) + std::abs(int(p[2]) - q[2]);
-                sum += d;
-                *moved += d > 6 ? 1u : 0u;
-            }
-        return sum / (116.0 * 520.0);
-    };
     uint32_t movedQuantised = 0, movedFree = 0;
-    const double quantisedChange = change(quantised[0], quantised[1], &movedQuantised);
-    const double freeChange = change(free[0], free[1], &movedFree);
+    const double quantisedChange = ShadowSurroundChange(quantised[0], quantised[1], &movedQuantised);
+    const double freeChange = ShadowSurroundChange(free[0], free[1], &movedFree);
     const uint32_t* r = kSunnyShadowEdge;
     const ShadowEdgeRows q0 = ShadowEdgeAcross(quantised[0], r[0], r[1], r[2], r[3], 15.0);
     std::printf("shadow quantisation: the camera 3 cm on, %.3f a pixel and %u pixels changed round the car's shadow "
@@ -2669,25 +2671,11 @@ TEST_F(WindowShadow, TheHeldWarpedCascadeKeepsTheShadowsEdgeOnTheGroundAsTheCame
         ASSERT_NO_FATAL_FAILURE(ShootWithSource("Tracks/SunnyEnv.xml", with("0;10;30;60", factors[k], moves[k]),
                                                 free[k], said, "Game+60", kHill));
     }
-    // How far the picture changed round the car's shadow (under and behind the car), a mean per
-    // pixel, and the pixels that changed by more than 6 of 765.
-    const auto change = [](const Picture& a, const Picture& b, uint32_t* moved) {
-        double sum = 0;
-        *moved = 0;
-        for (uint32_t y = 600; y < 716; ++y)
-            for (uint32_t x = 480; x < 1000; ++x) {
-                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
-                const int d = std::abs(int(p[0]) - q[0]) + std::abs(int(p[1]) - q[1]) + std::abs(int(p[2]) - q[2]);
-                sum += d;
-                *moved += d > 6 ? 1u : 0u;
-            }
-        return sum / (116.0 * 520.0);
-    };
     uint32_t heldCrept = 0, heldWavered = 0, freeCrept = 0, freeWavered = 0;
-    const double heldCreptChange = change(held[0], held[1], &heldCrept);
-    const double heldWaveredChange = change(held[0], held[2], &heldWavered);
-    const double freeCreptChange = change(free[0], free[1], &freeCrept);
-    const double freeWaveredChange = change(free[0], free[2], &freeWavered);
+    const double heldCreptChange = ShadowSurroundChange(held[0], held[1], &heldCrept);
+    const double heldWaveredChange = ShadowSurroundChange(held[0], held[2], &heldWavered);
+    const double freeCreptChange = ShadowSurroundChange(free[0], free[1], &freeCrept);
+    const double freeWaveredChange = ShadowSurroundChange(free[0], free[2], &freeWavered);
     const uint32_t* r = kSunnyShadowEdge;
     const ShadowEdgeRows h0 = ShadowEdgeAcross(held[0], r[0], r[1], r[2], r[3], 15.0);
     std::printf("warped shadow held: the camera 3 cm on, %.3f a pixel and %u pixels changed round the car's shadow "
