@@ -3076,8 +3076,9 @@ TEST_F(GlBackend, ASkinWindowClosedBesideTheGameWindowLeavesSdlToIt)
 
 namespace {
 
-// The sample's mesh effect (Media/Shaders/Generic.fx and its program) as the race loads it.
-std::unique_ptr<ZUN::CEffect> LoadSampleMeshEffect()
+// The sample's mesh effect (Media/Shaders/Generic.fx and its program, or another of the
+// sample's effects on that program) as the race loads it.
+std::unique_ptr<ZUN::CEffect> LoadSampleMeshEffect(const char* file = "Generic.fx")
 {
     const std::string folder = std::string(QEL_SAMPLE_FILES) + "/Media/Shaders/";
     auto readSampleShader = [&](std::string_view name, ZUN::TString* out) {
@@ -3088,9 +3089,9 @@ std::unique_ptr<ZUN::CEffect> LoadSampleMeshEffect()
         return true;
     };
     ZUN::TString text, error;
-    EXPECT_TRUE(readSampleShader("Generic.fx", &text));
-    auto effect = std::make_unique<ZUN::CEffect>("Generic.fx");
-    EXPECT_TRUE(effect->LoadEffectFile(std::string_view(text.c_str()), "Generic.fx", readSampleShader, &error))
+    EXPECT_TRUE(readSampleShader(file, &text));
+    auto effect = std::make_unique<ZUN::CEffect>(file);
+    EXPECT_TRUE(effect->LoadEffectFile(std::string_view(text.c_str()), file, readSampleShader, &error))
         << error.c_str();
     return effect;
 }
@@ -4788,4 +4789,194 @@ TEST_F(GlBackend, TheSampleWatersMirrorIsBentByItsRipplesAsFarAsTheWorldSays)
     ZUN::ObjectRef::Release(buffer);
     ZUN::ObjectRef::Release(declaration);
     ZUN::ObjectRef::Release(mirror);
+}
+
+// A patch of 20 m cut into 2 x 2 sub-meshes of 10 m, its own meshes' vertices every 4 m from
+// its corner and along the sub-meshes' edges. The sub-mesh at x 10 to 20, z 0 to 10 lies on
+// the height map and is drawn as the terrain section's compact grid (a vertex a metre) with
+// "DisplaceRTTechniqueOpt"; its neighbour at x 0 to 10 is off the map, drawn from its own
+// mesh with "MainTechnique". The map is flat but for two ridges 4 m high across the seam
+// at x 10, each steep between two of the own mesh's vertices: one at z 2 (between the
+// vertices at 0 and 4), one at z 12 (past the sub-mesh, between the vertex on its edge at 10
+// and the next at 12). The own mesh's vertices all lie where the map is 0, so its edge along
+// the seam is flat; the grid's border must follow that edge (through the vertex at 10 on the
+// sub-mesh's edge as well as the 4 m ones), or a crack opens along the seam. Seen from the
+// own mesh's side, looking down across the seam, the ground round the seam hides the
+// background everywhere.
+TEST_F(GlBackend, ASubMeshOnTheHeightMapMeetsItsNeighbourOnItsOwnMeshWithNoCrackAlongTheSeam)
+{
+    auto effect = LoadSampleMeshEffect("Terrain.fx");
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* gridPass = SampleMeshPass(*effect, "DisplaceRTTechniqueOpt");
+    const ZUN::CEffect::Pass* ownPass = SampleMeshPass(*effect, "MainTechnique");
+    ASSERT_NE(nullptr, gridPass);
+    ASSERT_NE(nullptr, ownPass);
+
+    // The height map: 32 x 32 texels of a metre from the world's origin, a share of 4 m in
+    // red; the ridges are the texel rows 2 and 12.
+    constexpr uint32_t kSeamMapEdge = 32;
+    constexpr float kSeamRidge = 4.0f;
+    auto* map = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, map->Create(kSeamMapEdge, kSeamMapEdge, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0));
+    {
+        uint32_t pitch = 0;
+        auto* texels = static_cast<uint8_t*>(map->LockLevel(0, &pitch));
+        ASSERT_NE(nullptr, texels);
+        for (uint32_t row = 0; row < kSeamMapEdge; ++row)
+            for (uint32_t column = 0; column < kSeamMapEdge; ++column) {
+                uint8_t* t = texels + size_t(row) * pitch + size_t(column) * 4;
+                t[0] = t[1] = 0;
+                t[2] = row == 2 || row == 12 ? 255 : 0; // red: bytes B, G, R, A
+                t[3] = 255;
+            }
+        map->UnlockLevel(0);
+    }
+    Device().SetHeightMap(map);
+    Device().SetHeightMapRectWorldSpace(ZUN::GVector4{0.0f, 0.0f, float(kSeamMapEdge), float(kSeamMapEdge)});
+    Device().SetHeightMapStartAndRange(ZUN::GVector2{0.0f, kSeamRidge});
+
+    // The grid of the sub-mesh at x 10 to 20, z 0 to 10: 10 x 10 cells about its middle, each
+    // vertex its x and z there and its place across and along the grid.
+    std::vector<float> grid;
+    const auto gridVertex = [&](int i, int j) {
+        const float v[4] = {-5.0f + float(i), -5.0f + float(j), float(i) / 10.0f, float(j) / 10.0f};
+        grid.insert(grid.end(), v, v + 4);
+    };
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i) {
+            gridVertex(i, j), gridVertex(i + 1, j), gridVertex(i, j + 1);
+            gridVertex(i + 1, j), gridVertex(i + 1, j + 1), gridVertex(i, j + 1);
+        }
+    const uint32_t gridCount = uint32_t(grid.size() / 4);
+    const ZUN::SVertexElement gridLayout[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat4, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 0, 0}};
+    std::vector<uint8_t> gridBytes(grid.size() * sizeof(float));
+    std::memcpy(gridBytes.data(), grid.data(), gridBytes.size());
+    auto* gridBuffer = new ZUN::IVertexBuffer(0, gridCount, gridLayout, 0, &gridBytes);
+    ZUN::ObjectRef::AddRef(gridBuffer);
+    ZUN::CVertexDeclaration* gridDeclaration = Device().CreateVertexDeclaration(gridLayout);
+    // The neighbour's own mesh in the patch's space (the patch's middle at x 10, z 10): its
+    // vertices at x 0, 4, 8, 10 and z 0, 4, 8, 10 all where the map is 0, one flat quad.
+    const MeshVertex own[6] = {{-10, 0, -10, 0, 1, 0, 0, 0, 0xFFFFFFFFu}, {0, 0, -10, 0, 1, 0, 1, 0, 0xFFFFFFFFu},
+                               {-10, 0, 0, 0, 1, 0, 0, 1, 0xFFFFFFFFu},   {0, 0, -10, 0, 1, 0, 1, 0, 0xFFFFFFFFu},
+                               {0, 0, 0, 0, 1, 0, 1, 1, 0xFFFFFFFFu},     {-10, 0, 0, 0, 1, 0, 0, 1, 0xFFFFFFFFu}};
+    ZUN::CVertexDeclaration* ownDeclaration = nullptr;
+    ZUN::IVertexBuffer* ownBuffer = MeshVertices(own, 6, ownDeclaration);
+
+    // The view: from the own mesh's side (towards +x), looking down 30 degrees, drawn
+    // without perspective: the picture's x is the world's z (0 to 10 over -0.83 to 0.83),
+    // its y rises with height and with distance (the seam at height 0 on the middle row).
+    const float down = 0.5f, level = 0.8660254f;
+    ZUN::GMatrix projection = ZUN::GMatrix::IDENTITY;
+    projection.m[0][0] = 0.0f;
+    projection.m[2][2] = 0.0f;
+    projection.m[2][0] = 1.0f / 6.0f;
+    projection.m[3][0] = -5.0f / 6.0f;
+    projection.m[0][1] = down / 6.0f;
+    projection.m[1][1] = level / 6.0f;
+    projection.m[3][1] = -5.0f / 6.0f;
+    projection.m[0][2] = level / 30.0f;
+    projection.m[1][2] = -down / 30.0f;
+    projection.m[3][2] = 5.0f / 30.0f;
+    Device().SetTransform(ZUN::kTransformView, ZUN::GMatrix::IDENTITY);
+    Device().SetTransform(ZUN::kTransformProjection, projection);
+    const auto column = [](float z) { return uint32_t(((z - 5.0f) / 6.0f + 1.0f) * 0.5f * float(kEdge)); };
+    const auto row = [&](float x, float height) {
+        return uint32_t((1.0f - (x * down + height * level - 5.0f) / 6.0f) * 0.5f * float(kEdge));
+    };
+
+    // The material's values: white ground, the effect's sun, the patch's pictures' range and
+    // texels (21 x 21, a metre apart) and its own meshes' vertices 4 m apart, the environment's
+    // for its object as the engine starts them.
+    const auto values = [&](const ZUN::CEffect::Pass& pass) {
+        std::vector<float> out;
+        for (const ZUN::CEffect::Uniform& u : pass.uniforms) {
+            if (u.source == ZUN::CEffect::kFromEngine) continue;
+            const std::string name = u.name.c_str();
+            std::array<float, 16> v{};
+            if (name == "Diffuse") v = {0.8f, 0.8f, 0.8f, 1.0f};
+            else if (name == "SunDirection") v = {0.35f, 0.8f, -0.5f, 0.0f};
+            else if (name == "Lighting") v = {0.55f, 0.5f, 0.0f, 0.0f};
+            else if (name == "TerrainHeightRange") v = {0.0f, kSeamRidge, 21.0f, 21.0f};
+            else if (name == "TerrainTexelSize") v = {1.0f, 1.0f, 4.0f, 4.0f};
+            else if (name == "ShadowIntensity") v[0] = 1.0f;
+            else if (name != "SkyLight" && name != "ShadowExpBias" && name != "ShadowFade" && name != "ShadowExpStrength")
+                v = {0.5f, 0.5f, 0.5f, 0.5f};
+            out.insert(out.end(), v.begin(), v.begin() + u.byteSize / 4);
+        }
+        return out;
+    };
+    const auto begin = [&](const ZUN::CEffect::Pass& pass, const std::vector<float>& material) {
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = &pass;
+        for (const ZUN::CEffect::Sampler& s : pass.samplers) {
+            ZUN::ITexture* texture = s.name == "HeightMap" ? map : nullptr;
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        Device().RecordPassBegin(nullptr, 0, record, material.data(), uint32_t(material.size() * 4));
+    };
+    const auto end = [&](const ZUN::CEffect::Pass& pass) {
+        Device().RecordEffectEvent(ZUN::RenderEventKind::kPassEnd, nullptr, 0);
+        Device().UnbindBuffers();
+        for (const ZUN::CEffect::Sampler& s : pass.samplers) Device().SetTexture(s.slot, nullptr);
+    };
+
+    ClearTo(0xFFFF00FFu);
+    ZUN::GMatrix place = ZUN::GMatrix::IDENTITY;
+    place.m[3][0] = 10.0f;
+    place.m[3][2] = 10.0f;
+    Device().SetTransform(ZUN::kTransformWorld, place);
+    begin(*ownPass, values(*ownPass));
+    Device().SetVertexDeclaration(ownDeclaration);
+    Device().SetStreamSource(0, ownBuffer, 0, sizeof(MeshVertex));
+    EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, 6, 0, 2));
+    end(*ownPass);
+    // The grid stands at its sub-mesh's middle, with the sub-mesh's share of the patch's
+    // pictures: half across and along, from half way across.
+    place.m[3][0] = 15.0f;
+    place.m[3][2] = 5.0f;
+    Device().SetTransform(ZUN::kTransformWorld, place);
+    Device().SetHeightMapTesselUVScaleOffset(ZUN::GVector4{0.5f, 0.5f, 0.5f, 0.0f});
+    begin(*gridPass, values(*gridPass));
+    Device().SetVertexDeclaration(gridDeclaration);
+    Device().SetStreamSource(0, gridBuffer, 0, 16);
+    EXPECT_EQ(1, Device().DrawIndexedPrimitive(ZUN::CMesh::kTriangleList, 0, 0, gridCount, 0, gridCount / 3));
+    end(*gridPass);
+    const std::vector<Pixel> p = Read();
+
+    const auto background = [](const Pixel& q) { return q.r > 245 && q.g < 10 && q.b > 245; };
+    // The picture shows the ridge on the grid standing above its far edge, where the flat
+    // ground beyond ends against the background: the map is read the right way round.
+    EXPECT_FALSE(background(At(p, column(2.0f), row(20.0f, 0.0f) - 8))) << "the ridge at z 2 above the far edge";
+    EXPECT_TRUE(background(At(p, column(6.0f), row(20.0f, 0.0f) - 8))) << "the background past the far edge";
+    // Along the seam (the rows round where it lies at height 0, the ground of both sides
+    // there), no background: by the ridge at z 2, between the 4 m vertices, and by the sub-mesh's
+    // edge at z 10, the ridge at 12 past it.
+    struct Stretch {
+        const char* what;
+        float from, to;
+    };
+    const Stretch stretches[] = {{"between the vertices at z 0 and 4, the ridge at 2", 0.3f, 4.0f},
+                                 {"between the vertex at 8 and the one on the sub-mesh's edge at 10", 6.0f, 9.7f}};
+    const uint32_t seam = row(10.0f, 0.0f);
+    for (const Stretch& s : stretches) {
+        uint32_t open = 0;
+        for (uint32_t x = column(s.from); x <= column(s.to); ++x)
+            for (uint32_t y = seam - 28; y <= seam + 20; ++y) open += background(At(p, x, y)) ? 1 : 0;
+        EXPECT_EQ(0u, open) << s.what;
+    }
+
+    Device().SetTransform(ZUN::kTransformWorld, ZUN::GMatrix::IDENTITY);
+    Device().SetTransform(ZUN::kTransformView, ZUN::GMatrix::IDENTITY);
+    Device().SetTransform(ZUN::kTransformProjection, ZUN::GMatrix::IDENTITY);
+    Device().SetHeightMapTesselUVScaleOffset(ZUN::GVector4{1.0f, 1.0f, 0.0f, 0.0f});
+    Device().SetHeightMap(nullptr);
+    ZUN::ObjectRef::Release(ownBuffer);
+    ZUN::ObjectRef::Release(ownDeclaration);
+    ZUN::ObjectRef::Release(gridBuffer);
+    ZUN::ObjectRef::Release(gridDeclaration);
+    ZUN::ObjectRef::Release(map);
 }
