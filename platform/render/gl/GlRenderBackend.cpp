@@ -654,8 +654,9 @@ struct GlRenderBackend::Impl {
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma | kGradeContrast
     };
-    std::array<Program, 32768> gradedCopies;
-    std::array<bool, 32768> gradedTried{};
+    // The copies' programs by their steps, made at their first draw (one that failed to link
+    // kept without a program, so it is not tried again).
+    std::unordered_map<uint32_t, Program> gradedCopies;
     std::string gradedVertex; // the copies' vertex stage
     std::string flatPrefix;   // the version and the sprites' depth every vertex stage starts with
     std::string blurredGradedVertex; // that of the copies taking the motion blur in
@@ -1200,7 +1201,7 @@ GlRenderBackend::~GlRenderBackend()
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
     for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.rain, &g.lensDrops, &g.flare})
         if (p->id) glDeleteProgram(p->id);
-    for (Program& p : g.gradedCopies)
+    for (auto& [steps, p] : g.gradedCopies)
         if (p.id) glDeleteProgram(p.id);
     for (Program& p : g.occlusionTerms)
         if (p.id) glDeleteProgram(p.id);
@@ -2195,11 +2196,9 @@ void GlRenderBackend::Impl::DrawBlit(CRenderDevice& device, ITexture* source, co
 
 Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
 {
-    steps &= uint32_t(gradedCopies.size() - 1);
-    Program& program = gradedCopies[steps];
-    if (program.id || gradedTried[steps])
-        return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze | kGradeStorm)) | kGradeEveryStep];
-    gradedTried[steps] = true;
+    const auto [at, first] = gradedCopies.try_emplace(steps);
+    Program& program = at->second;
+    if (!first) return program.id ? program : gradedCopies[(steps & uint32_t(kGradeHaze | kGradeStorm)) | kGradeEveryStep];
     std::string fragment = "#version 330 core\n";
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
                                                "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
@@ -2266,13 +2265,15 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u) |
                           (neutralTone ? kGradeNeutralTone : 0u) | (ungreyedBlur ? kGradeUngreyedBlur : 0u);
     Program& program = GradedCopy(made);
+    // Whether the copy has its own program (not the one standing in for it).
+    const bool own = &program == &gradedCopies.at(made);
     // A copy taking the blur in draws only with its own program (the one standing in has no blur).
-    if (blurTaken) *blurTaken = blur && &program == &gradedCopies[made];
-    if (blur && &program != &gradedCopies[made]) return;
-    if (depthShared && &program == &gradedCopies[made]) ++sharedDepthCopies;
-    if (stormOnly && &program == &gradedCopies[made]) ++stormOnlyCopies;
-    if (neutralTone && &program == &gradedCopies[made]) ++neutralTonesLeftOut;
-    if (ungreyedBlur && &program == &gradedCopies[made]) ++blurGreysLeftOut;
+    if (blurTaken) *blurTaken = blur && own;
+    if (blur && !own) return;
+    if (depthShared && own) ++sharedDepthCopies;
+    if (stormOnly && own) ++stormOnlyCopies;
+    if (neutralTone && own) ++neutralTonesLeftOut;
+    if (ungreyedBlur && own) ++blurGreysLeftOut;
     glUseProgram(program.id);
     if (blur) {
         glUniformMatrix4fv(program.Uniform("BlurTo"), 1, GL_FALSE, &blur->blur.toPrevious.m[0][0]);

@@ -174,6 +174,25 @@ protected:
         Device().DrawSprite2d(nullptr, float(kEdge / 2), 0, float(kEdge), float(kEdge), ZUN::GColor::FromARGB(0xFFFF0000u));
         Device().End2d();
     }
+    // The values of `pass`'s own uniforms (the engine's left out) as a material starts them
+    // (its table's starting values, none for a name not in it), but those named in `given`.
+    static std::vector<float> MaterialStartValues(const ZUN::CEffect::Pass& pass,
+                                                  const std::map<std::string, std::array<float, 4>>& given)
+    {
+        std::vector<float> values;
+        for (const ZUN::CEffect::Uniform& u : pass.uniforms) {
+            if (u.source == ZUN::CEffect::kFromEngine) continue;
+            const std::string name = u.name.c_str();
+            std::array<float, 4> v{};
+            for (uint32_t i = 0; i < ZUN::g_uiInternalMaterialParamCount; ++i)
+                if (name == ZUN::g_aInternalMaterialParamDesc[i].name)
+                    std::copy(ZUN::g_aInternalMaterialParamDesc[i].initial, ZUN::g_aInternalMaterialParamDesc[i].initial + 4,
+                              v.begin());
+            if (const auto at = given.find(name); at != given.end()) v = at->second;
+            values.insert(values.end(), v.begin(), v.begin() + u.byteSize / 4);
+        }
+        return values;
+    }
     // A colour render target of w x h, not drawn yet (the caller releases it).
     static ZUN::CTexture2D* ColourTarget(uint32_t w, uint32_t h)
     {
@@ -4681,24 +4700,13 @@ TEST_F(GlBackend, TheSampleCarsPaintTakesItsHighlightFresnelShapeAndTheDynamicLi
         // The paint's values: the material's own (its table's starting values) but for a red
         // colour, the world's reflection amount and Fresnel relevance and the paint's
         // reflectivity (none without the mirror), and the value of the case.
-        const std::map<std::string, std::array<float, 4>> paint = {
+        std::map<std::string, std::array<float, 4>> paint = {
             {"Diffuse", {0.8f, 0.15f, 0.1f, 1.0f}},         {"SunDirection", {0.35f, 0.8f, -0.5f, 0.0f}},
             {"Lighting", {0.55f, 0.5f, 0.0f, 0.0f}},        {"ReflectionAmount", {c.mirror > 0.0f ? 1.0f : 0.0f}},
             {"FresnelReflection", {0.6f}},                  {"EnvReflectivity", {c.mirror}},
         };
-        std::vector<float> values;
-        for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
-            if (u.source == ZUN::CEffect::kFromEngine) continue;
-            const std::string name = u.name.c_str();
-            std::array<float, 4> v{};
-            for (uint32_t i = 0; i < ZUN::g_uiInternalMaterialParamCount; ++i)
-                if (name == ZUN::g_aInternalMaterialParamDesc[i].name)
-                    std::copy(ZUN::g_aInternalMaterialParamDesc[i].initial, ZUN::g_aInternalMaterialParamDesc[i].initial + 4,
-                              v.begin());
-            if (const auto at = paint.find(name); at != paint.end()) v = at->second;
-            if (name == c.value) v = {given, 0.0f, 0.0f, 0.0f};
-            values.insert(values.end(), v.begin(), v.begin() + u.byteSize / 4);
-        }
+        paint[c.value] = {given, 0.0f, 0.0f, 0.0f};
+        const std::vector<float> values = MaterialStartValues(*pass, paint);
         ClearTo(0xFF000000u);
         ZUN::SPassRecord record;
         record.effect = effect.get();
@@ -4754,19 +4762,8 @@ TEST_F(GlBackend, TheSampleWatersMirrorIsBentByItsRipplesAsFarAsTheWorldSays)
             Device().SetTexture(s.slot, texture);
             record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
         }
-        std::vector<float> values;
-        for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
-            if (u.source == ZUN::CEffect::kFromEngine) continue;
-            const std::string name = u.name.c_str();
-            std::array<float, 4> v{};
-            for (uint32_t i = 0; i < ZUN::g_uiInternalMaterialParamCount; ++i)
-                if (name == ZUN::g_aInternalMaterialParamDesc[i].name)
-                    std::copy(ZUN::g_aInternalMaterialParamDesc[i].initial, ZUN::g_aInternalMaterialParamDesc[i].initial + 4,
-                              v.begin());
-            if (name == "Diffuse") v = {0.1f, 0.2f, 0.2f, 1.0f};
-            if (name == "PerturbationWater") v = {bend, 0.0f, 0.0f, 0.0f};
-            values.insert(values.end(), v.begin(), v.begin() + u.byteSize / 4);
-        }
+        const std::vector<float> values =
+            MaterialStartValues(*pass, {{"Diffuse", {0.1f, 0.2f, 0.2f, 1.0f}}, {"PerturbationWater", {bend, 0.0f, 0.0f, 0.0f}}});
         DrawMeshPass(record, values, declaration, buffer, {0u});
         for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
         // Where along the middle row the mirror's red ends.
