@@ -66,7 +66,18 @@ vec4 MotionBlurredAtDepth(sampler2D picture, vec2 uv, vec4 near, vec4 depthColum
     // them, and a software rasteriser reads one texel where filtering reads four.
     vec2 texels = uv * vec2(size), along = still ? vec2(0.0) : step * vec2(size) / float(max(n - 1, 1));
     vec4 sum = vec4(0.0);
+#ifdef BLUR_SAMPLES
+    // (BLUR_SAMPLES: the blur's samples, known when the program is made.) Every pixel reads that
+    // many texels, those past its own n read again at its last sample and counted as nothing:
+    // the same average, in straight code with no loop whose end each pixel finds for itself,
+    // which a software rasteriser runs far slower than the reads it saves.
+    for (int i = 0; i < BLUR_SAMPLES; ++i) {
+        vec4 texel = texelFetch(picture, clamp(ivec2(texels - along * float(min(i, n - 1))), ivec2(0), size - 1), 0);
+        sum += i < n ? texel : vec4(0.0);
+    }
+#else
     for (int i = 0; i < n; ++i) sum += texelFetch(picture, clamp(ivec2(texels - along * float(i)), ivec2(0), size - 1), 0);
+#endif
     vec4 s = sum / float(n);
 #ifndef BLUR_UNGREYED
     // (BLUR_UNGREYED: a desaturation of 0 or less greys nothing, and its steps are left out.)

@@ -905,6 +905,7 @@ struct GlRenderBackend::Impl {
     uint32_t blurScratchWidth = 0, blurScratchHeight = 0;
     bool motionBlurFolding = true;
     uint64_t motionBlursTakenIn = 0;
+    uint64_t fixedSampleBlurs = 0; // graded copies reading their blur's samples in straight code
     uint64_t sharedDepthCopies = 0; // graded copies drawn with the depth read once
     uint64_t stormOnlyCopies = 0;   // graded copies laying the storm without a haze's steps
     // Graded copies drawn without their tone's steps (it kept every colour) and without the
@@ -947,6 +948,10 @@ struct GlRenderBackend::Impl {
     bool uiBatching = true;
     bool sharedDepthReads = true; // a graded copy's steps reading the scene's depth once
     bool neutralStepsLeftOut = true; // a graded copy's steps that change no colour left out
+    bool blurSamplesFixed = true; // a blur taken in reads its samples in straight code
+    // A graded copy's key holds above its steps the samples of the blur it takes in
+    // (BLUR_SAMPLES), for blurs of at most kMostFixedBlurSamples; more loop as the blur's own pass.
+    static constexpr uint32_t kBlurSamplesShift = 16, kMostFixedBlurSamples = 32;
     GLuint lastPassProgram = 0; // the program the last effect pass drew with
     // Shadow maps whose depths only their depth targets hold (the colour target's serial to
     // the depth's): the map's clear of both leaves its colour be and its casters write no
@@ -2206,6 +2211,8 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
                                                "GRADE_CONTRAST", "GRADE_NEUTRAL_TONE", "BLUR_UNGREYED"};
     for (uint32_t i = 0; i < 15; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
+    if (const uint32_t samples = steps >> kBlurSamplesShift)
+        fragment += "#define BLUR_SAMPLES " + std::to_string(samples) + "\n";
     fragment += kScenePoint;
     if (steps & kGradeHaze) fragment += kHazeFunctions;
     if (steps & kGradeMotionBlur) fragment += kMotionBlurFunctions;
@@ -2262,8 +2269,12 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
                              grade.desaturation == 0.0f && grade.whiteBalance[0] == 1.0f &&
                              grade.whiteBalance[1] == 1.0f && grade.whiteBalance[2] == 1.0f;
     const bool ungreyedBlur = neutralStepsLeftOut && blur && blur->blur.desaturation <= 0.0f;
+    // The blur's samples (at least one, as the program takes them) made part of the program.
+    const uint32_t blurSamples = blur && blurSamplesFixed ? std::max(blur->blur.samples, 1u) : 0u;
+    const uint32_t fixedSamples = blurSamples <= kMostFixedBlurSamples ? blurSamples : 0u;
     const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u) |
-                          (neutralTone ? kGradeNeutralTone : 0u) | (ungreyedBlur ? kGradeUngreyedBlur : 0u);
+                          (neutralTone ? kGradeNeutralTone : 0u) | (ungreyedBlur ? kGradeUngreyedBlur : 0u) |
+                          fixedSamples << kBlurSamplesShift;
     Program& program = GradedCopy(made);
     // Whether the copy has its own program (not the one standing in for it).
     const bool own = &program == &gradedCopies.at(made);
@@ -2274,6 +2285,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     if (stormOnly && own) ++stormOnlyCopies;
     if (neutralTone && own) ++neutralTonesLeftOut;
     if (ungreyedBlur && own) ++blurGreysLeftOut;
+    if (fixedSamples && own) ++fixedSampleBlurs;
     glUseProgram(program.id);
     if (blur) {
         glUniformMatrix4fv(program.Uniform("BlurTo"), 1, GL_FALSE, &blur->blur.toPrevious.m[0][0]);
@@ -4708,6 +4720,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.colourClearsTakenIn = g.colourClearsTakenIn;
     held.displayDepthClearsTakenIn = g.displayDepthClearsTakenIn;
     held.motionBlursTakenIn = g.motionBlursTakenIn;
+    held.fixedSampleBlurs = g.fixedSampleBlurs;
     held.sharedDepthReads = g.sharedDepthCopies;
     held.stormOnlyCopies = g.stormOnlyCopies;
     held.neutralTonesLeftOut = g.neutralTonesLeftOut;
@@ -4786,6 +4799,7 @@ void GlRenderBackend::SetMotionBlurFolding(bool on)
 void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = on; }
 
 void GlRenderBackend::SetNeutralStepsLeftOut(bool on) { m_impl->neutralStepsLeftOut = on; }
+void GlRenderBackend::SetMotionBlurSamplesFixed(bool on) { m_impl->blurSamplesFixed = on; }
 
 void GlRenderBackend::SetShadowDepthCompare(bool on)
 {

@@ -56,6 +56,9 @@ struct SGlHeld {
     uint64_t displayDepthClearsTakenIn = 0;
     // The motion blurs a graded copy took in (drawn in its pass, not in one of their own).
     uint64_t motionBlursTakenIn = 0;
+    // The graded copies whose blur taken in read its samples in straight code (a program made
+    // for the blur's samples).
+    uint64_t fixedSampleBlurs = 0;
     // The graded copies whose haze, focus and blur read the scene's depth once between them.
     uint64_t sharedDepthReads = 0;
     // The graded copies that laid the rain's storm by its own steps alone (their haze had no
@@ -137,6 +140,10 @@ public:
     // exposure and contrast 1 without desaturation; a folded blur's grey of no desaturation)
     // left out of its program (the same pixels). On by default.
     void SetNeutralStepsLeftOut(bool on);
+    // A graded copy taking a motion blur of at most 32 samples in reading them in straight code,
+    // every pixel all of them with those past its own count weighing nothing (the same pixels).
+    // On by default.
+    void SetMotionBlurSamplesFixed(bool on);
     // A shadow map's depths kept in its depth target alone (no colour cleared or written by
     // its casters), its receivers comparing with them through the sampler, 2 x 2 texels in
     // one look-up (the same shadows). On by default.

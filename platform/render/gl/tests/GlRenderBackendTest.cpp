@@ -1639,6 +1639,109 @@ TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
     ZUN::ObjectRef::Release(picture);
 }
 
+// A graded copy taking in a blur of at most 32 samples reads them in straight code, each
+// pixel all of them with those past its own count weighing nothing: the display byte for byte
+// as with the pixels' own loops (and within a step of rounding of the blur's own pass), with
+// still pixels kept as they are, a short step's fewer samples and a long one's most, the steps
+// past the picture's edge reading its edge, and a blur of more samples looping as before. A
+// black picture with white columns at its left edge and at x 100, smeared sideways, lights
+// as many pixels of a row right of the edge as the pixel takes samples, each by its share.
+TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSamePixels)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+        return t;
+    };
+    ZUN::CTexture2D* picture = target(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
+    constexpr uint32_t kColumn = 100;
+    const auto drawColumns = [&] {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 0, 0, 1, float(kEdge), ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().DrawSprite2d(nullptr, float(kColumn), 0, float(kColumn + 1), float(kEdge),
+                              ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    };
+    struct Case {
+        float pixels;
+        uint32_t samples;
+        int taken; // the samples a pixel takes by the step's rule
+    };
+    // n = min(samples, ceil(pixels / 2) + 1, ceil(pixels / 3) + 2), one for a still pixel.
+    const Case cases[] = {{0.0f, 8, 1}, {5.0f, 8, 4}, {40.0f, 8, 8}, {12.0f, 0, 1}, {40.0f, 40, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a step of " << c.pixels << " pixels, " << c.samples << " samples");
+        ZUN::SMotionBlur blur;
+        // Clip x runs over two picture widths.
+        blur.toPrevious.m[3][0] = -2.0f * c.pixels / float(kEdge);
+        blur.multiplier = 1.0f;
+        blur.maxStep = 1.0f;
+        blur.samples = c.samples;
+        const auto frame = [&](bool folding, bool fixed, uint64_t* fixedCopies) {
+            Backend().SetMotionBlurFolding(folding);
+            Backend().SetMotionBlurSamplesFixed(fixed);
+            const uint64_t before = Backend().GetHeld().fixedSampleBlurs;
+            ClearTo(0xFF000000u);
+            drawColumns();
+            {
+                ZUN::CRenderDeviceTargetContext targets(&Device());
+                targets.SetRenderTarget(blurred, nullptr);
+                EXPECT_EQ(1, Device().RecordMotionBlur(picture, nullptr, blur));
+            }
+            const ZUN::SColourGrade grade;
+            {
+                ZUN::CRenderDeviceTargetContext targets(&Device());
+                targets.SetRenderTarget(picture, nullptr);
+                EXPECT_EQ(1, Device().RecordBlit(blurred, &grade));
+            }
+            EXPECT_EQ(1, ShowOverTheDisplay(picture));
+            const std::vector<Pixel> p = Read();
+            *fixedCopies = Backend().GetHeld().fixedSampleBlurs - before;
+            Device().Present();
+            return p;
+        };
+        uint64_t fixedCopies = 0, loopedCopies = 0, ownCopies = 0;
+        const std::vector<Pixel> fixed = frame(true, true, &fixedCopies), looped = frame(true, false, &loopedCopies),
+                                 own = frame(false, true, &ownCopies);
+        EXPECT_EQ(c.samples <= 32 ? 1u : 0u, fixedCopies);
+        EXPECT_EQ(0u, loopedCopies);
+        EXPECT_EQ(0u, ownCopies);
+        ASSERT_EQ(looped.size(), fixed.size());
+        EXPECT_EQ(0, std::memcmp(looped.data(), fixed.data(), fixed.size() * sizeof(Pixel))) << "byte for byte";
+        int mostFromOwn = 0;
+        for (size_t i = 0; i < fixed.size(); ++i)
+            mostFromOwn = std::max({mostFromOwn, std::abs(int(fixed[i].r) - int(own[i].r)),
+                                    std::abs(int(fixed[i].g) - int(own[i].g)), std::abs(int(fixed[i].b) - int(own[i].b))});
+        EXPECT_LE(mostFromOwn, 1) << "the blur's own pass";
+        for (const uint32_t y : {20u, 128u, 230u}) {
+            SCOPED_TRACE(testing::Message() << "row " << y);
+            int lit = 0, light = 0;
+            for (uint32_t x = 64; x < kEdge; ++x) {
+                const Pixel px = At(fixed, x, y);
+                if (px.r <= 4) continue;
+                ++lit;
+                light += px.r;
+                EXPECT_NEAR(px.r, 255.0f / float(c.taken), 1.0f) << "at " << x;
+            }
+            EXPECT_EQ(c.taken, lit);
+            EXPECT_NEAR(255, light, c.taken);
+            // The edge's column: a pixel on it keeps it whole when still; right of it a step
+            // reaching past the edge reads the edge's column for each sample beyond it.
+            const Pixel edge = At(fixed, 1, y);
+            if (c.taken == 1) EXPECT_LE(int(edge.r), 4) << "the pixel right of the edge's column";
+            else EXPECT_GT(int(edge.r), 255 / c.taken) << "samples past the edge read the edge";
+        }
+    }
+    Backend().SetMotionBlurFolding(true);
+    Backend().SetMotionBlurSamplesFixed(true);
+    ZUN::ObjectRef::Release(blurred);
+    ZUN::ObjectRef::Release(picture);
+}
+
 // A graded copy's haze, depth of field and the motion blur it takes in read the scene's depth
 // once between them when it is the same picture: the same pixels, byte for byte, as each
 // reading it on its own, with the haze and the blur both there to see.
