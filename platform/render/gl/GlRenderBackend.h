@@ -56,6 +56,9 @@ struct SGlHeld {
     uint64_t displayDepthClearsTakenIn = 0;
     // The motion blurs a graded copy took in (drawn in its pass, not in one of their own).
     uint64_t motionBlursTakenIn = 0;
+    // The framebuffers made for the bound targets (a picture trading its texture with another
+    // keeps its framebuffers, the texture attached again).
+    uint64_t framebuffersMade = 0;
     // The graded copies whose haze, focus and blur read the scene's depth once between them.
     uint64_t sharedDepthReads = 0;
     // The graded copies that laid the rain's storm by its own steps alone (their haze had no
