@@ -24,6 +24,12 @@ void AfxMixerRenderSection::OnLightChanged()
     if (CXR_AfxMixer* mixer = GetEffectObject()) mixer->SetLight(GetSectionLight());
 }
 
+bool AfxMixerRenderSection::ReadsDepthPicture() const
+{
+    const CXR_AfxMixer* mixer = GetEffectObject();
+    return mixer && mixer->GetParams().enable && mixer->GetParams().dof.Active;
+}
+
 void AfxMixerRenderSection::SyncPhase()
 {
     SetDrawn(GetEffectObject() && GetEffectObject()->GetParams().enable);

@@ -14,6 +14,8 @@ public:
     void SyncPhase() override;
     void BindInputs() override;
     void OnLightChanged() override;
+    // While it composites the depth of field: that blur reads the picture of the scene's depth.
+    bool ReadsDepthPicture() const override;
 
 protected:
     void InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld* world) override;

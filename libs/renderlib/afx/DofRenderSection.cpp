@@ -16,6 +16,11 @@ void DofRenderSection::BindInputs()
     }
 }
 
+bool DofRenderSection::ReadsDepthPicture() const
+{
+    return GetEffectObject() && GetEffectObject()->GetParams().Active;
+}
+
 void DofRenderSection::SyncPhase()
 {
     SetDrawn(GetEffectObject() && GetEffectObject()->GetParams().Active);

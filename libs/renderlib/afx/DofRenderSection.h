@@ -13,6 +13,8 @@ public:
     // Drawn while the settings allow it and the effect is on.
     void SyncPhase() override;
     void BindInputs() override;
+    // While its effect is on: its blur reads the picture of the scene's depth.
+    bool ReadsDepthPicture() const override;
 
 protected:
     void InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld* world) override;

@@ -277,7 +277,7 @@ void PrivateRenderTargetManager::ResolveTargets(const SceneEntryTargets& ids, Ta
         swap = ids.InputRenderTarget == 2 || ids.InputRenderTarget == 3;
         const uint32_t index = swap ? (m_parity ^ 1) : m_parity;
         ZUN::AssignRef(set.colour[0], GetTarget(kTargetSceneColor0 + index));
-        if (ids.OutputDepthTarget != 1) ZUN::AssignRef(set.colour[1], GetTarget(kTargetDepthAsColor));
+        if (ids.OutputDepthTarget != 1) ZUN::AssignRef(set.colour[1], WrittenDepthPicture());
     } else {
         uint32_t first = 0, second = 0;
         switch (out) {
@@ -334,8 +334,14 @@ void PrivateRenderTargetManager::ResolveTargets(const SceneEntryTargets& ids, Ta
         return t ? t : GetTarget(fallback);
     };
     switch (ids.InputDepthTarget) {
-    case 2: ZUN::AssignRef(set.inputDepth, orElse(kTargetDepthAsColor, kTargetSceneDepth)); break;
-    case 3: ZUN::AssignRef(set.inputDepth, orElse(kTargetDepthAsColorNoAA, kTargetSceneDepthNoAA)); break;
+    case 2:
+        ZUN::AssignRef(set.inputDepth, m_bDepthPictureWritten ? orElse(kTargetDepthAsColor, kTargetSceneDepth)
+                                                              : GetTarget(kTargetSceneDepth));
+        break;
+    case 3:
+        ZUN::AssignRef(set.inputDepth, m_bDepthPictureWritten ? orElse(kTargetDepthAsColorNoAA, kTargetSceneDepthNoAA)
+                                                              : GetTarget(kTargetSceneDepthNoAA));
+        break;
     case 7: ZUN::AssignRef(set.inputDepth, orElse(kTargetReflectionDepthColor, kTargetReflectionDepth)); break;
     case 8:
         ZUN::AssignRef(set.inputDepth, orElse(kTargetNightReflectionDepthColor, kTargetNightReflectionDepth));
@@ -372,13 +378,18 @@ int PrivateRenderTargetManager::BindTargets(const TargetSet& set, ZUN::CRenderDe
     ZUN::CRenderDevice* device = context->GetDevice();
     int result = context->SetRenderTarget(set.colour[0], set.depth);
     device->ClearRenderTarget(ZUN::kClearAll, device->GetClearColor(), 1.0f, 0);
-    ITexture* depthAsColour = GetTarget(kTargetDepthAsColor);
+    ITexture* depthAsColour = WrittenDepthPicture();
     if (depthAsColour) {
         context->SetRenderTarget(depthAsColour, nullptr);
         device->ClearRenderTarget(ZUN::kClearAll, kWhite, 1.0f, 0);
         result = context->SetRenderTarget(set.colour, set.colourCount, set.depth);
     }
     return result;
+}
+
+ITexture* PrivateRenderTargetManager::WrittenDepthPicture() const
+{
+    return m_bDepthPictureWritten ? GetTarget(kTargetDepthAsColor) : nullptr;
 }
 
 void PrivateRenderTargetManager::SetShadowMap(ITexture* texture, const ZUN::ShadowmapShadingData& data)
@@ -423,7 +434,9 @@ bool PrivateRenderTargetManager::BlitDepthOnce(uint32_t key, ZUN::CRenderDeviceT
     if (!m_bBlitsRegistered || key < 1 || key > kDepthBlitKeys || !context) return false;
     DepthBlitRecord& r = m_blits[key - 1];
     if (r.done) return false;
-    ITexture* source = GetTarget(r.source);
+    // A picture of the depth the scene did not write this frame: copied from the depth itself.
+    const bool stale = !m_bDepthPictureWritten && (r.source == kTargetDepthAsColor || r.source == kTargetDepthAsColorNoAA);
+    ITexture* source = GetTarget(stale ? (key == 3 ? kTargetSceneDepthNoAA : kTargetSceneDepth) : r.source);
     if (!source) return false;
     context->SetRenderTarget(r.colour ? GetTarget(r.colour) : nullptr, GetTarget(r.depth));
     const double w = source->GetWidth();

@@ -25,6 +25,8 @@ public:
     const ZUN::SViewport& GetViewport() const override { return m_viewport; }
     void RequestClearOnNextBind() override { m_bClearOnNextBind = true; }
     bool IsClearOnNextBindRequested() const { return m_bClearOnNextBind; }
+    void SetDepthPictureWritten(bool written) override { m_bDepthPictureWritten = written; }
+    bool IsDepthPictureWritten() const { return m_bDepthPictureWritten; }
     void ResetDepthBlits() override;
     void RegisterDepthBlits() override;
     bool BlitDepthOnce(uint32_t key, ZUN::CRenderDeviceTargetContext* context) override;
@@ -97,6 +99,9 @@ private:
     ZUN::ShadowmapShadingData m_mainShading;
     ZUN::ShadowmapShadingData m_lowResShading;
     bool m_bClearOnNextBind = false;
+    bool m_bDepthPictureWritten = true;
+    // The picture of the scene's depth as colour while the scene's draws write it, else null.
+    ZUN::ITexture* WrittenDepthPicture() const;
     static constexpr uint32_t kDepthBlitKeys = 3;
     DepthBlitRecord m_blits[kDepthBlitKeys];
     bool m_bBlitsRegistered = false;

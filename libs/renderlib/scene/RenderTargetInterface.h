@@ -91,6 +91,10 @@ public:
     virtual void ResolveTargets(const SceneEntryTargets& ids, TargetSet& set) = 0;
     virtual const ZUN::SViewport& GetViewport() const = 0;
     virtual void RequestClearOnNextBind() = 0;
+    // Whether the scene's draws write the picture of their depth as colour (its second
+    // target, cleared with the scene) until told otherwise: only while something reads it.
+    // Without it, readers of the scene's depth are given the depth target itself.
+    virtual void SetDepthPictureWritten(bool written) {}
     virtual void ResetDepthBlits() = 0;
     virtual void RegisterDepthBlits() = 0;
     virtual bool BlitDepthOnce(uint32_t key, ZUN::CRenderDeviceTargetContext* context) = 0;

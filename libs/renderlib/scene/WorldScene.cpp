@@ -233,6 +233,15 @@ bool CWorldScene::IsDrawn(const SceneEntry& e) const
     return e.section && (e.section->GetEntryFlags(e) & 2) && (e.section->GetEnableFlags() & 2);
 }
 
+bool CWorldScene::ReadsDepthPicture() const
+{
+    for (const SceneEntry& e : m_entries)
+        if (IsDrawn(e) && (e.targets.InputDepthTarget == 2 || e.targets.InputDepthTarget == 3) &&
+            e.section->ReadsDepthPicture())
+            return true;
+    return false;
+}
+
 int CWorldScene::Update(float time, float elapsed)
 {
     if (!(m_flags & 1)) return 1;
@@ -459,6 +468,7 @@ int CWorldScene::Render(ZUN::CRenderDevice* device, float time, float elapsed)
             IsSceneColour(e.targets.OutputRenderTarget))
             ++pingPong;
     if (m_pTargets) m_pTargets->SetSceneColorParity(pingPong % 2);
+    if (m_pTargets) m_pTargets->SetDepthPictureWritten(ReadsDepthPicture());
     if (m_bAutoResolve) ComputeResolveMasks();
 
     if (!m_bSkipBeginScene) {

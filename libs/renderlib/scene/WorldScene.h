@@ -141,6 +141,8 @@ protected:
     CWorldRenderSection* CachedSection(uint32_t classId);
     CXR_AbstractAfx* CachedAfx(uint32_t classId);
     bool IsDrawn(const SceneEntry& entry) const;
+    // Whether an entry drawn this frame reads the scene's picture of its depth as colour.
+    bool ReadsDepthPicture() const;
     bool IsUpdated(const SceneEntry& entry) const;
     void ResolveEntryTargets(const SceneEntry& entry, TargetSet& set) const;
     // Draws every drawn entry into the targets the caller bound (each entry's own set only

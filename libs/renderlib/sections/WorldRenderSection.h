@@ -69,6 +69,10 @@ public:
     virtual bool RemoveObject(ZUN::CObject3d* object);
     virtual void RemoveAllObjects();
     virtual void OnLightChanged() {}
+    // Whether the section, drawn this frame, reads the scene's picture of its depth as colour
+    // (the scene's draws then write it); every other reader of the scene's depth takes the
+    // depth target itself.
+    virtual bool ReadsDepthPicture() const { return false; }
 
     // --- Configuration ---
     void SetName(const char* name);

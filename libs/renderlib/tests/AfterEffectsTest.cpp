@@ -350,6 +350,30 @@ TEST_F(SceneEffects, AnEnabledMixerCompositesHazeDepthOfFieldAndGrading)
     EXPECT_FALSE(scene->GetAfxMixer()->GetParams().haze.HazeActive);
 }
 
+TEST_F(SceneEffects, TheScenesDrawsWriteTheirDepthPictureOnlyInFramesWhoseDepthOfFieldIsOn)
+{
+    const SceneEntryTargets reads{2, 1, 2, 2, 2, 0};
+    CWorldScene* scene = SceneWith({{kSectionAfxFog, reads}, {kSectionAfxDOF, reads}, {kSectionAfxMixer, reads}});
+    ASSERT_NE(scene->GetAfxMixer(), nullptr);
+    ASSERT_NE(scene->GetDepthOfField(), nullptr);
+    struct Case {
+        bool dof, mixer, written;
+    } cases[] = {{true, false, true}, {true, true, true}, {false, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        CXR_AfterEffectsConfig config;
+        config.m_Haze.HazeActive = true;
+        config.m_Dof.Active = c.dof;
+        config.m_AfxMixer.enable = c.mixer;
+        config.ApplyToScene(scene, true, true, nullptr);
+        Frame();
+        ASSERT_EQ(1, scene->Render(m_engine->GetRenderDevice(), 0.0f, 0.02f));
+        EXPECT_EQ(c.written, m_targets->IsDepthPictureWritten()) << "depth of field " << c.dof << ", mixer " << c.mixer;
+        TargetSet set;
+        m_targets->ResolveTargets(SceneEntryTargets{2, 2, 1, 1, 2, 0}, set);
+        EXPECT_EQ(c.written ? 2u : 1u, set.colourCount) << "depth of field " << c.dof << ", mixer " << c.mixer;
+    }
+}
+
 TEST_F(SceneEffects, TheFramesGradeAndVignettingAreDrawnOverTheMixersPictureOfTheWorldsFrame)
 {
     // The mixer as the race draws it: from the scene's picture into the other scene buffer,

@@ -289,6 +289,44 @@ TEST_F(Targets, BindWithPendingClearClearsTheSceneAndTheDepthColourFirst)
     EXPECT_FALSE(m_manager->IsClearOnNextBindRequested());
 }
 
+TEST_F(Targets, WithoutItsDepthPictureWrittenTheSceneBindsOneColourAndItsReadersTakeTheDepthTarget)
+{
+    ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));
+    EXPECT_TRUE(m_manager->IsDepthPictureWritten());
+    m_manager->SetDepthPictureWritten(false);
+    TargetSet set;
+    m_manager->ResolveTargets(SceneEntryTargets{2, 2, 1, 1, 2, 0}, set);
+    EXPECT_EQ(1u, set.colourCount);
+    EXPECT_EQ(nullptr, set.colour[1]);
+    TargetSet reader;
+    m_manager->ResolveTargets(SceneEntryTargets{2, 1, 1, 2, 2, 0}, reader);
+    EXPECT_EQ(m_manager->GetTarget(kTargetSceneDepth), reader.inputDepth);
+    m_manager->ResolveTargets(SceneEntryTargets{2, 1, 1, 3, 2, 0}, reader);
+    EXPECT_EQ(m_manager->GetTarget(kTargetSceneDepthNoAA), reader.inputDepth);
+    // The frame's clear clears the scene alone: the picture is neither bound nor cleared.
+    ZUN::CRenderDeviceTargetContext context(&Device());
+    m_manager->RequestClearOnNextBind();
+    Device().BeginFrame();
+    m_manager->BindTargets(set, &context);
+    using K = ZUN::RenderEventKind;
+    const std::vector<ZUN::RenderEvent>& log = Device().GetEvents();
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ(K::kBind, log[0].kind);
+    EXPECT_EQ(1u, log[0].count);
+    EXPECT_EQ(Serial(kTargetSceneColor0), log[0].targets[0]);
+    EXPECT_EQ(K::kClear, log[1].kind);
+    // The depth copies take the depth itself in place of the picture.
+    EXPECT_TRUE(m_manager->BlitDepthOnce(2, &context));
+    EXPECT_EQ(Serial(kTargetSceneDepth), Device().GetEvent(Device().GetEventCount() - 1).source);
+    // Written again, the picture is the second target and the readers' depth.
+    m_manager->SetDepthPictureWritten(true);
+    m_manager->ResolveTargets(SceneEntryTargets{2, 2, 1, 1, 2, 0}, set);
+    EXPECT_EQ(2u, set.colourCount);
+    EXPECT_EQ(m_manager->GetTarget(kTargetDepthAsColor), set.colour[1]);
+    m_manager->ResolveTargets(SceneEntryTargets{2, 1, 1, 2, 2, 0}, reader);
+    EXPECT_EQ(m_manager->GetTarget(kTargetDepthAsColor), reader.inputDepth);
+}
+
 TEST_F(Targets, DepthIsCopiedOncePerKeyUntilReset)
 {
     ASSERT_TRUE(m_manager->Initialize(m_engine.get(), TargetSettings(1024, 0)));

@@ -31,9 +31,11 @@ struct DrawingSection : CWorldRenderSection {
         eventsAtRender = device->GetEventCount();
         drawnInto = device->GetBoundColor(0);
         boundCount = device->GetBoundCount();
+        inputDepth = GetTargets().inputDepth;
         lastVisibility = visibility;
         return result;
     }
+    bool ReadsDepthPicture() const override { return readsPicture; }
     int Update(ZUN::CCamera*, float, float) override
     {
         ++updates;
@@ -43,6 +45,8 @@ struct DrawingSection : CWorldRenderSection {
     int renders = 0, updates = 0, result = 1;
     ZUN::ITexture* drawnInto = nullptr;
     uint32_t boundCount = 0;
+    ZUN::ITexture* inputDepth = nullptr;
+    bool readsPicture = false;
     size_t eventsAtRender = 0;
     const uint32_t* lastVisibility = nullptr;
 };
@@ -224,11 +228,64 @@ TEST_F(SceneFixture, SectionWithoutDepthWritesBindsOneColourTarget)
     DrawingSection* writes = Section();
     DrawingSection* keeps = Section();
     keeps->GetRenderStates().PushBack({kRenderStateMisc, kRenderStateZWriteEnable, 0});
-    Add({{writes, 2, 2, 1, 1}, {keeps, 2, 2, 1, 1}});
+    // A later entry reads the picture of the depth, so the scene's draws write it.
+    DrawingSection* reader = Section();
+    reader->readsPicture = true;
+    Add({{writes, 2, 2, 1, 1}, {keeps, 2, 2, 1, 1}, {reader, 2, 1, 1, 2}});
     Render();
     EXPECT_EQ(2u, writes->boundCount);
+    EXPECT_EQ(m_targets->GetTarget(kTargetDepthAsColor), writes->GetTargets().colour[1]);
     EXPECT_EQ(1u, keeps->boundCount);
     EXPECT_EQ(nullptr, keeps->GetTargets().colour[1]);
+}
+
+TEST_F(SceneFixture, TheDepthPictureIsWrittenAndClearedOnlyInAFrameWhereADrawnEntryReadsIt)
+{
+    struct Case {
+        const char* name;
+        bool readsPicture;
+        uint32_t readerFlags; // the reader's enable flags (2: drawn)
+        uint32_t readerInputDepth;
+        bool written;
+    } cases[] = {
+        {"a drawn reader of the picture", true, 3, 2, true},
+        {"a drawn reader of the picture, without multisampling", true, 3, 3, true},
+        {"a drawn reader of the depth target alone", false, 3, 2, false},
+        {"a reader of the picture not drawn", true, 1, 2, false},
+        {"a reader of the picture that reads no depth", true, 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        DrawingSection* writes = Section();
+        DrawingSection* reader = Section();
+        reader->readsPicture = c.readsPicture;
+        Add({{writes, 2, 2, 1, 1}, {reader, 2, 1, 1, c.readerInputDepth}});
+        reader->SetEnableFlags(c.readerFlags);
+        m_targets->RequestClearOnNextBind();
+        Render();
+        ZUN::ITexture* picture = m_targets->GetTarget(kTargetDepthAsColor);
+        ASSERT_NE(nullptr, picture);
+        EXPECT_EQ(c.written ? 2u : 1u, writes->boundCount) << c.name;
+        EXPECT_EQ(c.written ? picture : nullptr, writes->GetTargets().colour[1]) << c.name;
+        // The picture is bound (for its clear, then as the second target) only when written.
+        size_t pictureBinds = 0, pictureClears = 0;
+        const std::vector<ZUN::RenderEvent>& log = Device().GetEvents();
+        for (size_t i = 0; i < log.size(); ++i) {
+            if (log[i].kind != RenderEventKind::kBind) continue;
+            bool names = false;
+            for (uint32_t k = 0; k < log[i].count && k < 4; ++k) names |= log[i].targets[k] == picture->GetSerial();
+            pictureBinds += names;
+            if (names && i + 1 < log.size() && log[i + 1].kind == RenderEventKind::kClear) ++pictureClears;
+        }
+        EXPECT_EQ(c.written ? 1u : 0u, pictureClears) << c.name;
+        EXPECT_EQ(c.written, pictureBinds > 0) << c.name;
+        if (c.readerFlags & 2 && c.readerInputDepth != 1) {
+            // A reader is given the picture while it is written, else the depth target itself.
+            const uint32_t depth = c.readerInputDepth == 3 ? kTargetSceneDepthNoAA : kTargetSceneDepth;
+            const uint32_t pictureId = c.readerInputDepth == 3 ? kTargetDepthAsColorNoAA : kTargetDepthAsColor;
+            EXPECT_EQ(m_targets->GetTarget(c.written ? pictureId : depth), reader->inputDepth) << c.name;
+        }
+    }
 }
 
 TEST_F(SceneFixture, FinalCopyTable)

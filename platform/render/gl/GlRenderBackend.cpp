@@ -906,6 +906,7 @@ struct GlRenderBackend::Impl {
     bool motionBlurFolding = true;
     uint64_t motionBlursTakenIn = 0;
     uint64_t fixedSampleBlurs = 0; // graded copies reading their blur's samples in straight code
+    uint64_t framebuffersMade = 0; // the targets' framebuffers generated and attached
     uint64_t sharedDepthCopies = 0; // graded copies drawn with the depth read once
     uint64_t stormOnlyCopies = 0;   // graded copies laying the storm without a haze's steps
     // Graded copies drawn without their tone's steps (it kept every colour) and without the
@@ -1001,6 +1002,9 @@ struct GlRenderBackend::Impl {
     static void DepthTextureStorage(GLuint id, uint32_t width, uint32_t height);
     static void DeleteDepthTarget(GlDepth& d);
     void DropFramebuffersNaming(uint32_t serial);
+    // The framebuffers naming that colour target given its texture again (after it traded its
+    // texture with another picture), as they are kept; the bound framebuffer stays bound.
+    void ReattachFramebuffersNaming(uint32_t serial);
     // withDepth false: the bound colour targets alone, for a pass that reads the scene's depth
     // as a texture (a framebuffer that held it too would draw from what it draws into); the
     // display's colour alone through its framebuffer of no depth.
@@ -1563,6 +1567,24 @@ void GlRenderBackend::Impl::DropFramebuffersNaming(uint32_t serial)
     }
 }
 
+void GlRenderBackend::Impl::ReattachFramebuffersNaming(uint32_t serial)
+{
+    const auto found = textures.find(serial);
+    if (found == textures.end() || (found->second.multisampled && found->second.samples > 0)) {
+        DropFramebuffersNaming(serial);
+        return;
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    for (const auto& [key, fbo] : framebuffers)
+        for (uint32_t i = 0; i < 4; ++i)
+            if (key[i] == serial) {
+                glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, found->second.id, 0);
+            }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+}
+
 void GlRenderBackend::Impl::BindTargets(CRenderDevice& device, bool withDepth)
 {
     ITexture* colour = device.GetBoundColor(0);
@@ -1617,6 +1639,7 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device, bool withDepth)
     }
     if (depth) lastDepthSerial = depth->GetSerial();
     if (made) return;
+    ++framebuffersMade;
     glDrawBuffers(GLsizei(count), buffers);
     if (depth == device.GetDepthStencilBuffer(0) && depth && depth->GetWidth() == displayWidth &&
         depth->GetHeight() == displayHeight) {
@@ -2621,8 +2644,8 @@ bool GlRenderBackend::Impl::DrawGradedCopyWithBlur(const PendingCopy& copy)
     // blur owed.
     source->second.id = b.target;
     target->second.id = b.source;
-    DropFramebuffersNaming(b.sourceSerial);
-    DropFramebuffersNaming(b.targetSerial);
+    ReattachFramebuffersNaming(b.sourceSerial);
+    ReattachFramebuffersNaming(b.targetSerial);
     glBindFramebuffer(GL_FRAMEBUFFER, blurFbo);
     pendingBlur = PendingBlur();
     owedBlur = b;
@@ -2686,7 +2709,7 @@ void GlRenderBackend::Impl::PayOwedBlur()
     DrawMotionBlurPass(b.target, b.depth, b.blur);
     target->second.id = blurScratch;
     blurScratch = b.target;
-    DropFramebuffersNaming(b.targetSerial);
+    ReattachFramebuffersNaming(b.targetSerial);
 }
 
 bool GlRenderBackend::Impl::TouchesOwedBlur(CRenderDevice& device, const RenderEvent& e, const ITexture* source,
@@ -4721,6 +4744,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.displayDepthClearsTakenIn = g.displayDepthClearsTakenIn;
     held.motionBlursTakenIn = g.motionBlursTakenIn;
     held.fixedSampleBlurs = g.fixedSampleBlurs;
+    held.framebuffersMade = g.framebuffersMade;
     held.sharedDepthReads = g.sharedDepthCopies;
     held.stormOnlyCopies = g.stormOnlyCopies;
     held.neutralTonesLeftOut = g.neutralTonesLeftOut;

@@ -59,6 +59,9 @@ struct SGlHeld {
     // The graded copies whose blur taken in read its samples in straight code (a program made
     // for the blur's samples).
     uint64_t fixedSampleBlurs = 0;
+    // The framebuffers made for the bound targets (a picture trading its texture with another
+    // keeps its framebuffers, the texture attached again).
+    uint64_t framebuffersMade = 0;
     // The graded copies whose haze, focus and blur read the scene's depth once between them.
     uint64_t sharedDepthReads = 0;
     // The graded copies that laid the rain's storm by its own steps alone (their haze had no

@@ -1626,6 +1626,22 @@ TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
         EXPECT_GT(glowing, 100u);
     }
     {
+        // The pictures trade their textures each frame; their framebuffers are kept, the
+        // textures attached again, and every frame draws as the blur's own pass would.
+        SCOPED_TRACE("frame after frame, the framebuffers kept");
+        const Frame own = frame(false, true, false, false);
+        frame(true, true, false, false);
+        const uint64_t made = Backend().GetHeld().framebuffersMade;
+        for (int i = 0; i < 3; ++i) {
+            const Frame taken = frame(true, true, false, false);
+            EXPECT_EQ(1u, taken.takenIn) << i;
+            EXPECT_LE(largestStep(displayBytes(own.display), displayBytes(taken.display)), 1) << i;
+            EXPECT_LE(largestStep(own.graded, taken.graded), 1) << i;
+            EXPECT_EQ(0, largestStep(own.smeared, taken.smeared)) << i;
+        }
+        EXPECT_EQ(made, Backend().GetHeld().framebuffersMade) << "no framebuffer made anew";
+    }
+    {
         SCOPED_TRACE("a copy with depth of field");
         const Frame own = frame(false, true, false, true), kept = frame(true, true, false, true);
         EXPECT_EQ(0u, kept.takenIn);
