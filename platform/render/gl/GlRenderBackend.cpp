@@ -673,6 +673,26 @@ struct GlRenderBackend::Impl {
     GLuint bloomHalves[2] = {0, 0}, bloomHalfFbos[2] = {0, 0};
     uint32_t bloomHalfWidths[2] = {0, 0}, bloomHalfHeights[2] = {0, 0};
     uint64_t unlitBlooms = 0;
+    // The glow's stretch owed: the spread (bloomHalves[0]) not yet laid over the glow's width,
+    // while only a graded copy reads the glow (it reads the spread itself, filtered); laid at
+    // the first other reading of the glow, drawing into it or bloom after it, forgotten when the
+    // glow's next bloom makes it anew or the glow goes.
+    struct OwedGlow {
+        bool held = false;
+        uint32_t serial = 0;
+        GLuint id = 0;
+    } owedGlow;
+    bool glowStretchOwing = true;
+    GLuint glowStretchFbo = 0; // the owed stretch's framebuffer
+    uint64_t glowStretchesOwed = 0, glowStretchesPaid = 0;
+    void PayOwedGlow();
+    void PayOwedGlowFor(uint32_t serial)
+    {
+        if (owedGlow.held && owedGlow.serial == serial) PayOwedGlow();
+    }
+    // Whether the event reads the owed glow other than by a graded copy's glow, draws into it,
+    // or blooms (overwriting the spread); `forget` set where a bloom makes that glow anew.
+    bool TouchesOwedGlow(CRenderDevice& device, const RenderEvent& e, const ITexture* source, bool& forget);
     // The bloom's measure of its picture's average luminance, read back a frame later.
     GlPixelReadBack luminanceRow{1};
     // The depth inverter's program; the ambient occlusion's term programs by the steps they
@@ -1231,6 +1251,7 @@ GlRenderBackend::~GlRenderBackend()
         if (g.bloomHalfFbos[i]) glDeleteFramebuffers(1, &g.bloomHalfFbos[i]);
     }
     if (g.blurFbo) glDeleteFramebuffers(1, &g.blurFbo);
+    if (g.glowStretchFbo) glDeleteFramebuffers(1, &g.glowStretchFbo);
     for (auto& p : g.passPrograms)
         if (p.second.program.id) glDeleteProgram(p.second.program.id);
     for (auto& sampler : g.samplers) glDeleteSamplers(1, &sampler.second);
@@ -2271,7 +2292,10 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
         return found != textures.end() && found->second.identityTable;
     };
     if (identity(grade.tables[0], tables[0]) && identity(grade.tables[1], tables[1])) weights[0] = weights[1] = 0.0f;
-    const GLuint glow = grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
+    // A glow whose stretch is owed is read from its spread (filtered as the stretch would be).
+    const bool glowOwed = grade.HasGlow() && owedGlow.held && grade.glow->GetSerial() == owedGlow.serial &&
+                          textures.count(owedGlow.serial) && textures.at(owedGlow.serial).id == owedGlow.id;
+    const GLuint glow = glowOwed ? bloomHalves[0] : grade.HasGlow() ? TargetOf(grade.glow).id : 0u;
     const GLuint radialGlow = grade.HasRadialGlow() ? TargetOf(grade.radialGlow).id : 0u;
     const bool focused = grade.HasFocus() && focusDepth;
     const uint32_t steps = (focused ? kGradeFocus : 0u) | (glow && grade.glowStrength > 0.0f ? kGradeGlow : 0u) |
@@ -2710,6 +2734,65 @@ void GlRenderBackend::Impl::PayOwedBlur()
     target->second.id = blurScratch;
     blurScratch = b.target;
     ReattachFramebuffersNaming(b.targetSerial);
+}
+
+void GlRenderBackend::Impl::PayOwedGlow()
+{
+    if (!owedGlow.held) return;
+    const OwedGlow o = owedGlow;
+    owedGlow = OwedGlow();
+    auto glow = textures.find(o.serial);
+    if (glow == textures.end() || glow->second.id != o.id || !bloomHalves[0]) return;
+    ++glowStretchesPaid;
+    // The spread laid over the glow's width, as the bloom would have laid it.
+    if (!glowStretchFbo) glGenFramebuffers(1, &glowStretchFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, glowStretchFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.id, 0);
+    targetWidth = glow->second.width;
+    targetHeight = glow->second.height;
+    BeginWholeTarget();
+    glDisable(GL_BLEND);
+    glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
+    glUseProgram(sprite.id);
+    glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+    DrawTexturedStrip(sprite, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
+    glBindSampler(0, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+}
+
+bool GlRenderBackend::Impl::TouchesOwedGlow(CRenderDevice& device, const RenderEvent& e, const ITexture* source,
+                                            bool& forget)
+{
+    forget = false;
+    const uint32_t serial = owedGlow.serial;
+    const auto named = [&](const ITexture* t) { return t && t->GetSerial() == serial; };
+    if (e.kind == RenderEventKind::kBloom) {
+        // A bloom of the same glow from another picture makes all of it anew; any bloom
+        // draws over the spread.
+        const SBloom& b = e.GetBloom();
+        forget = named(b.glow) && source && !named(source) && b.glow->GetWidth() > 0 && b.glow->GetHeight() > 0;
+        return true;
+    }
+    if (named(source)) return true;
+    ITexture* display = device.GetDisplayBuffer(0, 0, 0);
+    const bool intoDisplay = !device.GetBoundColor(0) || device.GetBoundColor(0) == display || device.GetBoundCount() == 0;
+    const uint32_t count = intoDisplay ? 0u : std::min(device.GetBoundCount(), 4u);
+    for (uint32_t i = 0; i < count; ++i)
+        if (named(device.GetBoundColor(i))) return true;
+    if (e.kind == RenderEventKind::kDraw && e.HasBufferDraw()) {
+        const SBufferDraw& d = e.GetBufferDraw();
+        if (d.passEvent >= 0 && size_t(d.passEvent) < device.GetEventCount()) {
+            const SPassRecord& r = device.GetEvent(size_t(d.passEvent)).GetPass();
+            for (uint32_t i = 0; i < r.textureCount && i < SPassRecord::kMaxSamplers; ++i)
+                if (r.textures[i] == serial) return true;
+        }
+    }
+    // A graded copy reads the glow from its spread; its other pictures are read as they are.
+    if (e.kind == RenderEventKind::kBlit && e.HasGrade()) {
+        const SColourGrade& g = e.GetGrade();
+        if (named(g.radialGlow) || named(g.tables[0]) || named(g.tables[1]) || named(g.focus.depth)) return true;
+    }
+    return false;
 }
 
 bool GlRenderBackend::Impl::TouchesOwedBlur(CRenderDevice& device, const RenderEvent& e, const ITexture* source,
@@ -3703,10 +3786,18 @@ void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, c
         into(0);
         glUniform2f(bloomSpread.Uniform("Step"), 0.0f, 2.0f / float(h));
         DrawTexturedStrip(bloomSpread, bloomHalves[1], GColor::FromARGB(0xFFFFFFFFu));
-        BindTextureTarget(b.glow);
-        glUseProgram(sprite.id);
-        glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-        DrawTexturedStrip(sprite, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
+        if (glowStretchOwing && !b.composite) {
+            // Only a graded copy may read it: the stretch owed until something else does.
+            owedGlow.held = true;
+            owedGlow.serial = b.glow->GetSerial();
+            owedGlow.id = TargetOf(b.glow).id;
+            ++glowStretchesOwed;
+        } else {
+            BindTextureTarget(b.glow);
+            glUseProgram(sprite.id);
+            glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+            DrawTexturedStrip(sprite, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
+        }
     }
     // Added over the bound target, times its strength, when the bloom composites itself.
     if (b.composite) {
@@ -4379,6 +4470,7 @@ bool GlRenderBackend::Impl::DropTexture(uint32_t serial)
                              pendingBlur.drawnDepthSerial == serial))
         FlushBlur();
     if (owedBlur.held && owedBlur.targetSerial == serial) owedBlur = PendingBlur();
+    if (owedGlow.held && owedGlow.serial == serial) owedGlow = OwedGlow();
     if (owedBlur.held && (owedBlur.depthSerial == serial || owedBlur.drawnDepthSerial == serial)) PayOwedBlur();
     bool held = false;
     // An inversion held or owed into the picture, or from the depth, goes with it.
@@ -4612,6 +4704,10 @@ void GlRenderBackend::OnRecorded(CRenderDevice& device, const RenderEvent& e, IT
             if (forget) g.owedBlur = Impl::PendingBlur();
             else g.PayOwedBlur();
         }
+        if (g.owedGlow.held && g.TouchesOwedGlow(device, e, source, forget)) {
+            if (forget) g.owedGlow = Impl::OwedGlow();
+            else g.PayOwedGlow();
+        }
         break;
     }
     default: break;
@@ -4690,6 +4786,7 @@ bool GlRenderBackend::ReadTexture(const ITexture* texture, std::vector<uint8_t>&
         g.PayOwedInversion(texture->GetSerial());
         g.FlushCopy();
         g.SettleBlurFor(texture->GetSerial());
+        g.PayOwedGlowFor(texture->GetSerial());
         g.SettleShadowDepth(texture->GetSerial());
         g.PayColourClear(texture->GetSerial());
     }
@@ -4718,6 +4815,8 @@ bool GlRenderBackend::ConvertTexture(const ITexture& source, ITexture& target)
         m_impl->FlushCopy();
         m_impl->SettleBlurFor(source.GetSerial());
         m_impl->SettleBlurFor(target.GetSerial());
+        m_impl->PayOwedGlowFor(source.GetSerial());
+        m_impl->PayOwedGlowFor(target.GetSerial());
         m_impl->PayColourClear(source.GetSerial());
         m_impl->PayColourClear(target.GetSerial());
     }
@@ -4753,6 +4852,8 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.shadowDepthsWrittenOut = g.shadowDepthsWrittenOut;
     held.unlitBlooms = g.unlitBlooms;
     held.targetsShownCopied = g.targetsShownCopied;
+    held.glowStretchesOwed = g.glowStretchesOwed;
+    held.glowStretchesPaid = g.glowStretchesPaid;
     return held;
 }
 
@@ -4824,6 +4925,16 @@ void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = 
 
 void GlRenderBackend::SetNeutralStepsLeftOut(bool on) { m_impl->neutralStepsLeftOut = on; }
 void GlRenderBackend::SetMotionBlurSamplesFixed(bool on) { m_impl->blurSamplesFixed = on; }
+
+void GlRenderBackend::SetGlowStretchOwing(bool on)
+{
+    Impl& g = *m_impl;
+    if (!on && g.vao) {
+        g.FlushCopy();
+        g.PayOwedGlow();
+    }
+    g.glowStretchOwing = on;
+}
 
 void GlRenderBackend::SetShadowDepthCompare(bool on)
 {

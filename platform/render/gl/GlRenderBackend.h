@@ -80,6 +80,9 @@ struct SGlHeld {
     // The quads that showed a target's picture as it is over the whole display by a copy of
     // its memory, no pixel shaded.
     uint64_t targetsShownCopied = 0;
+    // The blooms whose glow's stretch was owed (a graded copy reading the spread itself), and
+    // the owed stretches laid after all for another reader of the glow.
+    uint64_t glowStretchesOwed = 0, glowStretchesPaid = 0;
 };
 
 class GlRenderBackend : public IRenderBackend {
@@ -147,6 +150,9 @@ public:
     // every pixel all of them with those past its own count weighing nothing (the same pixels).
     // On by default.
     void SetMotionBlurSamplesFixed(bool on);
+    // A bloom's spread laid over its glow's width only when something other than a graded
+    // copy's glow reads the glow (the copy reads the spread, filtered, itself). On by default.
+    void SetGlowStretchOwing(bool on);
     // A shadow map's depths kept in its depth target alone (no colour cleared or written by
     // its casters), its receivers comparing with them through the sampler, 2 x 2 texels in
     // one look-up (the same shadows). On by default.

@@ -1041,6 +1041,146 @@ TEST_F(GlBackend, TheBloomsGlowReachesAsFarAsItsKernelOnEitherSideOfABrightSquar
     for (ZUN::CTexture2D* t : {picture, glow, work}) ZUN::ObjectRef::Release(t);
 }
 
+// While only a graded copy reads a bloom's glow, the glow's stretch over its width is owed: the
+// copy reads the spread itself, filtered, and lays the glow as the stretched one within a few
+// steps; the stretch is laid the first time anything else reads the glow (a read-back, a
+// sprite), byte for byte as the bloom lays it, and forgotten when the next bloom makes the glow
+// anew first.
+TEST_F(GlBackend, ABloomsGlowIsStretchedOnlyWhenSomethingButAGradedCopyReadsIt)
+{
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* graded = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* glow = ColourTarget(kEdge / 2, kEdge / 2);
+    ZUN::CTexture2D* work = ColourTarget(kEdge / 2, kEdge / 2);
+    ZUN::CTexture2D* spare = ColourTarget(kEdge / 2, kEdge / 2);
+    // A dark picture with a bright square left of the middle and a bright bar along the top.
+    const auto drawPicture = [&] {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF202830u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 90, 100, 110, 120, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().DrawSprite2d(nullptr, 0, 10, float(kEdge), 16, ZUN::GColor::FromARGB(0xFFFFF0C0u));
+        Device().End2d();
+    };
+    ZUN::SBloom bloom;
+    bloom.glow = glow;
+    bloom.work = work;
+    bloom.start = 0.5f;
+    bloom.gamma = 1.0f;
+    bloom.desaturation = 0.0f;
+    bloom.strength = 1.0f;
+    ZUN::SColourGrade grade;
+    grade.glow = glow;
+    grade.glowStrength = 0.8f;
+    const auto glowBytes = [&] {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(glow, rgba, w, h));
+        return rgba;
+    };
+    struct Frame {
+        std::vector<Pixel> display;
+        uint64_t owed = 0, paid = 0;
+    };
+    // The picture bloomed and copied graded with the glow, shown; `after` then reads the glow.
+    const auto frame = [&](bool owing, const std::function<void()>& after) {
+        Backend().SetGlowStretchOwing(owing);
+        const ZUN::SGlHeld before = Backend().GetHeld();
+        ClearTo(0xFF000000u);
+        drawPicture();
+        EXPECT_EQ(1, Device().RecordBloom(picture, bloom));
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(graded, nullptr);
+            EXPECT_EQ(1, Device().RecordBlit(picture, &grade));
+        }
+        EXPECT_EQ(1, ShowOverTheDisplay(graded));
+        Frame f;
+        f.display = Read();
+        if (after) after();
+        const ZUN::SGlHeld held = Backend().GetHeld();
+        f.owed = held.glowStretchesOwed - before.glowStretchesOwed;
+        f.paid = held.glowStretchesPaid - before.glowStretchesPaid;
+        Device().Present();
+        return f;
+    };
+    const auto widest = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+        int most = a.size() == b.size() ? 0 : 256;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            most = std::max({most, std::abs(int(a[i].r) - int(b[i].r)), std::abs(int(a[i].g) - int(b[i].g)),
+                             std::abs(int(a[i].b) - int(b[i].b))});
+        return most;
+    };
+    // The glow made magenta before a bloom (what it held is not what it shows after).
+    const auto clearGlow = [&] {
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(glow, nullptr);
+            Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFFFF00FFu), 1.0f, 0);
+        }
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(glow, rgba, w, h));
+        EXPECT_EQ(255, int(rgba[0]));
+        EXPECT_EQ(0, int(rgba[1]));
+    };
+    std::vector<uint8_t> stretched;
+    const Frame laid = frame(false, [&] { stretched = glowBytes(); });
+    EXPECT_EQ(0u, laid.owed);
+    EXPECT_EQ(0u, laid.paid);
+    // Without the glow the square and the bar shine alone.
+    ZUN::SColourGrade unglowed;
+    {
+        Backend().SetGlowStretchOwing(false);
+        ClearTo(0xFF000000u);
+        drawPicture();
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(graded, nullptr);
+        EXPECT_EQ(1, Device().RecordBlit(picture, &unglowed));
+    }
+    EXPECT_EQ(1, ShowOverTheDisplay(graded));
+    const std::vector<Pixel> plain = Read();
+    Device().Present();
+    EXPECT_GT(widest(plain, laid.display), 30) << "the glow shows";
+    {
+        SCOPED_TRACE("owed, then read back");
+        clearGlow();
+        std::vector<uint8_t> readBack;
+        const Frame owed = frame(true, [&] { readBack = glowBytes(); });
+        EXPECT_EQ(1u, owed.owed);
+        EXPECT_EQ(1u, owed.paid);
+        EXPECT_LE(widest(laid.display, owed.display), 1) << "the glow read from its spread";
+        EXPECT_EQ(stretched, readBack) << "the stretch laid when the glow is read back";
+    }
+    {
+        SCOPED_TRACE("owed, then drawn from");
+        clearGlow();
+        const Frame owed = frame(true, [&] {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(spare, nullptr);
+            Device().RecordBlit(glow, nullptr);
+        });
+        EXPECT_EQ(1u, owed.owed);
+        EXPECT_EQ(1u, owed.paid);
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(spare, rgba, w, h));
+        EXPECT_EQ(stretched, rgba) << "the copy of the glow";
+    }
+    {
+        SCOPED_TRACE("owed, then bloomed anew");
+        const Frame first = frame(true, nullptr);
+        const Frame second = frame(true, nullptr);
+        EXPECT_EQ(1u, first.owed);
+        EXPECT_EQ(0u, first.paid + second.paid);
+        EXPECT_LE(widest(laid.display, second.display), 1);
+        EXPECT_EQ(stretched, glowBytes());
+    }
+    Backend().SetGlowStretchOwing(true);
+    for (ZUN::CTexture2D* t : {picture, graded, glow, work, spare}) ZUN::ObjectRef::Release(t);
+}
+
 // A bloom whose start is at white or above, or whose pre-multiplier lets no colour through,
 // has a black glow however bright its picture: the glow of the bloom before it goes, and no
 // pass is shaded for it (the backend counts it). A bloom that glows is not counted.
