@@ -18,9 +18,20 @@ vec3 Glow(vec3 c)
 void main()
 {
     vec2 d = 0.25 * Footprint;
+#ifdef BLOOM_BRIGHT_PAIRS
+    // Four filtered reads (from a picture four times as wide and twice as high, each the mean
+    // of two texels of a row), each read's glow kept.
     vec3 sum = Glow(texture(Texture, uv + vec2(-d.x, -d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, -d.y)).rgb) +
                Glow(texture(Texture, uv + vec2(-d.x, d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, d.y)).rgb);
     fragColour = vec4(0.25 * sum, 1.0);
+#else
+    // Two of those reads, on the diagonal: the left pair of the upper row, the right pair of the
+    // lower one, for half the cost. Each row keeps its own glow (a mean across rows would dim
+    // an edge along them, as the horizon's, past the start), and a picture alike along the
+    // rows or down a pixel's two rows glows as with all four.
+    vec3 sum = Glow(texture(Texture, uv + vec2(-d.x, -d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, d.y)).rgb);
+    fragColour = vec4(0.5 * sum, 1.0);
+#endif
 }
 )";
 

@@ -5,9 +5,9 @@
 
 namespace ZUN::gl_detail {
 
-// The bright pass (SBloom): the source read at four points round each pixel of the glow
-// (the smaller picture), each colour's glowing share of it kept. Bloom = (start, gamma,
-// desaturation, pre-multiplier).
+// The bright pass (SBloom): the source read at two points on a diagonal of each pixel of the
+// glow (the smaller picture; with BLOOM_BRIGHT_PAIRS defined, at four round it), each colour's
+// glowing share of it kept. Bloom = (start, gamma, desaturation, pre-multiplier).
 extern const char kBloomBrightFragment[];
 // One direction of the glow's spread: a weighed sum of nine texels' worth along Step (in the
 // texture's uv), read as five filtered taps.

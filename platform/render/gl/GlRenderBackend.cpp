@@ -664,6 +664,10 @@ struct GlRenderBackend::Impl {
     Program& GradedCopy(uint32_t steps);
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare, flareGlow, flareMeasure, luminanceMeasure;
+    // The bloom's bright pass reading all four pairs of texels under a pixel (where bloomBright
+    // reads two on the diagonal): while bloomBrightOnDiagonal is off (SetBloomBrightOnDiagonal).
+    Program bloomBrightPairs;
+    bool bloomBrightOnDiagonal = true;
     GlFlareOcclusion flareOcclusion;
     // The bloom's bright pass and spread at half the glow's width, in two pictures of the
     // backend's own (the spread's kernel, its taps two of the glow's texels apart, reaches as
@@ -1199,7 +1203,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.rain, &g.lensDrops, &g.flare})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomBrightPairs, &g.bloomSpread, &g.rain, &g.lensDrops, &g.flare})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [steps, p] : g.gradedCopies)
         if (p.id) glDeleteProgram(p.id);
@@ -1381,6 +1385,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
                    "hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
+    if (!g.Compile(g.bloomBrightPairs, flat + kSpriteVertex, version + "#define BLOOM_BRIGHT_PAIRS\n" + kBloomBrightFragment,
+                   "bloom in pairs", error))
+        return false;
     if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
         return false;
     CEffect::Program fallback;
@@ -3633,12 +3640,13 @@ void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, c
     }
     const GLuint clampLinear = SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp);
     glBindSampler(0, clampLinear);
+    Program& brightPass = bloomBrightOnDiagonal ? bloomBright : bloomBrightPairs;
     const auto bright = [&](uint32_t w, uint32_t h) {
-        glUseProgram(bloomBright.id);
-        glUniform4f(bloomBright.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-        glUniform4f(bloomBright.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
-        glUniform2f(bloomBright.Uniform("Footprint"), 1.0f / float(w), 1.0f / float(h));
-        DrawTexturedStrip(bloomBright, picture, GColor::FromARGB(0xFFFFFFFFu));
+        glUseProgram(brightPass.id);
+        glUniform4f(brightPass.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform4f(brightPass.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
+        glUniform2f(brightPass.Uniform("Footprint"), 1.0f / float(w), 1.0f / float(h));
+        DrawTexturedStrip(brightPass, picture, GColor::FromARGB(0xFFFFFFFFu));
     };
     if (!(b.work && b.work != source && b.work->GetWidth() == glowWidth && b.work->GetHeight() == glowHeight)) {
         // Without a work picture of the glow's size the glow stays unspread: the bright pass
@@ -4786,6 +4794,7 @@ void GlRenderBackend::SetMotionBlurFolding(bool on)
 void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = on; }
 
 void GlRenderBackend::SetNeutralStepsLeftOut(bool on) { m_impl->neutralStepsLeftOut = on; }
+void GlRenderBackend::SetBloomBrightOnDiagonal(bool on) { m_impl->bloomBrightOnDiagonal = on; }
 
 void GlRenderBackend::SetShadowDepthCompare(bool on)
 {

@@ -1041,6 +1041,73 @@ TEST_F(GlBackend, TheBloomsGlowReachesAsFarAsItsKernelOnEitherSideOfABrightSquar
     for (ZUN::CTexture2D* t : {picture, glow, work}) ZUN::ObjectRef::Release(t);
 }
 
+// The bright pass reads two of the four pairs of texels (two of a row each) under each pixel of
+// its half-width picture, on the diagonal, where it read all four: over a sky fading past the
+// start, a white square and a yellow bar with edges between a pixel's two rows, and small white
+// squares each lying differently over the pairs (where the two differ most), the glow comes
+// out within five steps of the four pairs' everywhere, within half a step on average, and as
+// bright in all.
+TEST_F(GlBackend, TheBloomsBrightPassOnTheDiagonalGlowsAsItsPassOfFourPairs)
+{
+    ZUN::CTexture2D* picture = ColourTarget(128, 64);
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        // The sky: white at the top, three steps darker each row, under the start from row 13.
+        for (uint32_t y = 0; y < 64; ++y) {
+            const uint32_t grey = 255 - 3 * y;
+            Device().DrawSprite2d(nullptr, 0, float(y), 128, float(y + 1),
+                                  ZUN::GColor::FromARGB(0xFF000000u | grey << 16 | grey << 8 | grey));
+        }
+        Device().DrawSprite2d(nullptr, 21, 27, 29, 34, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().DrawSprite2d(nullptr, 90, 5, 94, 51, ZUN::GColor::FromARGB(0xFFFFFF40u));
+        for (uint32_t k = 0; k < 8; ++k)
+            Device().DrawSprite2d(nullptr, float(36 + 7 * k), float(40 + k % 2), float(39 + 7 * k), float(43 + k % 2),
+                                  ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    }
+    ZUN::CTexture2D* glow = ColourTarget(64, 32);
+    ZUN::CTexture2D* work = ColourTarget(64, 32);
+    ZUN::SBloom bloom;
+    bloom.glow = glow;
+    bloom.work = work;
+    bloom.start = 0.75f;
+    bloom.gamma = 1.5f;
+    bloom.desaturation = 0.3f;
+    bloom.strength = 1.0f;
+    const auto glowOf = [&](bool onDiagonal) {
+        Backend().SetBloomBrightOnDiagonal(onDiagonal);
+        EXPECT_EQ(1, Device().RecordBloom(picture, bloom));
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(glow, rgba, w, h));
+        EXPECT_EQ(64u * 32u * 4u, rgba.size());
+        return rgba;
+    };
+    const std::vector<uint8_t> pairs = glowOf(false), diagonal = glowOf(true);
+    Backend().SetBloomBrightOnDiagonal(true);
+    ASSERT_EQ(pairs.size(), diagonal.size());
+    int most = 0;
+    double sum = 0.0, pairsTotal = 0.0, diagonalTotal = 0.0;
+    size_t channels = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const int d = std::abs(int(pairs[i]) - int(diagonal[i]));
+        most = std::max(most, d);
+        sum += d;
+        pairsTotal += pairs[i];
+        diagonalTotal += diagonal[i];
+        ++channels;
+    }
+    EXPECT_GE(pairsTotal / double(channels), 20.0) << "the picture glows";
+    EXPECT_LE(most, 5);
+    EXPECT_LE(sum / double(channels), 0.5);
+    EXPECT_NEAR(diagonalTotal / pairsTotal, 1.0, 0.02);
+    for (ZUN::CTexture2D* t : {picture, glow, work}) ZUN::ObjectRef::Release(t);
+}
+
 // A bloom whose start is at white or above, or whose pre-multiplier lets no colour through,
 // has a black glow however bright its picture: the glow of the bloom before it goes, and no
 // pass is shaded for it (the backend counts it). A bloom that glows is not counted.
