@@ -10,7 +10,8 @@ namespace ZUN::gl_detail {
 // glowing share of it kept. Bloom = (start, gamma, desaturation, pre-multiplier).
 extern const char kBloomBrightFragment[];
 // One direction of the glow's spread: a weighed sum of nine texels' worth along Step (in the
-// texture's uv), read as five filtered taps.
+// texture's uv, along a row or down a column), read as the nine texels under five taps (with
+// BLOOM_SPREAD_FILTERED defined, as five filtered taps).
 extern const char kBloomSpreadFragment[];
 
 // The motion blur's smear of one pixel (SMotionBlur), for its own pass and for a graded copy

@@ -664,10 +664,14 @@ struct GlRenderBackend::Impl {
     Program& GradedCopy(uint32_t steps);
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare, flareGlow, flareMeasure, luminanceMeasure;
-    // The bloom's bright pass reading all four pairs of texels under a pixel (where bloomBright
-    // reads two on the diagonal): while bloomBrightOnDiagonal is off (SetBloomBrightOnDiagonal).
+    // The bloom's bright pass taking all four filtered reads round a pixel (where bloomBright
+    // takes two on the diagonal): while bloomBrightOnDiagonal is off (SetBloomBrightOnDiagonal).
     Program bloomBrightPairs;
     bool bloomBrightOnDiagonal = true;
+    // The spread reading each tap as filtered (where bloomSpread reads the texels under it):
+    // down, and across while bloomSpreadByTexel is off (SetBloomSpreadByTexel).
+    Program bloomSpreadFiltered;
+    bool bloomSpreadByTexel = true;
     GlFlareOcclusion flareOcclusion;
     // The bloom's bright pass and spread at half the glow's width, in two pictures of the
     // backend's own (the spread's kernel, its taps two of the glow's texels apart, reaches as
@@ -1203,7 +1207,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomBrightPairs, &g.bloomSpread, &g.rain, &g.lensDrops, &g.flare})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomBrightPairs, &g.bloomSpread, &g.bloomSpreadFiltered, &g.rain, &g.lensDrops, &g.flare})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [steps, p] : g.gradedCopies)
         if (p.id) glDeleteProgram(p.id);
@@ -1389,6 +1393,9 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
                    "bloom in pairs", error))
         return false;
     if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
+        return false;
+    if (!g.Compile(g.bloomSpreadFiltered, flat + kSpriteVertex, version + "#define BLOOM_SPREAD_FILTERED\n" + kBloomSpreadFragment,
+                   "bloom spread filtered", error))
         return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
@@ -3669,13 +3676,19 @@ void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, c
         into(0);
         bright(w, h);
         into(1);
-        glUseProgram(bloomSpread.id);
-        glUniform4f(bloomSpread.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-        glUniform2f(bloomSpread.Uniform("Step"), 1.0f / float(w), 0.0f);
-        DrawTexturedStrip(bloomSpread, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
+        // Across, each tap's two texels read as they are; down, each tap filtered (read texel by
+        // texel there, the faintest glow, as the sunny stage's under the horizon away from the
+        // sun, comes out a shade darker).
+        Program& across = bloomSpreadByTexel ? bloomSpread : bloomSpreadFiltered;
+        glUseProgram(across.id);
+        glUniform4f(across.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform2f(across.Uniform("Step"), 1.0f / float(w), 0.0f);
+        DrawTexturedStrip(across, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
         into(0);
-        glUniform2f(bloomSpread.Uniform("Step"), 0.0f, 2.0f / float(h));
-        DrawTexturedStrip(bloomSpread, bloomHalves[1], GColor::FromARGB(0xFFFFFFFFu));
+        glUseProgram(bloomSpreadFiltered.id);
+        glUniform4f(bloomSpreadFiltered.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform2f(bloomSpreadFiltered.Uniform("Step"), 0.0f, 2.0f / float(h));
+        DrawTexturedStrip(bloomSpreadFiltered, bloomHalves[1], GColor::FromARGB(0xFFFFFFFFu));
         BindTextureTarget(b.glow);
         glUseProgram(sprite.id);
         glUniform4f(sprite.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
@@ -4795,6 +4808,7 @@ void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = 
 
 void GlRenderBackend::SetNeutralStepsLeftOut(bool on) { m_impl->neutralStepsLeftOut = on; }
 void GlRenderBackend::SetBloomBrightOnDiagonal(bool on) { m_impl->bloomBrightOnDiagonal = on; }
+void GlRenderBackend::SetBloomSpreadByTexel(bool on) { m_impl->bloomSpreadByTexel = on; }
 
 void GlRenderBackend::SetShadowDepthCompare(bool on)
 {

@@ -137,9 +137,12 @@ public:
     // exposure and contrast 1 without desaturation; a folded blur's grey of no desaturation)
     // left out of its program (the same pixels). On by default.
     void SetNeutralStepsLeftOut(bool on);
-    // The bloom's bright pass reading two of the four pairs of texels (two of a row each) under
-    // a pixel of its half-width picture, on the diagonal, not all four. On by default.
+    // The bloom's bright pass reading two of its four filtered reads round each pixel of its
+    // half-width picture, on the diagonal, not all four. On by default.
     void SetBloomBrightOnDiagonal(bool on);
+    // The bloom's spread across reading the two texels under each of its taps as they are,
+    // weighed as filtering weighs them, not each tap filtered. On by default.
+    void SetBloomSpreadByTexel(bool on);
     // A shadow map's depths kept in its depth target alone (no colour cleared or written by
     // its casters), its receivers comparing with them through the sampler, 2 x 2 texels in
     // one look-up (the same shadows). On by default.
