@@ -26,8 +26,8 @@ void main()
                Glow(texture(Texture, uv + vec2(-d.x, d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, d.y)).rgb);
     fragColour = vec4(0.25 * sum, 1.0);
 #else
-    // Two of those reads, on the diagonal: the upper left and the lower right, for about two
-    // thirds of the cost. Each keeps its own glow, the upper apart from the lower (a mean across
+    // Two of those reads, on the diagonal: the upper left and the lower right, for less (on a
+    // software rasteriser about seven eighths of the four's time). Each keeps its own glow, the upper apart from the lower (a mean across
     // the rows would dim an edge along them, as the horizon's, past the start), and a picture
     // alike along its rows or down the pixel glows as with all four.
     vec3 sum = Glow(texture(Texture, uv + vec2(-d.x, -d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, d.y)).rgb);
