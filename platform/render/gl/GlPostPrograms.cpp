@@ -18,9 +18,21 @@ vec3 Glow(vec3 c)
 void main()
 {
     vec2 d = 0.25 * Footprint;
+#ifdef BLOOM_BRIGHT_PAIRS
+    // Four filtered reads round the pixel's middle, a quarter of the pixel off across and down
+    // (from a picture four times as wide and twice as high, each the mean of two texels of a
+    // row), each read's glow kept.
     vec3 sum = Glow(texture(Texture, uv + vec2(-d.x, -d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, -d.y)).rgb) +
                Glow(texture(Texture, uv + vec2(-d.x, d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, d.y)).rgb);
     fragColour = vec4(0.25 * sum, 1.0);
+#else
+    // Two of those reads, on the diagonal: the upper left and the lower right, for less (on a
+    // software rasteriser about seven eighths of the four's time). Each keeps its own glow, the upper apart from the lower (a mean across
+    // the rows would dim an edge along them, as the horizon's, past the start), and a picture
+    // alike along its rows or down the pixel glows as with all four.
+    vec3 sum = Glow(texture(Texture, uv + vec2(-d.x, -d.y)).rgb) + Glow(texture(Texture, uv + vec2(d.x, d.y)).rgb);
+    fragColour = vec4(0.5 * sum, 1.0);
+#endif
 }
 )";
 
@@ -30,13 +42,39 @@ uniform vec2 Step;
 out vec4 fragColour;
 void main()
 {
-    // A nine-texel binomial kernel: the centre, then filtered taps between texels 1 and 2 and
-    // between 3 and 4 on either side.
+    // A nine-texel binomial kernel: the centre, then taps between texels 1 and 2 and between 3
+    // and 4 on either side.
+#ifdef BLOOM_SPREAD_FILTERED
+    // Each tap a filtered read.
     vec3 sum = texture(Texture, uv).rgb * 0.2270270270;
     sum += (texture(Texture, uv + Step * 1.3846153846).rgb + texture(Texture, uv - Step * 1.3846153846).rgb) *
            0.3162162162;
     sum += (texture(Texture, uv + Step * 3.2307692308).rgb + texture(Texture, uv - Step * 3.2307692308).rgb) *
            0.0702702703;
+#else
+    // Each tap the two texels it lies between, each read as it is and weighed as filtering
+    // weighs them (a software rasteriser reads one texel where filtering reads four). Step
+    // lies along a row or down a column.
+    ivec2 size = textureSize(Texture, 0), last = size - 1;
+    vec2 along = Step * vec2(size);
+    ivec2 axis = along.x > 0.0 ? ivec2(1, 0) : ivec2(0, 1);
+    float texels = max(along.x, along.y);
+    ivec2 at = ivec2(uv * vec2(size));
+    float near = 1.3846153846 * texels, far = 3.2307692308 * texels;
+    float nearShare = fract(near), farShare = fract(far);
+    ivec2 a = axis * int(floor(near)), b = axis * int(floor(far));
+    vec3 sum = texelFetch(Texture, at, 0).rgb * 0.2270270270;
+    sum += (mix(texelFetch(Texture, clamp(at + a, ivec2(0), last), 0).rgb,
+                texelFetch(Texture, clamp(at + a + axis, ivec2(0), last), 0).rgb, nearShare) +
+            mix(texelFetch(Texture, clamp(at - a, ivec2(0), last), 0).rgb,
+                texelFetch(Texture, clamp(at - a - axis, ivec2(0), last), 0).rgb, nearShare)) *
+           0.3162162162;
+    sum += (mix(texelFetch(Texture, clamp(at + b, ivec2(0), last), 0).rgb,
+                texelFetch(Texture, clamp(at + b + axis, ivec2(0), last), 0).rgb, farShare) +
+            mix(texelFetch(Texture, clamp(at - b, ivec2(0), last), 0).rgb,
+                texelFetch(Texture, clamp(at - b - axis, ivec2(0), last), 0).rgb, farShare)) *
+           0.0702702703;
+#endif
     fragColour = vec4(sum, 1.0);
 }
 )";

@@ -5,12 +5,13 @@
 
 namespace ZUN::gl_detail {
 
-// The bright pass (SBloom): the source read at four points round each pixel of the glow
-// (the smaller picture), each colour's glowing share of it kept. Bloom = (start, gamma,
-// desaturation, pre-multiplier).
+// The bright pass (SBloom): the source read at two points on a diagonal of each pixel of the
+// glow (the smaller picture; with BLOOM_BRIGHT_PAIRS defined, at four round it), each colour's
+// glowing share of it kept. Bloom = (start, gamma, desaturation, pre-multiplier).
 extern const char kBloomBrightFragment[];
 // One direction of the glow's spread: a weighed sum of nine texels' worth along Step (in the
-// texture's uv), read as five filtered taps.
+// texture's uv, along a row or down a column), read as the nine texels under five taps (with
+// BLOOM_SPREAD_FILTERED defined, as five filtered taps).
 extern const char kBloomSpreadFragment[];
 
 // The motion blur's smear of one pixel (SMotionBlur), for its own pass and for a graded copy

@@ -664,6 +664,14 @@ struct GlRenderBackend::Impl {
     Program& GradedCopy(uint32_t steps);
     Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
         bloomSpread, flare, flareGlow, flareMeasure, luminanceMeasure;
+    // The bloom's bright pass taking all four filtered reads round a pixel (where bloomBright
+    // takes two on the diagonal): while bloomBrightOnDiagonal is off (SetBloomBrightOnDiagonal).
+    Program bloomBrightPairs;
+    bool bloomBrightOnDiagonal = true;
+    // The spread reading each tap as filtered (where bloomSpread reads the texels under it):
+    // down, and across while bloomSpreadByTexel is off (SetBloomSpreadByTexel).
+    Program bloomSpreadFiltered;
+    bool bloomSpreadByTexel = true;
     GlFlareOcclusion flareOcclusion;
     // The bloom's bright pass and spread at half the glow's width, in two pictures of the
     // backend's own (the spread's kernel, its taps two of the glow's texels apart, reaches as
@@ -1228,7 +1236,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomSpread, &g.rain, &g.lensDrops, &g.flare})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomBrightPairs, &g.bloomSpread, &g.bloomSpreadFiltered, &g.rain, &g.lensDrops, &g.flare})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [steps, p] : g.gradedCopies)
         if (p.id) glDeleteProgram(p.id);
@@ -1411,7 +1419,13 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
                    "hazed copy", error))
         return false;
     if (!g.Compile(g.bloomBright, flat + kSpriteVertex, version + kBloomBrightFragment, "bloom", error)) return false;
+    if (!g.Compile(g.bloomBrightPairs, flat + kSpriteVertex, version + "#define BLOOM_BRIGHT_PAIRS\n" + kBloomBrightFragment,
+                   "bloom in pairs", error))
+        return false;
     if (!g.Compile(g.bloomSpread, flat + kSpriteVertex, version + kBloomSpreadFragment, "bloom spread", error))
+        return false;
+    if (!g.Compile(g.bloomSpreadFiltered, flat + kSpriteVertex, version + "#define BLOOM_SPREAD_FILTERED\n" + kBloomSpreadFragment,
+                   "bloom spread filtered", error))
         return false;
     CEffect::Program fallback;
     fallback.file = "fallback";
@@ -3751,12 +3765,13 @@ void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, c
     }
     const GLuint clampLinear = SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp);
     glBindSampler(0, clampLinear);
+    Program& brightPass = bloomBrightOnDiagonal ? bloomBright : bloomBrightPairs;
     const auto bright = [&](uint32_t w, uint32_t h) {
-        glUseProgram(bloomBright.id);
-        glUniform4f(bloomBright.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-        glUniform4f(bloomBright.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
-        glUniform2f(bloomBright.Uniform("Footprint"), 1.0f / float(w), 1.0f / float(h));
-        DrawTexturedStrip(bloomBright, picture, GColor::FromARGB(0xFFFFFFFFu));
+        glUseProgram(brightPass.id);
+        glUniform4f(brightPass.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform4f(brightPass.Uniform("Bloom"), b.start, b.gamma, b.desaturation, b.preMultiplier);
+        glUniform2f(brightPass.Uniform("Footprint"), 1.0f / float(w), 1.0f / float(h));
+        DrawTexturedStrip(brightPass, picture, GColor::FromARGB(0xFFFFFFFFu));
     };
     if (!(b.work && b.work != source && b.work->GetWidth() == glowWidth && b.work->GetHeight() == glowHeight)) {
         // Without a work picture of the glow's size the glow stays unspread: the bright pass
@@ -3779,13 +3794,19 @@ void GlRenderBackend::Impl::DrawBloom(CRenderDevice& device, ITexture* source, c
         into(0);
         bright(w, h);
         into(1);
-        glUseProgram(bloomSpread.id);
-        glUniform4f(bloomSpread.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
-        glUniform2f(bloomSpread.Uniform("Step"), 1.0f / float(w), 0.0f);
-        DrawTexturedStrip(bloomSpread, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
+        // Across, each tap's two texels read as they are; down, each tap filtered (read texel by
+        // texel there, the faintest glow, as the sunny stage's under the horizon away from the
+        // sun, comes out a shade darker).
+        Program& across = bloomSpreadByTexel ? bloomSpread : bloomSpreadFiltered;
+        glUseProgram(across.id);
+        glUniform4f(across.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform2f(across.Uniform("Step"), 1.0f / float(w), 0.0f);
+        DrawTexturedStrip(across, bloomHalves[0], GColor::FromARGB(0xFFFFFFFFu));
         into(0);
-        glUniform2f(bloomSpread.Uniform("Step"), 0.0f, 2.0f / float(h));
-        DrawTexturedStrip(bloomSpread, bloomHalves[1], GColor::FromARGB(0xFFFFFFFFu));
+        glUseProgram(bloomSpreadFiltered.id);
+        glUniform4f(bloomSpreadFiltered.Uniform("Rect"), -1.0f, -1.0f, 1.0f, 1.0f);
+        glUniform2f(bloomSpreadFiltered.Uniform("Step"), 0.0f, 2.0f / float(h));
+        DrawTexturedStrip(bloomSpreadFiltered, bloomHalves[1], GColor::FromARGB(0xFFFFFFFFu));
         if (glowStretchOwing && !b.composite) {
             // Only a graded copy may read it: the stretch owed until something else does.
             owedGlow.held = true;
@@ -4935,6 +4956,9 @@ void GlRenderBackend::SetGlowStretchOwing(bool on)
     }
     g.glowStretchOwing = on;
 }
+
+void GlRenderBackend::SetBloomBrightOnDiagonal(bool on) { m_impl->bloomBrightOnDiagonal = on; }
+void GlRenderBackend::SetBloomSpreadByTexel(bool on) { m_impl->bloomSpreadByTexel = on; }
 
 void GlRenderBackend::SetShadowDepthCompare(bool on)
 {

@@ -153,6 +153,12 @@ public:
     // A bloom's spread laid over its glow's width only when something other than a graded
     // copy's glow reads the glow (the copy reads the spread, filtered, itself). On by default.
     void SetGlowStretchOwing(bool on);
+    // The bloom's bright pass reading two of its four filtered reads round each pixel of its
+    // half-width picture, on the diagonal, not all four. On by default.
+    void SetBloomBrightOnDiagonal(bool on);
+    // The bloom's spread across reading the two texels under each of its taps as they are,
+    // weighed as filtering weighs them, not each tap filtered. On by default.
+    void SetBloomSpreadByTexel(bool on);
     // A shadow map's depths kept in its depth target alone (no colour cleared or written by
     // its casters), its receivers comparing with them through the sampler, 2 x 2 texels in
     // one look-up (the same shadows). On by default.

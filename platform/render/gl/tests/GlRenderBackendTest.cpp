@@ -1181,6 +1181,89 @@ TEST_F(GlBackend, ABloomsGlowIsStretchedOnlyWhenSomethingButAGradedCopyReadsIt)
     for (ZUN::CTexture2D* t : {picture, graded, glow, work, spare}) ZUN::ObjectRef::Release(t);
 }
 
+// The bloom's cheaper reads glow as the reads they stand for, each switch on against off with
+// the other on, at the race's proportions (the picture 2.5 times the glow's width and 2.8125
+// times its height): the bright pass reading two of the four places under each pixel of its
+// half-width picture, on the diagonal, where it read all four, and the spread reading the
+// texels under each tap as they are across where it filtered each tap. Over a sky fading past the
+// start, a white square and a yellow bar, and small white squares each lying differently over
+// the bright pass's pixels (where the diagonal differs most), the glow comes out within a few
+// steps of the other everywhere, within a step on average, and as bright in all.
+TEST_F(GlBackend, TheBloomsCheaperReadsGlowAsTheReadsTheyStandFor)
+{
+    ZUN::CTexture2D* picture = ColourTarget(160, 90);
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(picture, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF000000u), 1.0f, 0);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        // The sky: white at the top, two steps darker each row, under the start from row 32.
+        for (uint32_t y = 0; y < 90; ++y) {
+            const uint32_t grey = 255 - 2 * y;
+            Device().DrawSprite2d(nullptr, 0, float(y), 160, float(y + 1),
+                                  ZUN::GColor::FromARGB(0xFF000000u | grey << 16 | grey << 8 | grey));
+        }
+        Device().DrawSprite2d(nullptr, 21, 47, 29, 56, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().DrawSprite2d(nullptr, 110, 5, 114, 81, ZUN::GColor::FromARGB(0xFFFFFF40u));
+        for (uint32_t k = 0; k < 8; ++k)
+            Device().DrawSprite2d(nullptr, float(36 + 8 * k), float(62 + k % 3), float(39 + 8 * k), float(65 + k % 3),
+                                  ZUN::GColor::FromARGB(0xFFFFFFFFu));
+        Device().End2d();
+    }
+    ZUN::CTexture2D* glow = ColourTarget(64, 32);
+    ZUN::CTexture2D* work = ColourTarget(64, 32);
+    ZUN::SBloom bloom;
+    bloom.glow = glow;
+    bloom.work = work;
+    bloom.start = 0.75f;
+    bloom.gamma = 1.5f;
+    bloom.desaturation = 0.3f;
+    bloom.strength = 1.0f;
+    const auto glowWith = [&](bool diagonal, bool byTexel) {
+        Backend().SetBloomBrightOnDiagonal(diagonal);
+        Backend().SetBloomSpreadByTexel(byTexel);
+        EXPECT_EQ(1, Device().RecordBloom(picture, bloom));
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0, h = 0;
+        EXPECT_TRUE(Backend().ReadTexture(glow, rgba, w, h));
+        EXPECT_EQ(64u * 32u * 4u, rgba.size());
+        return rgba;
+    };
+    const struct {
+        const char* name;
+        bool diagonal, byTexel; // the read switched off
+        int most;
+        double mean;
+    } cases[] = {
+        {"the bright pass on the diagonal", false, true, 5, 0.5},
+        {"the spread across texel by texel", true, false, 2, 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> before = glowWith(c.diagonal, c.byTexel), cheaper = glowWith(true, true);
+        ASSERT_EQ(before.size(), cheaper.size());
+        int most = 0;
+        double sum = 0.0, beforeTotal = 0.0, cheaperTotal = 0.0;
+        size_t channels = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (i % 4 == 3) continue;
+            const int d = std::abs(int(before[i]) - int(cheaper[i]));
+            most = std::max(most, d);
+            sum += d;
+            beforeTotal += before[i];
+            cheaperTotal += cheaper[i];
+            ++channels;
+        }
+        EXPECT_GE(beforeTotal / double(channels), 20.0) << "the picture glows";
+        EXPECT_LE(most, c.most);
+        EXPECT_LE(sum / double(channels), c.mean);
+        EXPECT_NEAR(cheaperTotal / beforeTotal, 1.0, 0.02);
+    }
+    Backend().SetBloomBrightOnDiagonal(true);
+    Backend().SetBloomSpreadByTexel(true);
+    for (ZUN::CTexture2D* t : {picture, glow, work}) ZUN::ObjectRef::Release(t);
+}
+
 // A bloom whose start is at white or above, or whose pre-multiplier lets no colour through,
 // has a black glow however bright its picture: the glow of the bloom before it goes, and no
 // pass is shaded for it (the backend counts it). A bloom that glows is not counted.
