@@ -49,6 +49,30 @@ namespace {
 // Textures not used for this many frames leave the GPU (they come back at their next use).
 constexpr uint64_t kIdleFrames = 600;
 
+// The samples a motion blur's pixels take on average, by the rule its program follows (one for
+// a step under half a pixel; else both ends and one every three pixels between, never more than
+// one every two, up to its samples), over a grid of the picture of width x height at depths from
+// near the eye (0.9 of the device's range) to the far plane. Only a guess at the frame's pixels,
+// which lie at depths it does not know; it picks between two programs of the same pixels.
+float BlurSamplesTakenOnAverage(const SMotionBlur& blur, uint32_t width, uint32_t height)
+{
+    const int most = int(std::max(blur.samples, 1u));
+    float sum = 0.0f;
+    int count = 0;
+    for (const float u : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+        for (const float v : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+            for (const float depth : {0.9f, 0.97f, 0.99f, 0.997f, 1.0f}) {
+                const GVector2 step = blur.StepAt(u, v, depth);
+                const float pixels = std::hypot(step.x * float(width), step.y * float(height));
+                const int taken = !(pixels >= 0.5f) ? 1
+                                                    : std::min(most, std::min(int(std::ceil(0.5f * pixels)) + 1,
+                                                                              int(std::ceil(pixels / 3.0f)) + 2));
+                sum += float(taken);
+                ++count;
+            }
+    return sum / float(count);
+}
+
 // A declaration element's attribute format; false for a type with no attribute form here.
 bool AttributeFormat(uint32_t elementType, GLint& size, GLenum& type, GLboolean& normalised)
 {
@@ -978,6 +1002,11 @@ struct GlRenderBackend::Impl {
     bool sharedDepthReads = true; // a graded copy's steps reading the scene's depth once
     bool neutralStepsLeftOut = true; // a graded copy's steps that change no colour left out
     bool blurSamplesFixed = true; // a blur taken in reads its samples in straight code
+    // ... only where its pixels take on average at least kFixedBlurShare of its samples: a pixel
+    // of straight code reads them all, and a loop reading each pixel's own costs the software
+    // rasteriser about a third more a sample, so that short steps read fewer by the loop.
+    bool blurSamplesFixedByMotion = true;
+    static constexpr float kFixedBlurShare = 0.7f;
     // A graded copy's key holds above its steps the samples of the blur it takes in
     // (BLUR_SAMPLES), for blurs of at most kMostFixedBlurSamples; more loop as the blur's own pass.
     static constexpr uint32_t kBlurSamplesShift = 16, kMostFixedBlurSamples = 32;
@@ -2331,7 +2360,11 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
                              grade.whiteBalance[1] == 1.0f && grade.whiteBalance[2] == 1.0f;
     const bool ungreyedBlur = neutralStepsLeftOut && blur && blur->blur.desaturation <= 0.0f;
     // The blur's samples (at least one, as the program takes them) made part of the program.
-    const uint32_t blurSamples = blur && blurSamplesFixed ? std::max(blur->blur.samples, 1u) : 0u;
+    const bool blurMostlyLong =
+        blur && (!blurSamplesFixedByMotion ||
+                 BlurSamplesTakenOnAverage(blur->blur, blur->width, blur->height) >=
+                     kFixedBlurShare * float(std::max(blur->blur.samples, 1u)));
+    const uint32_t blurSamples = blur && blurSamplesFixed && blurMostlyLong ? std::max(blur->blur.samples, 1u) : 0u;
     const uint32_t fixedSamples = blurSamples <= kMostFixedBlurSamples ? blurSamples : 0u;
     const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u) |
                           (neutralTone ? kGradeNeutralTone : 0u) | (ungreyedBlur ? kGradeUngreyedBlur : 0u) |
@@ -4946,6 +4979,7 @@ void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = 
 
 void GlRenderBackend::SetNeutralStepsLeftOut(bool on) { m_impl->neutralStepsLeftOut = on; }
 void GlRenderBackend::SetMotionBlurSamplesFixed(bool on) { m_impl->blurSamplesFixed = on; }
+void GlRenderBackend::SetMotionBlurSamplesFixedByMotion(bool on) { m_impl->blurSamplesFixedByMotion = on; }
 
 void GlRenderBackend::SetGlowStretchOwing(bool on)
 {

@@ -150,6 +150,10 @@ public:
     // every pixel all of them with those past its own count weighing nothing (the same pixels).
     // On by default.
     void SetMotionBlurSamplesFixed(bool on);
+    // ... only where the blur's pixels take on average most of its samples, by its steps over a
+    // grid of the picture at a few depths (else the loop reads fewer for short steps). On by
+    // default; off, every blur of at most 32 samples is read in straight code.
+    void SetMotionBlurSamplesFixedByMotion(bool on);
     // A bloom's spread laid over its glow's width only when something other than a graded
     // copy's glow reads the glow (the copy reads the spread, filtered, itself). On by default.
     void SetGlowStretchOwing(bool on);

@@ -1885,6 +1885,8 @@ TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
 // past the picture's edge reading its edge, and a blur of more samples looping as before. A
 // black picture with white columns at its left edge and at x 100, smeared sideways, lights
 // as many pixels of a row right of the edge as the pixel takes samples, each by its share.
+// Where the choice follows the motion, only a blur whose pixels take most of its samples is
+// read in straight code (still and short steps loop), with the same pixels.
 TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSamePixels)
 {
     const auto target = [](uint32_t w, uint32_t h) {
@@ -1909,9 +1911,12 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSa
         float pixels;
         uint32_t samples;
         int taken; // the samples a pixel takes by the step's rule
+        // Read in straight code when the choice follows the motion: only where the pixels take
+        // on average most of the blur's samples (here every pixel takes the same).
+        uint64_t straightByMotion;
     };
     // n = min(samples, ceil(pixels / 2) + 1, ceil(pixels / 3) + 2), one for a still pixel.
-    const Case cases[] = {{0.0f, 8, 1}, {5.0f, 8, 4}, {40.0f, 8, 8}, {12.0f, 0, 1}, {40.0f, 40, 16}};
+    const Case cases[] = {{0.0f, 8, 1, 0}, {5.0f, 8, 4, 0}, {40.0f, 8, 8, 1}, {12.0f, 0, 1, 1}, {40.0f, 40, 16, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "a step of " << c.pixels << " pixels, " << c.samples << " samples");
         ZUN::SMotionBlur blur;
@@ -1920,9 +1925,10 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSa
         blur.multiplier = 1.0f;
         blur.maxStep = 1.0f;
         blur.samples = c.samples;
-        const auto frame = [&](bool folding, bool fixed, uint64_t* fixedCopies) {
+        const auto frame = [&](bool folding, bool fixed, uint64_t* fixedCopies, bool byMotion = false) {
             Backend().SetMotionBlurFolding(folding);
             Backend().SetMotionBlurSamplesFixed(fixed);
+            Backend().SetMotionBlurSamplesFixedByMotion(byMotion);
             const uint64_t before = Backend().GetHeld().fixedSampleBlurs;
             ClearTo(0xFF000000u);
             drawColumns();
@@ -1943,10 +1949,13 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSa
             Device().Present();
             return p;
         };
-        uint64_t fixedCopies = 0, loopedCopies = 0, ownCopies = 0;
+        uint64_t fixedCopies = 0, loopedCopies = 0, ownCopies = 0, chosenCopies = 0;
         const std::vector<Pixel> fixed = frame(true, true, &fixedCopies), looped = frame(true, false, &loopedCopies),
-                                 own = frame(false, true, &ownCopies);
+                                 own = frame(false, true, &ownCopies), chosen = frame(true, true, &chosenCopies, true);
         EXPECT_EQ(c.samples <= 32 ? 1u : 0u, fixedCopies);
+        EXPECT_EQ(c.straightByMotion, chosenCopies) << "straight code only where the pixels take most samples";
+        ASSERT_EQ(chosen.size(), fixed.size());
+        EXPECT_EQ(0, std::memcmp(chosen.data(), fixed.data(), fixed.size() * sizeof(Pixel))) << "the choice's pixels";
         EXPECT_EQ(0u, loopedCopies);
         EXPECT_EQ(0u, ownCopies);
         ASSERT_EQ(looped.size(), fixed.size());
@@ -1977,6 +1986,7 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSa
     }
     Backend().SetMotionBlurFolding(true);
     Backend().SetMotionBlurSamplesFixed(true);
+    Backend().SetMotionBlurSamplesFixedByMotion(true);
     ZUN::ObjectRef::Release(blurred);
     ZUN::ObjectRef::Release(picture);
 }
