@@ -60,6 +60,17 @@ struct Pixel {
     uint8_t r, g, b, a;
 };
 
+// The most any colour channel of any pixel differs by between two pictures (256 when their sizes
+// differ).
+int WidestChannelDifference(const std::vector<Pixel>& a, const std::vector<Pixel>& b)
+{
+    int most = a.size() == b.size() ? 0 : 256;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        most = std::max({most, std::abs(int(a[i].r) - int(b[i].r)), std::abs(int(a[i].g) - int(b[i].g)),
+                         std::abs(int(a[i].b) - int(b[i].b))});
+    return most;
+}
+
 class GlBackend : public ::testing::Test {
 protected:
     void SetUp() override
@@ -1105,13 +1116,6 @@ TEST_F(GlBackend, ABloomsGlowIsStretchedOnlyWhenSomethingButAGradedCopyReadsIt)
         Device().Present();
         return f;
     };
-    const auto widest = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-        int most = a.size() == b.size() ? 0 : 256;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-            most = std::max({most, std::abs(int(a[i].r) - int(b[i].r)), std::abs(int(a[i].g) - int(b[i].g)),
-                             std::abs(int(a[i].b) - int(b[i].b))});
-        return most;
-    };
     // The glow made magenta before a bloom (what it held is not what it shows after).
     const auto clearGlow = [&] {
         {
@@ -1142,7 +1146,7 @@ TEST_F(GlBackend, ABloomsGlowIsStretchedOnlyWhenSomethingButAGradedCopyReadsIt)
     EXPECT_EQ(1, ShowOverTheDisplay(graded));
     const std::vector<Pixel> plain = Read();
     Device().Present();
-    EXPECT_GT(widest(plain, laid.display), 30) << "the glow shows";
+    EXPECT_GT(WidestChannelDifference(plain, laid.display), 30) << "the glow shows";
     {
         SCOPED_TRACE("owed, then read back");
         clearGlow();
@@ -1150,7 +1154,7 @@ TEST_F(GlBackend, ABloomsGlowIsStretchedOnlyWhenSomethingButAGradedCopyReadsIt)
         const Frame owed = frame(true, [&] { readBack = glowBytes(); });
         EXPECT_EQ(1u, owed.owed);
         EXPECT_EQ(1u, owed.paid);
-        EXPECT_LE(widest(laid.display, owed.display), 1) << "the glow read from its spread";
+        EXPECT_LE(WidestChannelDifference(laid.display, owed.display), 1) << "the glow read from its spread";
         EXPECT_EQ(stretched, readBack) << "the stretch laid when the glow is read back";
     }
     {
@@ -1174,7 +1178,7 @@ TEST_F(GlBackend, ABloomsGlowIsStretchedOnlyWhenSomethingButAGradedCopyReadsIt)
         const Frame second = frame(true, nullptr);
         EXPECT_EQ(1u, first.owed);
         EXPECT_EQ(0u, first.paid + second.paid);
-        EXPECT_LE(widest(laid.display, second.display), 1);
+        EXPECT_LE(WidestChannelDifference(laid.display, second.display), 1);
         EXPECT_EQ(stretched, glowBytes());
     }
     Backend().SetGlowStretchOwing(true);
@@ -1960,11 +1964,7 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSa
         EXPECT_EQ(0u, ownCopies);
         ASSERT_EQ(looped.size(), fixed.size());
         EXPECT_EQ(0, std::memcmp(looped.data(), fixed.data(), fixed.size() * sizeof(Pixel))) << "byte for byte";
-        int mostFromOwn = 0;
-        for (size_t i = 0; i < fixed.size(); ++i)
-            mostFromOwn = std::max({mostFromOwn, std::abs(int(fixed[i].r) - int(own[i].r)),
-                                    std::abs(int(fixed[i].g) - int(own[i].g)), std::abs(int(fixed[i].b) - int(own[i].b))});
-        EXPECT_LE(mostFromOwn, 1) << "the blur's own pass";
+        EXPECT_LE(WidestChannelDifference(fixed, own), 1) << "the blur's own pass";
         for (const uint32_t y : {20u, 128u, 230u}) {
             SCOPED_TRACE(testing::Message() << "row " << y);
             int lit = 0, light = 0;
@@ -2175,14 +2175,6 @@ TEST_F(GlBackend, AGradedCopyLeavesOutTheStepsThatChangeNoColourWithTheSamePixel
         Device().Present();
         return f;
     };
-    // The most any channel of any pixel differs by between two pictures.
-    const auto widest = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-        int most = a.size() == b.size() ? 0 : 256;
-        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-            most = std::max({most, std::abs(int(a[i].r) - int(b[i].r)), std::abs(int(a[i].g) - int(b[i].g)),
-                             std::abs(int(a[i].b) - int(b[i].b))});
-        return most;
-    };
     const auto toned = [](float exposure, float contrast, float desaturation, float blue) {
         ZUN::SColourGrade g;
         g.exposure = exposure;
@@ -2215,7 +2207,7 @@ TEST_F(GlBackend, AGradedCopyLeavesOutTheStepsThatChangeNoColourWithTheSamePixel
         EXPECT_EQ(c.tonesLeftOut, lean.tonesLeftOut);
         EXPECT_EQ(c.greysLeftOut, lean.greysLeftOut);
         EXPECT_EQ(c.blurred ? 1u : 0u, lean.blursTakenIn);
-        EXPECT_LE(widest(every.display, lean.display), 1) << "the pixels of the copy drawn with every step";
+        EXPECT_LE(WidestChannelDifference(every.display, lean.display), 1) << "the pixels of the copy drawn with every step";
     }
     {
         SCOPED_TRACE("the steps kept change the picture");
