@@ -2360,11 +2360,11 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
                              grade.whiteBalance[1] == 1.0f && grade.whiteBalance[2] == 1.0f;
     const bool ungreyedBlur = neutralStepsLeftOut && blur && blur->blur.desaturation <= 0.0f;
     // The blur's samples (at least one, as the program takes them) made part of the program.
-    const bool blurMostlyLong =
-        blur && (!blurSamplesFixedByMotion ||
-                 BlurSamplesTakenOnAverage(blur->blur, blur->width, blur->height) >=
-                     kFixedBlurShare * float(std::max(blur->blur.samples, 1u)));
-    const uint32_t blurSamples = blur && blurSamplesFixed && blurMostlyLong ? std::max(blur->blur.samples, 1u) : 0u;
+    const bool blurFixed =
+        blur && blurSamplesFixed &&
+        (!blurSamplesFixedByMotion || BlurSamplesTakenOnAverage(blur->blur, blur->width, blur->height) >=
+                                          kFixedBlurShare * float(std::max(blur->blur.samples, 1u)));
+    const uint32_t blurSamples = blurFixed ? std::max(blur->blur.samples, 1u) : 0u;
     const uint32_t fixedSamples = blurSamples <= kMostFixedBlurSamples ? blurSamples : 0u;
     const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u) |
                           (neutralTone ? kGradeNeutralTone : 0u) | (ungreyedBlur ? kGradeUngreyedBlur : 0u) |

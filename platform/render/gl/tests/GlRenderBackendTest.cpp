@@ -71,6 +71,21 @@ int WidestChannelDifference(const std::vector<Pixel>& a, const std::vector<Pixel
     return most;
 }
 
+// A bloom into `glow` spread through `work`, from `start` up by `gamma`, greyed by `desaturation`,
+// at full strength (not composited).
+ZUN::SBloom BloomInto(ZUN::CTexture2D* glow, ZUN::CTexture2D* work, float start, float gamma = 1.0f,
+                      float desaturation = 0.0f)
+{
+    ZUN::SBloom bloom;
+    bloom.glow = glow;
+    bloom.work = work;
+    bloom.start = start;
+    bloom.gamma = gamma;
+    bloom.desaturation = desaturation;
+    bloom.strength = 1.0f;
+    return bloom;
+}
+
 class GlBackend : public ::testing::Test {
 protected:
     void SetUp() override
@@ -962,12 +977,7 @@ TEST_F(GlBackend, ABloomGlowsRoundTheBrightPartsOfThePictureIntoTheMixersCopy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ZUN::SBloom bloom;
-        bloom.glow = glow;
-        bloom.work = work;
-        bloom.start = c.start;
-        bloom.gamma = 1.0f;
-        bloom.desaturation = 0.0f;
+        ZUN::SBloom bloom = BloomInto(glow, work, c.start);
         bloom.strength = c.strength;
         bloom.composite = c.composite;
         ZUN::SColourGrade grade;
@@ -1017,14 +1027,7 @@ TEST_F(GlBackend, TheBloomsGlowReachesAsFarAsItsKernelOnEitherSideOfABrightSquar
     }
     ZUN::CTexture2D* glow = ColourTarget(64, 32);
     ZUN::CTexture2D* work = ColourTarget(64, 32);
-    ZUN::SBloom bloom;
-    bloom.glow = glow;
-    bloom.work = work;
-    bloom.start = 0.5f;
-    bloom.gamma = 1.0f;
-    bloom.desaturation = 0.0f;
-    bloom.strength = 1.0f;
-    EXPECT_EQ(1, Device().RecordBloom(picture, bloom));
+    EXPECT_EQ(1, Device().RecordBloom(picture, BloomInto(glow, work, 0.5f)));
     std::vector<uint8_t> rgba;
     uint32_t w = 0, h = 0;
     ASSERT_TRUE(Backend().ReadTexture(glow, rgba, w, h));
@@ -1074,13 +1077,7 @@ TEST_F(GlBackend, ABloomsGlowIsStretchedOnlyWhenSomethingButAGradedCopyReadsIt)
         Device().DrawSprite2d(nullptr, 0, 10, float(kEdge), 16, ZUN::GColor::FromARGB(0xFFFFF0C0u));
         Device().End2d();
     };
-    ZUN::SBloom bloom;
-    bloom.glow = glow;
-    bloom.work = work;
-    bloom.start = 0.5f;
-    bloom.gamma = 1.0f;
-    bloom.desaturation = 0.0f;
-    bloom.strength = 1.0f;
+    const ZUN::SBloom bloom = BloomInto(glow, work, 0.5f);
     ZUN::SColourGrade grade;
     grade.glow = glow;
     grade.glowStrength = 0.8f;
@@ -1216,13 +1213,7 @@ TEST_F(GlBackend, TheBloomsCheaperReadsGlowAsTheReadsTheyStandFor)
     }
     ZUN::CTexture2D* glow = ColourTarget(64, 32);
     ZUN::CTexture2D* work = ColourTarget(64, 32);
-    ZUN::SBloom bloom;
-    bloom.glow = glow;
-    bloom.work = work;
-    bloom.start = 0.75f;
-    bloom.gamma = 1.5f;
-    bloom.desaturation = 0.3f;
-    bloom.strength = 1.0f;
+    const ZUN::SBloom bloom = BloomInto(glow, work, 0.75f, 1.5f, 0.3f);
     const auto glowWith = [&](bool diagonal, bool byTexel) {
         Backend().SetBloomBrightOnDiagonal(diagonal);
         Backend().SetBloomSpreadByTexel(byTexel);
