@@ -915,6 +915,21 @@ struct GlRenderBackend::Impl {
     bool displayDepthClearHolding = true;
     uint64_t displayDepthClearsTakenIn = 0;
     void FlushDisplayDepthClear();
+    // Whether the framebuffer bound for drawing holds the display's depth (the display's own, or
+    // one made for a picture drawn with the display's depth beside it).
+    bool DrawnFramebufferHoldsDisplayDepth() const;
+    // The clear of the whole display's colour held until anything draws into the display or
+    // reads it: the race's frame clears the display, then copies its graded picture over the
+    // whole of it, which takes the clear in. Another whole clear of it takes it in too.
+    struct PendingDisplayColourClear {
+        bool held = false;
+        GLfloat colour[4] = {};
+    } pendingDisplayColour;
+    bool displayColourClearHolding = true;
+    bool displayColourTakingIn = false; // a clear or copy that may cover the held one is binding
+    uint64_t displayColourClearsTakenIn = 0;
+    // The held clear of the display's colour made, every GL setting it touches put back.
+    void PayDisplayColourClear();
     uint32_t colourClearTakingIn = 0; // the picture whose held clear the clear being made may cover
     bool colourClearHolding = true;
     uint64_t colourClearsTakenIn = 0; // held colour clears a later clear made needless
@@ -1666,13 +1681,15 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device, bool withDepth)
         if (ITexture* d = device.GetBoundDepth(); d && !keeping) SettleShadowDepthsNaming(d->GetSerial());
     }
     if (depth) ++depthBindings;
-    if ((!colour || colour == display || device.GetBoundCount() == 0) && !withDepth) {
+    const bool intoDisplay = !colour || colour == display || device.GetBoundCount() == 0;
+    if (intoDisplay && pendingDisplayColour.held && !displayColourTakingIn) PayDisplayColourClear();
+    if (intoDisplay && !withDepth) {
         glBindFramebuffer(GL_FRAMEBUFFER, displayColourFbo);
         targetWidth = displayWidth;
         targetHeight = displayHeight;
         return;
     }
-    if (!colour || colour == display || device.GetBoundCount() == 0) {
+    if (intoDisplay) {
         // Drawing into the display tests against the display's own depth, whatever is bound.
         if (depth) lastDepthSerial = kDisplayDepthSerial;
         glBindFramebuffer(GL_FRAMEBUFFER, displayFbo);
@@ -1730,8 +1747,11 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
 {
     using namespace RenderStates;
     const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
-    // A depth or stencil tested or written has its held clear first.
-    if (state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable)) FlushDisplayDepthClear();
+    // A depth or stencil tested or written in the framebuffer holding the display's depth has
+    // its held clear first (the shadow maps and pictures with depths of their own do not).
+    if ((state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable)) && pendingDisplayDepth.held &&
+        DrawnFramebufferHoldsDisplayDepth())
+        FlushDisplayDepthClear();
     if (state(kPixelTest, kStencilEnable)) FlushStencilClear();
     // Scissor.
     if (state(kPixelTest, kScissorTest)) {
@@ -1816,9 +1836,14 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
     colourClearTakingIn = pendingColourClear.held && picture && picture->GetSerial() == pendingColourClear.serial
                               ? picture->GetSerial()
                               : 0u;
+    ITexture* bound = device.GetBoundColor(0);
+    const bool intoDisplay = !bound || bound == device.GetDisplayBuffer(0, 0, 0) || device.GetBoundCount() == 0;
+    displayColourTakingIn = intoDisplay && pendingDisplayColour.held;
     BindTargets(device);
     const uint32_t takingIn = colourClearTakingIn;
     colourClearTakingIn = 0;
+    const bool displayTakingIn = displayColourTakingIn;
+    displayColourTakingIn = false;
     shadowDepthKept = 0;
     // A clear covers the viewport, and of it the scissor rectangle while the test is on.
     const SViewport& v = device.GetViewport();
@@ -1840,8 +1865,27 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
             PayColourClear(takingIn);
         }
     }
+    const bool wholeDisplay = x0 <= 0 && y0 <= 0 && x1 >= int32_t(displayWidth) && y1 >= int32_t(displayHeight);
+    if (displayTakingIn) {
+        if (wholeDisplay && (e.flags & kClearColor)) {
+            pendingDisplayColour.held = false;
+            ++displayColourClearsTakenIn;
+        } else {
+            PayDisplayColourClear();
+        }
+    }
     if (x1 <= x0 || y1 <= y0) return;
     uint32_t clearFlags = e.flags;
+    // The whole display's colour: held.
+    if (displayColourClearHolding && intoDisplay && wholeDisplay && (clearFlags & kClearColor)) {
+        PendingDisplayColourClear& c = pendingDisplayColour;
+        c.held = true;
+        c.colour[0] = e.colour.r / 255.0f;
+        c.colour[1] = e.colour.g / 255.0f;
+        c.colour[2] = e.colour.b / 255.0f;
+        c.colour[3] = e.colour.a / 255.0f;
+        clearFlags &= ~uint32_t(kClearColor);
+    }
     // The whole of one off-screen picture's colour, no depth or stencil bound: held. Not where
     // something else is held or owed for that picture (their order against the clear stays).
     if (colourClearHolding && picture && !device.GetBoundDepth() && wholePicture && (clearFlags & kClearColor) &&
@@ -1881,7 +1925,6 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
     // The display's depth held: taken in by a clear covering what it holds, else made first.
     GLint drawnInto = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawnInto);
-    const bool wholeDisplay = x0 <= 0 && y0 <= 0 && x1 >= int32_t(displayWidth) && y1 >= int32_t(displayHeight);
     if (pendingDisplayDepth.held && (clearFlags & (kClearDepth | kClearStencil))) {
         GLint type = GL_NONE, name = 0;
         glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
@@ -2022,6 +2065,47 @@ void GlRenderBackend::Impl::FlushDisplayDepthClear()
     glClearStencil(stencilValue);
     glStencilMask(GLuint(stencilMask));
     glDepthMask(depthMask);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
+}
+
+bool GlRenderBackend::Impl::DrawnFramebufferHoldsDisplayDepth() const
+{
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (drawn == 0) return false;
+    if (GLuint(drawn) == displayFbo) return true;
+    GLint type = GL_NONE, name = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type == GL_TEXTURE)
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    return type == GL_TEXTURE && GLuint(name) == displayDepth;
+}
+
+void GlRenderBackend::Impl::PayDisplayColourClear()
+{
+    PendingDisplayColourClear& c = pendingDisplayColour;
+    if (!c.held) return;
+    c.held = false;
+    GLint drawn = 0;
+    GLint box[4] = {};
+    GLboolean mask[4] = {};
+    GLfloat colour[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, displayColourFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     glScissor(box[0], box[1], box[2], box[3]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
@@ -2656,8 +2740,12 @@ bool GlRenderBackend::Impl::ShowsHeldCopy(CRenderDevice& device, const RenderEve
 
 void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
 {
-    // The quad's binding as it would have been made (the depth's bookkeeping).
+    // The quad's binding as it would have been made (the depth's bookkeeping). The copy covers
+    // the whole display, so a clear of its colour held is taken in, unless something scissors
+    // the copy's blit.
+    displayColourTakingIn = pendingDisplayColour.held;
     BindTargets(device);
+    displayColourTakingIn = false;
     const PendingCopy copy = pendingCopy;
     pendingCopy = PendingCopy();
     const StormScope storm(*this, copy.storm);
@@ -2675,6 +2763,14 @@ void GlRenderBackend::Impl::FlushCopyShown(CRenderDevice& device)
     // The picture as it is into the display: the driver copies the memory (the software
     // rasteriser shades no pixel for it, where writing both targets from the graded pass cost
     // a second target's writes on every pixel).
+    if (pendingDisplayColour.held) {
+        if (glIsEnabled(GL_SCISSOR_TEST)) {
+            PayDisplayColourClear();
+        } else {
+            pendingDisplayColour.held = false;
+            ++displayColourClearsTakenIn;
+        }
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shown);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, displayFbo);
     const GLint w = GLint(copy.width), h = GLint(copy.height);
@@ -4816,6 +4912,7 @@ bool GlRenderBackend::ReadDisplay(std::vector<uint8_t>& rgba, uint32_t& width, u
     g.FlushInversion();
     g.FlushCopy();
     g.FlushBlur();
+    g.PayDisplayColourClear();
     width = g.displayWidth;
     height = g.displayHeight;
     rgba.resize(size_t(width) * height * 4);
@@ -4895,6 +4992,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.stencilClearsTakenIn = g.stencilClearsTakenIn;
     held.colourClearsTakenIn = g.colourClearsTakenIn;
     held.displayDepthClearsTakenIn = g.displayDepthClearsTakenIn;
+    held.displayColourClearsTakenIn = g.displayColourClearsTakenIn;
     held.motionBlursTakenIn = g.motionBlursTakenIn;
     held.fixedSampleBlurs = g.fixedSampleBlurs;
     held.framebuffersMade = g.framebuffersMade;
@@ -5009,6 +5107,12 @@ void GlRenderBackend::SetDisplayDepthClearHolding(bool on)
     m_impl->displayDepthClearHolding = on;
 }
 
+void GlRenderBackend::SetDisplayColourClearHolding(bool on)
+{
+    if (!on) m_impl->PayDisplayColourClear();
+    m_impl->displayColourClearHolding = on;
+}
+
 void GlRenderBackend::SetColourClearHolding(bool on)
 {
     if (!on && m_impl->pendingColourClear.held) m_impl->PayColourClear(m_impl->pendingColourClear.serial);
@@ -5052,6 +5156,7 @@ void GlRenderBackend::ShowInWindow()
     // the player sized it, so a window of another shape than the buffer's is filled as far as
     // 16:9 allows, never with the buffer's own bars inside its own.
     if (m_pWindow) {
+        g.PayDisplayColourClear();
         int dw = 0, dh = 0;
         m_pWindow->GetDrawableSize(dw, dh);
         const SPictureRect from = GameWindow::FitPicture(16, 9, int(g.displayWidth), int(g.displayHeight));
@@ -5083,6 +5188,7 @@ double GlRenderBackend::TimeBaselineFrames(uint32_t frames)
     g.FlushInversion();
     g.FlushCopy();
     g.FlushBlur();
+    g.PayDisplayColourClear();
     // A picture of the display's size with something in every texel, so that no sampler
     // shortcut makes the yardstick cheaper than a real picture.
     std::vector<uint8_t> pixels(size_t(g.displayWidth) * g.displayHeight * 4);

@@ -54,6 +54,9 @@ struct SGlHeld {
     // The clears of the whole display's depth left out: a later clear of it came before
     // anything tested or read that depth (or its stencil).
     uint64_t displayDepthClearsTakenIn = 0;
+    // The clears of the whole display's colour left out: a later clear of it, or a picture
+    // copied over the whole of it, came before anything drew into it or read it.
+    uint64_t displayColourClearsTakenIn = 0;
     // The motion blurs a graded copy took in (drawn in its pass, not in one of their own).
     uint64_t motionBlursTakenIn = 0;
     // The graded copies whose blur taken in read its samples in straight code (a program made
@@ -123,6 +126,10 @@ public:
     // Off: every clear of the display's depth made as it comes (on by default: held until a
     // draw tests the depth or stencil or the depth is read, left out when cleared again first).
     void SetDisplayDepthClearHolding(bool on);
+    // Off: every clear of the display's colour made as it comes (on by default: held until
+    // something draws into the display or reads it, left out when a clear of the whole display
+    // or a picture copied over all of it comes first).
+    void SetDisplayColourClearHolding(bool on);
     // Whether the ambient occlusion's composite leaves out the tiles its term darkens nowhere
     // (on from the start); off, it is laid over every pixel.
     void SetOcclusionTiles(bool on);

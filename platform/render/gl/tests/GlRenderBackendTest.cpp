@@ -3147,7 +3147,7 @@ TEST_F(GlBackend, TheDisplaysDepthClearedWholeIsClearedBeforeItIsTestedAndLeftOu
     using namespace ZUN::RenderStates;
     // The display cleared whole to depth 0.25, then what each case does, then a green
     // triangle over the whole display at depth 0.5 drawn where it is nearer than the depth.
-    enum Step { kClearFarWhole, kClearFarLeft, kSpriteUntested, kTestedSpriteNear };
+    enum Step { kClearFarWhole, kClearFarLeft, kSpriteUntested, kTestedSpriteNear, kPictureOwnDepthTested };
     struct DepthCase {
         const char* what;
         bool holding;
@@ -3161,6 +3161,8 @@ TEST_F(GlBackend, TheDisplaysDepthClearedWholeIsClearedBeforeItIsTestedAndLeftOu
         {"its left half cleared to the far plane", true, {kClearFarLeft}, true, false, 0},
         {"an untested sprite drawn over it first", true, {kSpriteUntested}, false, false, 0},
         {"a sprite tested against it, then cleared far whole", true, {kTestedSpriteNear, kClearFarWhole}, true, true, 0},
+        {"a picture with a depth of its own drawn into tested, then cleared far whole", true,
+         {kPictureOwnDepthTested, kClearFarWhole}, true, true, 1},
         {"cleared to the far plane whole next, holding off", false, {kClearFarWhole}, true, true, 0},
     };
     constexpr uint32_t kHalf = kEdge / 2;
@@ -3193,6 +3195,23 @@ TEST_F(GlBackend, TheDisplaysDepthClearedWholeIsClearedBeforeItIsTestedAndLeftOu
                 Device().End2d();
                 break;
             }
+            case kPictureOwnDepthTested: {
+                ZUN::CTexture2D* scene = nullptr;
+                ZUN::CDepthBuffer* depth = nullptr;
+                MakeSceneNearOnTop(0.3f, scene, depth);
+                {
+                    ZUN::CRenderDeviceTargetContext targets(&Device());
+                    targets.SetRenderTarget(scene, depth);
+                    ZUN::CRenderDeviceStateContext states(&Device());
+                    states.SetRenderState(kPixelTest, kDepthTest, 1);
+                    states.SetRenderState(kPixelTest, kDepthFunction, 1);
+                    const float corners[3][3] = {{-1, 3, 0.5f}, {3, -1, 0.5f}, {-1, -1, 0.5f}};
+                    DrawTriangle(corners, 0xFF0000FFu);
+                }
+                ZUN::ObjectRef::Release(depth);
+                ZUN::ObjectRef::Release(scene);
+                break;
+            }
             }
         }
         {
@@ -3210,6 +3229,90 @@ TEST_F(GlBackend, TheDisplaysDepthClearedWholeIsClearedBeforeItIsTestedAndLeftOu
         EXPECT_EQ(c.takenIn, Backend().GetHeld().displayDepthClearsTakenIn - before);
     }
     Backend().SetDisplayDepthClearHolding(true);
+}
+
+TEST_F(GlBackend, TheDisplaysColourClearedWholeIsClearedBeforeItIsDrawnIntoOrReadAndLeftOutWhenCoveredWholeFirst)
+{
+    // The display cleared red whole, then what each case does, then read: its pixels at
+    // (20, 128) and (200, 128).
+    enum Step { kClearGreenWhole, kClearGreenLeft, kSpriteBlueLeft, kGradedPictureShown, kReadBack };
+    struct ClearCase {
+        const char* what;
+        bool holding;
+        std::vector<Step> steps;
+        uint32_t left, right; // 0xRRGGBB
+        uint64_t takenIn;     // the red clears left out
+    };
+    // The graded picture: red on the right, blue-grey on the left, its red halved.
+    constexpr uint32_t kShownLeft = 0x2080C0u, kShownRight = 0x800000u;
+    const std::vector<ClearCase> cases = {
+        {"left as it is", true, {}, 0xFF0000u, 0xFF0000u, 0},
+        {"cleared green whole next", true, {kClearGreenWhole}, 0x00FF00u, 0x00FF00u, 1},
+        {"its left part cleared green", true, {kClearGreenLeft}, 0x00FF00u, 0xFF0000u, 0},
+        {"a blue sprite drawn over its left part", true, {kSpriteBlueLeft}, 0x0000FFu, 0xFF0000u, 0},
+        {"a graded picture shown over the whole of it", true, {kGradedPictureShown}, kShownLeft, kShownRight, 1},
+        {"read back, then a graded picture shown over it", true, {kReadBack, kGradedPictureShown}, kShownLeft,
+         kShownRight, 0},
+        {"a graded picture shown over it, holding off", false, {kGradedPictureShown}, kShownLeft, kShownRight, 0},
+    };
+    ZUN::CTexture2D* red = MakeRedOnGreyTarget(32, 0, 64, 32);
+    ASSERT_NE(nullptr, red);
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    ZUN::SColourGrade halfRed;
+    halfRed.whiteBalance[0] = 0.5f;
+    const auto expectRgb = [](Pixel p, uint32_t rgb) {
+        ExpectColour(p, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 2);
+    };
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backend().SetDisplayColourClearHolding(c.holding);
+        ClearTo(0xFF000000u);
+        Read();
+        const uint64_t before = Backend().GetHeld().displayColourClearsTakenIn;
+        ClearTo(0xFFFF0000u);
+        for (Step step : c.steps) {
+            switch (step) {
+            case kClearGreenWhole: ClearTo(0xFF00FF00u); break;
+            case kClearGreenLeft: {
+                ZUN::SViewport left;
+                left.Width = kEdge / 2;
+                left.Height = kEdge;
+                Device().SetViewport(left);
+                ClearTo(0xFF00FF00u);
+                Device().SetViewport(ZUN::SViewport());
+                break;
+            }
+            case kSpriteBlueLeft:
+                Device().Begin2d(2, 2, 2, 0, 0);
+                Device().DrawSprite2d(nullptr, 0, 0, float(kEdge / 2), float(kEdge), ZUN::GColor::FromARGB(0xFF0000FFu));
+                Device().End2d();
+                break;
+            case kGradedPictureShown: {
+                {
+                    ZUN::CRenderDeviceTargetContext targets(&Device());
+                    targets.SetRenderTarget(picture, nullptr);
+                    ASSERT_EQ(1, Device().RecordBlit(red, &halfRed));
+                }
+                // Over the display's own viewport, as the race's frame shows its picture.
+                ZUN::SViewport whole;
+                whole.Width = kEdge;
+                whole.Height = kEdge;
+                Device().SetViewport(whole);
+                ASSERT_EQ(1, ShowOverTheDisplay(picture));
+                Device().SetViewport(ZUN::SViewport());
+                break;
+            }
+            case kReadBack: expectRgb(At(Read(), 200, 128), 0xFF0000u); break;
+            }
+        }
+        const std::vector<Pixel> p = Read();
+        expectRgb(At(p, 20, 128), c.left);
+        expectRgb(At(p, 200, 128), c.right);
+        EXPECT_EQ(c.takenIn, Backend().GetHeld().displayColourClearsTakenIn - before);
+    }
+    Backend().SetDisplayColourClearHolding(true);
+    ZUN::ObjectRef::Release(picture);
+    ZUN::ObjectRef::Release(red);
 }
 
 TEST_F(GlBackend, TheWindowsEventsReachTheEnginesWindowAfterTheRawListener)
