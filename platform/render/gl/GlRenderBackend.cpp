@@ -902,7 +902,7 @@ struct GlRenderBackend::Impl {
     } pendingColourClear;
     GLuint colourClearFbo = 0; // the held clear's own, its picture attached while it is made
     // The clear of the whole display's depth (and stencil) held until a draw tests the depth or
-    // the stencil (whatever framebuffer holds that buffer) or the depth is read: the race's
+    // the stencil in a framebuffer holding that buffer, or the depth is read: the race's
     // frame draws its picture and HUD over the display without either, and the next frame's
     // clear of the display takes it in. A clear of that buffer covering it takes it in too;
     // any other clear of it has it made first.
@@ -918,6 +918,10 @@ struct GlRenderBackend::Impl {
     // Whether the framebuffer bound for drawing holds the display's depth (the display's own, or
     // one made for a picture drawn with the display's depth beside it).
     bool DrawnFramebufferHoldsDisplayDepth() const;
+    // The held clear of the display's depth made before a draw testing the depth or stencil of
+    // the framebuffer bound, where that framebuffer holds the display's depth (the shadow maps
+    // and the pictures with depths of their own leave it held).
+    void FlushDisplayDepthClearForDrawnFramebuffer();
     // The clear of the whole display's colour held until anything draws into the display or
     // reads it: the race's frame clears the display, then copies its graded picture over the
     // whole of it, which takes the clear in. Another whole clear of it takes it in too.
@@ -1747,11 +1751,8 @@ void GlRenderBackend::Impl::ApplyStates(CRenderDevice& device)
 {
     using namespace RenderStates;
     const auto state = [&](uint32_t family, uint32_t code) { return device.GetRenderState(family, code); };
-    // A depth or stencil tested or written in the framebuffer holding the display's depth has
-    // its held clear first (the shadow maps and pictures with depths of their own do not).
-    if ((state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable)) && pendingDisplayDepth.held &&
-        DrawnFramebufferHoldsDisplayDepth())
-        FlushDisplayDepthClear();
+    // A depth or stencil tested or written has its held clear first.
+    if (state(kPixelTest, kDepthTest) || state(kPixelTest, kStencilEnable)) FlushDisplayDepthClearForDrawnFramebuffer();
     if (state(kPixelTest, kStencilEnable)) FlushStencilClear();
     // Scissor.
     if (state(kPixelTest, kScissorTest)) {
@@ -2083,6 +2084,11 @@ bool GlRenderBackend::Impl::DrawnFramebufferHoldsDisplayDepth() const
         glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
     return type == GL_TEXTURE && GLuint(name) == displayDepth;
+}
+
+void GlRenderBackend::Impl::FlushDisplayDepthClearForDrawnFramebuffer()
+{
+    if (pendingDisplayDepth.held && DrawnFramebufferHoldsDisplayDepth()) FlushDisplayDepthClear();
 }
 
 void GlRenderBackend::Impl::PayDisplayColourClear()
@@ -3618,7 +3624,7 @@ void GlRenderBackend::Impl::DrawLensDropsOnGlass(CRenderDevice& device, const Re
     BindTargets(device);
     ApplyViewport(device.GetViewport());
     if (e.depth) {
-        FlushDisplayDepthClear();
+        FlushDisplayDepthClearForDrawnFramebuffer();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     }
@@ -3691,7 +3697,7 @@ void GlRenderBackend::Impl::DrawParticles(CRenderDevice& device, const RenderEve
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (e.depth) {
-        FlushDisplayDepthClear();
+        FlushDisplayDepthClearForDrawnFramebuffer();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
