@@ -3775,6 +3775,83 @@ TEST_F(GlBackend, TheSampleMeshProgramLeavesOutTheStepsADrawsValuesLeaveNothingT
     ZUN::ObjectRef::Release(shadowMap);
 }
 
+// The sample's wet road (its vertex-painted technique under rain): darkened, mirroring the
+// sky by Schlick's Fresnel term (the fifth power of the look's lean from the face's normal)
+// and glinting by the 48th power of how nearly it mirrors the sun into the eye. A wet face
+// turned up over the picture's lower half, seen from the origin looking along +z, the
+// effect's own sun where the face mirrors the half's middle look: every pixel within a level
+// of those powers worked out here, the glint bright in the middle and gone at the sides, the
+// sky mirrored more towards the horizon.
+TEST_F(GlBackend, TheSampleWetRoadMirrorsTheSkyAndGlintsByItsPowers)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, "VertexColour");
+    ASSERT_NE(nullptr, pass);
+    const double rise = std::sqrt(0.5);
+    const double toSun[3] = {0.0, rise, rise};
+    const MeshVertex corners[6] = {{-1, 0, 0.5f, 0, 1, 0, 0, 0, 0xFFFFFFFFu},  {1, 0, 0.5f, 0, 1, 0, 1, 0, 0xFFFFFFFFu},
+                                   {-1, -1, 0.5f, 0, 1, 0, 0, 1, 0xFFFFFFFFu}, {1, 0, 0.5f, 0, 1, 0, 1, 0, 0xFFFFFFFFu},
+                                   {1, -1, 0.5f, 0, 1, 0, 1, 1, 0xFFFFFFFFu},  {-1, -1, 0.5f, 0, 1, 0, 0, 1, 0xFFFFFFFFu}};
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
+    const ZUN::SWetSurface wet{0.9f, 0.7f, 0.8f, 0.4f, {0.5f, 0.6f, 0.8f}};
+    Device().SetWetSurface(wet);
+    Device().SetLight(0, nullptr);
+    Device().SetShadowMap(nullptr);
+    const std::array<float, 4> diffuse = {0.5f, 0.4f, 0.3f, 1.0f}, lighting = {0.3f, 0.4f, 0.0f, 0.0f};
+    const std::vector<float> values = MaterialStartValues(
+        *pass, {{"Diffuse", diffuse}, {"Lighting", lighting}, {"VertexPaint", {1.0f}},
+                {"SunDirection", {float(toSun[0]), float(toSun[1]), float(toSun[2]), 0.0f}}});
+    ClearTo(0xFF000000u);
+    ZUN::SPassRecord record;
+    record.effect = effect.get();
+    record.pass = pass;
+    DrawMeshPass(record, values, declaration, buffer, {0u});
+    const std::vector<Pixel> p = Read();
+    // The face's shading at a pixel's centre (x, y in the picture from -1 to 1, y up; the
+    // device's centres on whole pixels), as 0 to 255 a channel.
+    const auto shaded = [&](double x, double y, int channel) {
+        const double length = std::sqrt(x * x + y * y + 0.25);
+        const double view[3] = {x / length, y / length, 0.5 / length};
+        const double facing = std::clamp(-view[1], 0.0, 1.0);
+        const double fresnel = std::pow(1.0 - facing, 5.0);
+        const double share = wet.wetness * wet.reflection * (1.0 - wet.fresnelWeight + wet.fresnelWeight * fresnel);
+        const double mirrored[3] = {view[0], -view[1], view[2]};
+        const double towards = std::max(0.0, mirrored[0] * toSun[0] + mirrored[1] * toSun[1] + mirrored[2] * toSun[2]);
+        const double glint = std::pow(towards, 48.0) * wet.wetness;
+        // The face's colour under the effect's sun (the sun's height its cosine to the face
+        // turned up), darkened by the water.
+        const double plain =
+            diffuse[size_t(channel)] * (lighting[0] + lighting[1] * toSun[1]) * (1.0 - wet.darkening * wet.wetness);
+        const double v = plain + (wet.sky[channel] - plain) * share + lighting[1] * glint;
+        return std::round(std::clamp(v, 0.0, 1.0) * 255.0);
+    };
+    size_t beyond = 0;
+    double widest = 0.0;
+    for (uint32_t row = kEdge / 2; row < kEdge; ++row)
+        for (uint32_t column = 0; column < kEdge; ++column) {
+            const double x = 2.0 * column / kEdge - 1.0, y = 1.0 - 2.0 * row / kEdge;
+            const Pixel at = At(p, column, row);
+            const uint8_t drawn[3] = {at.r, at.g, at.b};
+            for (int channel = 0; channel < 3; ++channel) {
+                const double off = std::abs(drawn[channel] - shaded(x, y, channel));
+                widest = std::max(widest, off);
+                beyond += off > 1.0 ? 1 : 0;
+            }
+        }
+    EXPECT_EQ(0u, beyond) << "channels more than a level off, the widest by " << widest;
+    // The glint: the middle of the half far brighter than its sides; the sky mirrored more by
+    // the horizon than at the picture's foot.
+    const Pixel middle = At(p, kEdge / 2, 3 * kEdge / 4), side = At(p, 4, 3 * kEdge / 4);
+    EXPECT_GT(int(middle.g), int(side.g) + 60);
+    const Pixel horizon = At(p, 4, kEdge / 2 + 1), foot = At(p, 4, kEdge - 1);
+    EXPECT_GT(int(horizon.b), int(foot.b) + 40);
+    Device().SetWetSurface(ZUN::SWetSurface());
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(buffer);
+}
+
 // A shadow map whose colour and depth its section clears to the far plane is held in its
 // depth target alone: neither the clear nor the casters write its colour, and the sample's
 // mesh program reads the depth texture (compared by the sampler where only the plain

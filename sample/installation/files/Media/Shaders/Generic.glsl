@@ -571,14 +571,20 @@ void main()
 #endif
     // Water lies on the faces turned up: darker, mirroring the sky by Schlick's Fresnel term
     // (little looking down on it, much along it), the sun glinting where it is not shadowed.
+    // The term's fifth power and the glint's 48th are taken by products: the software
+    // rasteriser's pow is a logarithm and an exponential, dearer than the few products on
+    // every wet pixel (the same pixels, to a level here and there).
 #if !defined(ENGINE_WET) || ENGINE_WET
     float wet = WetSurface[0].x * smoothstep(0.6, 0.95, n.y);
     if (wet > 0.0) {
         vec3 view = normalize(worldPosition - InverseView[3].xyz);
         float facing = clamp(-dot(view, n), 0.0, 1.0);
-        float fresnel = pow(1.0 - facing, 5.0);
+        float away = 1.0 - facing, away2 = away * away;
+        float fresnel = away2 * away2 * away;
         float share = wet * WetSurface[0].y * mix(1.0, fresnel, WetSurface[0].z);
-        float glint = pow(max(dot(reflect(view, n), toSun), 0.0), 48.0) * wet * lit;
+        float mirrored = max(dot(reflect(view, n), toSun), 0.0), mirrored3 = mirrored * mirrored * mirrored;
+        float mirrored12 = mirrored3 * mirrored3 * mirrored3 * mirrored3;
+        float glint = mirrored12 * mirrored12 * mirrored12 * mirrored12 * wet * lit;
         shade = mix(shade * (1.0 - WetSurface[0].w * wet), WetSurface[1].rgb, share) + sunColour * glint;
     }
 #endif
