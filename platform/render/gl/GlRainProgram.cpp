@@ -23,47 +23,36 @@ float RainColumnPick(int32_t column, int layer)
     return float(h >> 8) / 16777216.0f;
 }
 
-// The quad spans the middle third of its column (a streak covers less than that: its fifth
-// and the edge's soft fall), from the streak's top to its foot along the layer's slant.
+// The quad is the streak itself: across, the middle of its column that the streak and its
+// soft edge cover (0.35 .. 0.65 of the column, `across` -0.3 .. 0.3 over it in half columns),
+// down, the quarter of the period from the streak's top to its foot along the layer's slant.
+// No pixel outside a streak is shaded, and its ends are the quad's own edges.
 const char kRainVertex[] = R"(layout(location = 0) in vec4 streak;
 uniform vec3 Layers[4];
 uniform float Aspect;
-out vec2 uv;
-flat out int rainLayer;
-flat out float rainPick;
+noperspective out float across;
+flat out float cover;
 void main()
 {
     int layer = int(streak.y);
     float width = 0.004 * float(layer + 1);
     float period = 0.24 * float(layer + 1);
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-    float x = (streak.x + mix(0.33, 0.67, corner.x)) * width;
-    float y = streak.w + mix(-0.02, 0.27, corner.y) * period;
-    uv = vec2((x + Layers[layer].x * y) / Aspect, y);
-    rainLayer = layer;
-    rainPick = streak.z;
+    float x = (streak.x + mix(0.35, 0.65, corner.x)) * width;
+    float y = streak.w + 0.25 * corner.y * period;
+    across = mix(-0.3, 0.3, corner.x);
+    cover = clamp(Layers[layer].z, 0.0, 1.0);
+    vec2 uv = vec2((x + Layers[layer].x * y) / Aspect, y);
     gl_Position = vec4(2.0 * uv - 1.0, SPRITE_DEPTH, 1.0);
 }
 )";
 
-const char kRainFragment[] = R"(in vec2 uv;
-flat in int rainLayer;
-flat in float rainPick;
-uniform vec3 Layers[4];
-uniform float Time;
-uniform float Aspect;
+const char kRainFragment[] = R"(noperspective in float across;
+flat in float cover;
 out vec4 fragColour;
 void main()
 {
-    vec3 layer = Layers[rainLayer];
-    float width = 0.004 * float(rainLayer + 1);
-    float period = 0.24 * float(rainLayer + 1);
-    vec2 p = vec2(uv.x * Aspect, uv.y);
-    p.x -= layer.x * p.y;
-    float along = fract((p.y + Time * layer.y) / period + rainPick * 5.0);
-    float across = abs(fract(p.x / width) - 0.5) * 2.0;
-    float inside = step(along, 0.25) * (1.0 - smoothstep(0.1, 0.3, across));
-    fragColour = vec4(0.86, 0.89, 0.93, clamp(layer.z * inside, 0.0, 1.0));
+    fragColour = vec4(0.86, 0.89, 0.93, cover * (1.0 - smoothstep(0.1, 0.3, abs(across))));
 }
 )";
 

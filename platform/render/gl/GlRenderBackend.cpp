@@ -3407,7 +3407,7 @@ void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, ITexture* sceneDepth
             const float pick = RainColumnPick(c, i);
             if (pick > kRainColumnShare) continue;
             const double offset = double(fallen) + double(pick) * 5.0;
-            for (double k = std::ceil(offset - 0.3); (k - offset) * period < 1.0; k += 1.0)
+            for (double k = std::ceil(offset - 0.25); (k - offset) * period < 1.0; k += 1.0)
                 rainColumns.insert(rainColumns.end(), {GLfloat(c), GLfloat(i), pick, GLfloat((k - offset) * period)});
         }
     }
@@ -3420,7 +3420,6 @@ void GlRenderBackend::Impl::DrawRain(CRenderDevice& device, ITexture* sceneDepth
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glUseProgram(rain.id);
     glUniform3fv(rain.Uniform("Layers"), 4, layers);
-    glUniform1f(rain.Uniform("Time"), r.time);
     glUniform1f(rain.Uniform("Aspect"), aspect);
     DrawInstancedQuads(rainVao, rainBuffer, rainColumns, count);
     glBindVertexArray(vao);

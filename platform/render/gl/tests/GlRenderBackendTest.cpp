@@ -4825,6 +4825,120 @@ TEST_F(GlBackend, TheRainLaysThinPaleStreaksAndLeavesEveryOtherPixelAsItWas)
     for (uint32_t i = 0; i < kEdge * kEdge; ++i) ASSERT_EQ(0x40, dry[i].r) << i;
 }
 
+// Each streak lies where its column and the time put it, as worked out here pixel by pixel from
+// the pixel's middle: a column of a layer carries streaks where its pick is at most the share, a
+// streak is the quarter of each period down it from where (y + time x speed) / period + pick x 5
+// is whole, and its cover falls off from a fifth of the column's width in the middle to nothing
+// at three tenths either side; each layer blended over the last. Slanted either way, at any time,
+// only a pixel on a streak's very end (its middle a hair from the end) may be laid otherwise.
+TEST_F(GlBackend, TheRainsStreaksLieWhereTheirColumnsAndTheTimePutThem)
+{
+    struct Case {
+        float time, slant, strength;
+    };
+    for (const Case c : {Case{3.0f, 0.1f, 1.0f}, Case{41.7f, -0.35f, 0.8f}, Case{517.25f, 0.6f, 1.0f}}) {
+        ClearTo(0xFF404040u);
+        ZUN::SRain rain;
+        rain.time = c.time;
+        rain.intensity = c.strength;
+        for (int i = 0; i < 4; ++i) {
+            rain.layers[i].direction = ZUN::GVector3{c.slant * float(i + 1) / 4.0f, -1.0f, 0.0f};
+            rain.layers[i].speed = 5.0f + float(i);
+            rain.layers[i].intensity = 0.6f + 0.1f * float(i);
+        }
+        EXPECT_EQ(1, Device().RecordRain(rain));
+        const std::vector<Pixel> drawn = Read();
+        uint32_t streaked = 0, astray = 0;
+        int widest = 0;
+        for (uint32_t y = 0; y < kEdge; ++y)
+            for (uint32_t x = 0; x < kEdge; ++x) {
+                double laid[3] = {64.0, 64.0, 64.0};
+                const double colour[3] = {0.86, 0.89, 0.93};
+                for (int i = 0; i < 4; ++i) {
+                    const float slant = rain.layers[i].direction.x, speed = 0.1f * rain.layers[i].speed;
+                    const float cover = std::fmin(1.0f, rain.layers[i].intensity * c.strength);
+                    const float width = ZUN::RainColumnWidth(i), period = ZUN::RainPeriod(i);
+                    const double down = (y + 0.5) / kEdge, across = (x + 0.5) / kEdge - slant * down;
+                    const int32_t column = int32_t(std::floor(across / width));
+                    const float pick = ZUN::RainColumnPick(column, i);
+                    if (pick > ZUN::kRainColumnShare) continue;
+                    const double along = (down + double(c.time) * speed) / period + double(pick) * 5.0;
+                    if (along - std::floor(along) > 0.25) continue;
+                    const double side = std::fabs(across / width - std::floor(across / width) - 0.5) * 2.0;
+                    const double t = std::clamp((side - 0.1) / 0.2, 0.0, 1.0);
+                    const double alpha = cover * (1.0 - t * t * (3.0 - 2.0 * t));
+                    for (int k = 0; k < 3; ++k)
+                        laid[k] = std::round(255.0 * colour[k] * alpha + laid[k] * (1.0 - alpha));
+                }
+                const Pixel p = At(drawn, x, y);
+                streaked += laid[0] != 64.0 ? 1 : 0;
+                const int off = std::max({std::abs(int(p.r) - int(laid[0])), std::abs(int(p.g) - int(laid[1])),
+                                          std::abs(int(p.b) - int(laid[2]))});
+                if (off > 2) ++astray;
+                else widest = std::max(widest, off);
+            }
+        std::printf("rain at %.2f s: %u pixels streaked, %u astray, the rest within %d\n", c.time, streaked, astray, widest);
+        EXPECT_GE(streaked, kEdge * kEdge / 100) << c.time;
+        EXPECT_LE(astray, streaked / 1000) << c.time;
+    }
+}
+
+// Particles seen through no view and no projection (their sizes in clip units): each a soft
+// round puff of its colour, full at its middle, falling off from a quarter of its reach to
+// nothing at its rim, stretched by its width and height and turned by its turn, blended over the
+// target in the order given, as worked out here pixel by pixel; the target outside every puff
+// as it was.
+TEST_F(GlBackend, ParticlesAreSoftRoundPuffsStretchedTurnedAndBlendedInTheirOrder)
+{
+    ClearTo(0xFF302010u);
+    ZUN::CRenderDevice& device = Device();
+    device.SetTransform(ZUN::kTransformView, ZUN::GMatrix::IDENTITY);
+    device.SetTransform(ZUN::kTransformProjection, ZUN::GMatrix::IDENTITY);
+    ZUN::SParticleSprite puffs[3];
+    const float places[3][7] = {{-0.3f, 0.1f, 0.9f, 0.6f, 0.0f, 0.9f, 0.8f},
+                                {0.2f, -0.2f, 1.1f, 0.5f, 0.7f, 0.6f, 0.7f},
+                                {0.1f, 0.35f, 0.4f, 0.4f, 2.1f, 1.0f, 1.0f}};
+    for (int i = 0; i < 3; ++i) {
+        puffs[i].position = ZUN::GVector3{places[i][0], places[i][1], 0.5f};
+        puffs[i].width = places[i][2];
+        puffs[i].height = places[i][3];
+        puffs[i].rotation = places[i][4];
+        puffs[i].colour[0] = places[i][5];
+        puffs[i].colour[1] = 0.5f;
+        puffs[i].colour[2] = 1.0f - places[i][5];
+        puffs[i].colour[3] = places[i][6];
+    }
+    ASSERT_EQ(1, device.RecordParticles(puffs, 3));
+    const std::vector<Pixel> drawn = Read();
+    uint32_t covered = 0, astray = 0;
+    for (uint32_t y = 0; y < kEdge; ++y)
+        for (uint32_t x = 0; x < kEdge; ++x) {
+            double laid[3] = {48.0, 32.0, 16.0};
+            // The pixel's middle in clip units (the display's top row at clip y 1, as the
+            // scene is seen), less the engine's half pixel the program adds.
+            const double cx = (x + 0.5) * 2.0 / kEdge - 1.0 - 1.0 / kEdge, cy = 1.0 - (y + 0.5) * 2.0 / kEdge + 1.0 / kEdge;
+            bool inside = false;
+            for (const ZUN::SParticleSprite& p : puffs) {
+                const double dx = (cx - p.position.x) / (0.5 * p.width), dy = (cy - p.position.y) / (0.5 * p.height);
+                const double c = std::cos(p.rotation), s = std::sin(p.rotation);
+                const double r = std::hypot(c * dx + s * dy, -s * dx + c * dy);
+                if (r >= 1.0) continue;
+                inside = true;
+                const double t = std::clamp((r - 0.25) / 0.75, 0.0, 1.0);
+                const double alpha = p.colour[3] * (1.0 - t * t * (3.0 - 2.0 * t));
+                for (int k = 0; k < 3; ++k) laid[k] = std::round(255.0 * p.colour[k] * alpha + laid[k] * (1.0 - alpha));
+            }
+            const Pixel q = At(drawn, x, y);
+            covered += inside ? 1 : 0;
+            const int off = std::max({std::abs(int(q.r) - int(laid[0])), std::abs(int(q.g) - int(laid[1])),
+                                      std::abs(int(q.b) - int(laid[2]))});
+            astray += off > 2 ? 1 : 0;
+        }
+    std::printf("particles: %u pixels in puffs, %u astray\n", covered, astray);
+    EXPECT_GE(covered, kEdge * kEdge / 10);
+    EXPECT_LE(astray, covered / 1000);
+}
+
 // The rain's storm under its streaks. Its mist greys the far picture (where the scene's depth
 // puts a pixel far from the eye) towards the mist's grey by the share its density gives that
 // distance, and leaves the near picture nearly as it was; its lightning's flash pales the whole
