@@ -104,7 +104,24 @@ vec4 MotionBlurredAtDepth(sampler2D picture, vec2 uv, vec4 near, vec4 depthColum
     // them, and a software rasteriser reads one texel where filtering reads four.
     vec2 texels = uv * vec2(size), along = still ? vec2(0.0) : step * vec2(size) / float(max(n - 1, 1));
     vec4 sum = vec4(0.0);
-#ifdef BLUR_SAMPLES
+#if defined(BLUR_SAMPLED) && defined(BLUR_SAMPLES)
+    // (BLUR_SAMPLED: the picture read through a nearest sampler that clamps to its edge.) The
+    // same texels read by their places in the picture, each a step on from the last: nearest
+    // filtering takes the texel under the place and the sampler's clamp keeps the edge's, as
+    // the texel's clamp did (but for a place within a rounding of a texel's edge, which may
+    // fall in the texel beside it). A software rasteriser reads a sample so for about a tenth
+    // less than a texel whose place it clamps itself. Those past the pixel's own n go on
+    // stepping, counted as nothing.
+    vec2 at = uv, back = still ? vec2(0.0) : step / float(max(n - 1, 1));
+    for (int i = 0; i < BLUR_SAMPLES; ++i) {
+        vec4 texel = texture(picture, at);
+        sum += i < n ? texel : vec4(0.0);
+        at -= back;
+    }
+#elif defined(BLUR_SAMPLED)
+    vec2 at = uv, back = still ? vec2(0.0) : step / float(max(n - 1, 1));
+    for (int i = 0; i < n; ++i, at -= back) sum += texture(picture, at);
+#elif defined(BLUR_SAMPLES)
     // (BLUR_SAMPLES: the blur's samples, known when the program is made.) Every pixel reads that
     // many texels, those past its own n read again at its last sample and counted as nothing:
     // the same average, in straight code with no loop whose end each pixel finds for itself,

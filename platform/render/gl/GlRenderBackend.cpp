@@ -674,6 +674,9 @@ struct GlRenderBackend::Impl {
         kGradeNeutralTone = 8192,
         // The blur taken in greys nothing (a desaturation of 0 or less): its grey left out.
         kGradeUngreyedBlur = 16384,
+        // The blur taken in reads its samples through a nearest sampler clamping to the
+        // picture's edge (BLUR_SAMPLED), by their places, not as texels whose places it clamps.
+        kGradeBlurSampled = 32768,
         // Every step a copy may take but the haze and the flare's glow: the copy that stands in
         // (without the glow, which only a flare through the mixer asks for).
         kGradeEveryStep = kGradeFocus | kGradeGlow | kGradeTable0 | kGradeTable1 | kGradeGamma | kGradeContrast
@@ -977,6 +980,7 @@ struct GlRenderBackend::Impl {
     bool motionBlurFolding = true;
     uint64_t motionBlursTakenIn = 0;
     uint64_t fixedSampleBlurs = 0; // graded copies reading their blur's samples in straight code
+    uint64_t sampledBlurs = 0;     // graded copies reading their blur's samples through a nearest sampler
     uint64_t framebuffersMade = 0; // the targets' framebuffers generated and attached
     uint64_t sharedDepthCopies = 0; // graded copies drawn with the depth read once
     uint64_t stormOnlyCopies = 0;   // graded copies laying the storm without a haze's steps
@@ -1025,6 +1029,10 @@ struct GlRenderBackend::Impl {
     // of straight code reads them all, and a loop reading each pixel's own costs the software
     // rasteriser about a third more a sample, so that short steps read fewer by the loop.
     bool blurSamplesFixedByMotion = true;
+    bool blurSamplesSampled = true; // a blur taken in reads its samples through a nearest sampler
+    // That sampler: nearest, no mipmaps, clamped to the edge (made at its first use).
+    GLuint blurPointSampler = 0;
+    GLuint BlurPointSampler();
     static constexpr float kFixedBlurShare = 0.7f;
     // A graded copy's key holds above its steps the samples of the blur it takes in
     // (BLUR_SAMPLES), for blurs of at most kMostFixedBlurSamples; more loop as the blur's own pass.
@@ -1298,6 +1306,7 @@ GlRenderBackend::~GlRenderBackend()
     if (g.occlusionFbo) glDeleteFramebuffers(1, &g.occlusionFbo);
     if (g.shadowDepthFbo) glDeleteFramebuffers(1, &g.shadowDepthFbo);
     if (g.shadowCompareSampler) glDeleteSamplers(1, &g.shadowCompareSampler);
+    if (g.blurPointSampler) glDeleteSamplers(1, &g.blurPointSampler);
     if (g.shadowDepthToColour.id) glDeleteProgram(g.shadowDepthToColour.id);
     if (g.occlusionTiles) glDeleteTextures(1, &g.occlusionTiles);
     if (g.occlusionTileFbo) glDeleteFramebuffers(1, &g.occlusionTileFbo);
@@ -2385,8 +2394,9 @@ Program& GlRenderBackend::Impl::GradedCopy(uint32_t steps)
     static constexpr const char* kDefines[] = {"GRADE_FOCUS", "GRADE_GLOW", "GRADE_TABLE0", "GRADE_TABLE1", "HAZED_COPY",
                                                "GRADE_GAMMA", "GRADE_RADIAL_GLOW", "GRADE_TEXEL_FOR_PIXEL",
                                                "GRADE_MOTION_BLUR", "SCENE_DEPTH_SHARED", "STORM_ONLY", "HAZE_STORM",
-                                               "GRADE_CONTRAST", "GRADE_NEUTRAL_TONE", "BLUR_UNGREYED"};
-    for (uint32_t i = 0; i < 15; ++i)
+                                               "GRADE_CONTRAST", "GRADE_NEUTRAL_TONE", "BLUR_UNGREYED",
+                                               "BLUR_SAMPLED"};
+    for (uint32_t i = 0; i < 16; ++i)
         if (steps & (1u << i)) fragment += std::string("#define ") + kDefines[i] + "\n";
     if (const uint32_t samples = steps >> kBlurSamplesShift)
         fragment += "#define BLUR_SAMPLES " + std::to_string(samples) + "\n";
@@ -2458,6 +2468,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     const uint32_t fixedSamples = blurSamples <= kMostFixedBlurSamples ? blurSamples : 0u;
     const uint32_t made = steps | (depthShared ? kGradeSharedDepth : 0u) | (stormOnly ? kGradeStormOnly : 0u) |
                           (neutralTone ? kGradeNeutralTone : 0u) | (ungreyedBlur ? kGradeUngreyedBlur : 0u) |
+                          (blur && blurSamplesSampled ? kGradeBlurSampled : 0u) |
                           fixedSamples << kBlurSamplesShift;
     Program& program = GradedCopy(made);
     // Whether the copy has its own program (not the one standing in for it).
@@ -2470,6 +2481,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     if (neutralTone && own) ++neutralTonesLeftOut;
     if (ungreyedBlur && own) ++blurGreysLeftOut;
     if (fixedSamples && own) ++fixedSampleBlurs;
+    if ((made & kGradeBlurSampled) && own) ++sampledBlurs;
     glUseProgram(program.id);
     if (blur) {
         glUniformMatrix4fv(program.Uniform("BlurTo"), 1, GL_FALSE, &blur->blur.toPrevious.m[0][0]);
@@ -2522,8 +2534,10 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
         glActiveTexture(GL_TEXTURE0);
     }
     if (focused) glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
+    const bool sampled = blur && (made & kGradeBlurSampled);
+    if (sampled) glBindSampler(0, BlurPointSampler());
     DrawTexturedStrip(program, texture, GColor::FromARGB(0xFFFFFFFFu));
-    if (focused) glBindSampler(0, 0);
+    if (focused || sampled) glBindSampler(0, 0);
     glBindSampler(3, 0);
     if (radialGlow) {
         glBindSampler(5, 0);
@@ -4406,6 +4420,17 @@ GLuint GlRenderBackend::Impl::SamplerOf(CEffect::eFilter filter, CEffect::eAddre
     return sampler;
 }
 
+GLuint GlRenderBackend::Impl::BlurPointSampler()
+{
+    if (blurPointSampler) return blurPointSampler;
+    glGenSamplers(1, &blurPointSampler);
+    glSamplerParameteri(blurPointSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(blurPointSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(blurPointSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(blurPointSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return blurPointSampler;
+}
+
 GLuint GlRenderBackend::Impl::BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes,
                                        GLenum target)
 {
@@ -5000,6 +5025,7 @@ SGlHeld GlRenderBackend::GetHeld() const
     held.displayColourClearsTakenIn = g.displayColourClearsTakenIn;
     held.motionBlursTakenIn = g.motionBlursTakenIn;
     held.fixedSampleBlurs = g.fixedSampleBlurs;
+    held.sampledBlurs = g.sampledBlurs;
     held.framebuffersMade = g.framebuffersMade;
     held.sharedDepthReads = g.sharedDepthCopies;
     held.stormOnlyCopies = g.stormOnlyCopies;
@@ -5083,6 +5109,7 @@ void GlRenderBackend::SetSharedDepthReads(bool on) { m_impl->sharedDepthReads = 
 void GlRenderBackend::SetNeutralStepsLeftOut(bool on) { m_impl->neutralStepsLeftOut = on; }
 void GlRenderBackend::SetMotionBlurSamplesFixed(bool on) { m_impl->blurSamplesFixed = on; }
 void GlRenderBackend::SetMotionBlurSamplesFixedByMotion(bool on) { m_impl->blurSamplesFixedByMotion = on; }
+void GlRenderBackend::SetMotionBlurSamplesSampled(bool on) { m_impl->blurSamplesSampled = on; }
 
 void GlRenderBackend::SetGlowStretchOwing(bool on)
 {

@@ -62,6 +62,9 @@ struct SGlHeld {
     // The graded copies whose blur taken in read its samples in straight code (a program made
     // for the blur's samples).
     uint64_t fixedSampleBlurs = 0;
+    // The graded copies whose blur taken in read its samples through a nearest sampler by
+    // their places.
+    uint64_t sampledBlurs = 0;
     // The framebuffers made for the bound targets (a picture trading its texture with another
     // keeps its framebuffers, the texture attached again).
     uint64_t framebuffersMade = 0;
@@ -161,6 +164,11 @@ public:
     // grid of the picture at a few depths (else the loop reads fewer for short steps). On by
     // default; off, every blur of at most 32 samples is read in straight code.
     void SetMotionBlurSamplesFixedByMotion(bool on);
+    // A graded copy taking a motion blur in reading its samples through a nearest sampler
+    // clamping to the picture's edge, each a step on from the last, not each texel fetched by
+    // a place it clamps (the same texels but where a place lies within a rounding of a texel's
+    // edge). On by default.
+    void SetMotionBlurSamplesSampled(bool on);
     // A bloom's spread laid over its glow's width only when something other than a graded
     // copy's glow reads the glow (the copy reads the spread, filtered, itself). On by default.
     void SetGlowStretchOwing(bool on);

@@ -1982,6 +1982,121 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSa
     ZUN::ObjectRef::Release(picture);
 }
 
+// A graded copy taking a motion blur in reads its samples through a nearest sampler that
+// clamps to the picture's edge, each place a step on from the last: the texels fetched by
+// their places clamped into the picture, but where a place lies within a rounding of a
+// texel's edge (the place reckoned in the picture's 0..1, not in texels) and one sample
+// takes the texel beside it. In straight code and in the loop, a picture of noise over a near
+// and a far half, turned and moved since the previous view (steps of every length and
+// direction, many reaching past the edge), shows the same pixels but a handful in the
+// picture, each within a few steps of a channel.
+TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesThroughANearestSamplerWithTheSamePixels)
+{
+    const auto target = [](uint32_t w, uint32_t h) {
+        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+        return t;
+    };
+    ZUN::CTexture2D* picture = target(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
+    auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
+    ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
+    constexpr uint32_t kNoise = 64;
+    auto* noise = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, noise->Create(kNoise, kNoise, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0));
+    uint8_t* level = static_cast<uint8_t*>(noise->LockLevel(0));
+    ASSERT_NE(nullptr, level);
+    uint32_t seed = 12345u;
+    for (uint32_t i = 0; i < kNoise * kNoise * 4; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        level[i] = uint8_t(seed >> 24);
+    }
+    noise->UnlockLevel(0);
+    ZUN::GMatrix projection, turned, moved, previousView, previous;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 100.0f);
+    D3DXMatrixRotationZ(&turned, 0.08f);
+    D3DXMatrixTranslation(&moved, 0.3f, -0.2f, 0.0f);
+    D3DXMatrixMultiply(&previousView, &turned, &moved);
+    D3DXMatrixMultiply(&previous, &previousView, &projection);
+    ZUN::SMotionBlur blur;
+    blur.toPrevious = ZUN::SMotionBlur::Reprojection(projection, previous);
+    blur.multiplier = 1.0f;
+    blur.maxStep = 0.08f;
+    blur.desaturation = 0.5f;
+    struct Frame {
+        std::vector<Pixel> display;
+        uint64_t taken = 0, fixed = 0, sampled = 0;
+    };
+    const auto frame = [&](bool withBlur, bool sampled, bool fixed) {
+        Backend().SetMotionBlurSamplesSampled(sampled);
+        Backend().SetMotionBlurSamplesFixed(fixed);
+        Backend().SetMotionBlurSamplesFixedByMotion(false);
+        const ZUN::SGlHeld before = Backend().GetHeld();
+        ClearTo(0xFF000000u);
+        DrawRedRightNearTopScene(picture, depth);
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(picture, nullptr);
+            Device().Begin2d(2, 2, 2, 0, 0);
+            Device().DrawSprite2d(noise, 0, 0, float(kEdge), float(kEdge), ZUN::GColor::FromARGB(0xFFFFFFFFu));
+            Device().End2d();
+        }
+        ZUN::ITexture* read = picture;
+        if (withBlur) {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(blurred, nullptr);
+            EXPECT_EQ(1, Device().RecordMotionBlur(picture, depth, blur));
+            read = blurred;
+        }
+        const ZUN::SColourGrade grade;
+        {
+            ZUN::CRenderDeviceTargetContext targets(&Device());
+            targets.SetRenderTarget(picture, nullptr);
+            EXPECT_EQ(1, Device().RecordBlit(read, &grade));
+        }
+        EXPECT_EQ(1, ShowOverTheDisplay(picture));
+        Frame f;
+        f.display = Read();
+        const ZUN::SGlHeld after = Backend().GetHeld();
+        f.taken = after.motionBlursTakenIn - before.motionBlursTakenIn;
+        f.fixed = after.fixedSampleBlurs - before.fixedSampleBlurs;
+        f.sampled = after.sampledBlurs - before.sampledBlurs;
+        Device().Present();
+        return f;
+    };
+    const std::vector<Pixel> unblurred = frame(false, true, true).display;
+    for (const uint32_t samples : {3u, 8u, 20u}) {
+        blur.samples = samples;
+        for (const bool fixed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << samples << " samples, " << (fixed ? "straight code" : "a loop"));
+            const Frame sampled = frame(true, true, fixed), fetched = frame(true, false, fixed);
+            EXPECT_EQ(1u, sampled.taken);
+            EXPECT_EQ(1u, fetched.taken);
+            EXPECT_EQ(1u, sampled.sampled);
+            EXPECT_EQ(0u, fetched.sampled);
+            EXPECT_EQ(fixed ? 1u : 0u, sampled.fixed);
+            ASSERT_EQ(fetched.display.size(), sampled.display.size());
+            ASSERT_EQ(unblurred.size(), sampled.display.size());
+            const auto differing = [](const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+                size_t n = 0;
+                for (size_t i = 0; i < a.size(); ++i) n += std::memcmp(&a[i], &b[i], sizeof(Pixel)) != 0 ? 1 : 0;
+                return n;
+            };
+            EXPECT_LE(differing(sampled.display, fetched.display), sampled.display.size() / 4096);
+            EXPECT_LE(WidestChannelDifference(sampled.display, fetched.display), 16);
+            // The blur smears most of the picture: the comparison sees samples read.
+            EXPECT_GT(differing(unblurred, sampled.display), unblurred.size() / 2);
+        }
+    }
+    Backend().SetMotionBlurSamplesSampled(true);
+    Backend().SetMotionBlurSamplesFixed(true);
+    Backend().SetMotionBlurSamplesFixedByMotion(true);
+    ZUN::ObjectRef::Release(noise);
+    ZUN::ObjectRef::Release(depth);
+    ZUN::ObjectRef::Release(blurred);
+    ZUN::ObjectRef::Release(picture);
+}
+
 // A graded copy's haze, depth of field and the motion blur it takes in read the scene's depth
 // once between them when it is the same picture: the same pixels, byte for byte, as each
 // reading it on its own, with the haze and the blur both there to see.
