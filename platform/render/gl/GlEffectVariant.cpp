@@ -88,6 +88,11 @@ uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine
         } else if (name == "ShadowFading" && u.type == eUniformType::kFloat4) {
             // The program fades only over a distance over 0.
             key = EffectVariantSet(key, kShadowFading, f[1] > 0.0f ? kOn : kOff);
+        } else if (name == "ShadowCascadeReach" && u.type == eUniformType::kFloat4) {
+            // A point takes the fourth cascade only before its reach, and every point that
+            // gets so far lies beyond the first's, which is over 0: a reach not over 0 (or no
+            // number) is taken by none.
+            key = EffectVariantSet(key, kShadowFourthCascade, f[3] > 0.0f ? kOn : kOff);
         } else if (name == "ShadowMapMatrix" && u.type == eUniformType::kFloat4x4) {
             bool zero = true;
             for (float x : f) zero = zero && x == 0.0f;
@@ -108,6 +113,7 @@ const char* GlEffectVariant::NameOf(eSwitch which)
     case kShadowMap: return "ENGINE_SHADOW_MAP";
     case kShadowFading: return "ENGINE_SHADOW_FADING";
     case kShadowExp: return "ENGINE_SHADOW_EXP";
+    case kShadowFourthCascade: return "ENGINE_SHADOW_FOURTH_CASCADE";
     case kSwitchCount: break;
     }
     return "";

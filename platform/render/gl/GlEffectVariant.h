@@ -1,6 +1,7 @@
 // Which of an effect program's steps a draw's engine values leave nothing to do: a dry world
 // (no wetness), no world light set, no light probes, no shadow map, no fading of the shadows, the shadows'
-// exponential falloff or their plain comparison (whichever the strength leaves out). The software rasteriser
+// exponential falloff or their plain comparison (whichever the strength leaves out), the shadow map's fourth
+// cascade where none was drawn. The software rasteriser
 // runs the code behind a branch on a uniform whether the branch is taken or not, so a step
 // that cannot change a pixel costs nothing only when it is left out of the program: the
 // backend compiles one variant of a pass's program per key, the key's switches handed to it
@@ -33,6 +34,7 @@ public:
         kShadowMap,  // "ShadowMapMatrix": not all zero (all zero puts every point outside the map)
         kShadowFading, // "ShadowFading": a fade over some distance
         kShadowExp,  // "ShadowExpStrength" (the material's): a strength over 0, the falloff taken
+        kShadowFourthCascade, // "ShadowCascadeReach": the fourth cascade's reach over 0 (else no point takes it)
         kSwitchCount
     };
     // Each switch takes two bits of a key: unset, 0 or 1.

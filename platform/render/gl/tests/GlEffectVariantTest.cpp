@@ -1,7 +1,8 @@
 // The variant key of a pass's engine values: each switch set only where the values decide the
 // program's branch as the program would (a wetness over 0, a light slot used and pointing
-// somewhere, probes not all zero, a shadow map's matrix), unset where they cannot tell or the
-// pass has no such value; the white samplers; the #define lines a key hands the program.
+// somewhere, probes not all zero, a shadow map's matrix, a fourth cascade's reach), unset where
+// they cannot tell or the pass has no such value; the white samplers; the #define lines a key
+// hands the program.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -248,4 +249,43 @@ TEST(GlEffectVariantKey, TheShadowFalloffSwitchFollowsTheMaterialsStrength)
     std::memcpy(&material[16], &strength, 4);
     const uint32_t key = S::KeyOf(pass, engine.data(), uint32_t(engine.size()), material.data(), 20);
     EXPECT_NE(std::string::npos, S::DefinesOf(key, pass).find("#define ENGINE_SHADOW_EXP 1\n"));
+}
+
+// A point takes the fourth cascade only before that cascade's reach and past the first's, which
+// is over 0: a fourth reach not over 0 (none drawn) or of no number is taken by none, and the
+// program may carry no point for it.
+TEST(GlEffectVariantKey, TheFourthCascadeSwitchFollowsItsReach)
+{
+    using S = GlEffectVariant;
+    using T = ZUN::eUniformType;
+    ZUN::CEffect::Pass pass;
+    pass.uniforms = {VariantTestUniform("ShadowMapShading", T::kFloat4, 4, true),
+                     VariantTestUniform("ShadowCascadeReach", T::kFloat4, 1, true)};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        float reach[4];
+        S::eState fourth;
+    } cases[] = {
+        {"four drawn (the stages' settings with the view reaching 700 m)", {16.0f, 60.0f, 200.0f, 700.0f}, S::kOn},
+        {"three drawn", {16.0f, 60.0f, 200.0f, 0.0f}, S::kOff},
+        {"one drawn", {45.0f, 0.0f, 0.0f, 0.0f}, S::kOff},
+        {"none drawn", {0.0f, 0.0f, 0.0f, 0.0f}, S::kOff},
+        {"a fourth reach below 0", {16.0f, 60.0f, 200.0f, -3.0f}, S::kOff},
+        {"a fourth reach of no number", {16.0f, 60.0f, 200.0f, nan}, S::kOff},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes(80, 0);
+        std::memcpy(&bytes[64], c.reach, sizeof c.reach);
+        const uint32_t key = S::KeyOf(pass, bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(c.fourth, S::StateOf(key, S::kShadowFourthCascade));
+        EXPECT_NE(std::string::npos, S::DefinesOf(key, pass).find(std::string("#define ENGINE_SHADOW_FOURTH_CASCADE ") +
+                                                                   (c.fourth == S::kOn ? "1\n" : "0\n")));
+    }
+    // Cut before the reach, or a pass without it: unset.
+    const std::vector<uint8_t> bytes(80, 0);
+    EXPECT_EQ(S::kUnset, S::StateOf(S::KeyOf(pass, bytes.data(), 64), S::kShadowFourthCascade));
+    pass.uniforms.pop_back();
+    EXPECT_EQ(S::kUnset, S::StateOf(S::KeyOf(pass, bytes.data(), 64), S::kShadowFourthCascade));
 }

@@ -3967,6 +3967,120 @@ TEST_F(GlBackend, TheSampleWetRoadMirrorsTheSkyAndGlintsByItsPowers)
     ZUN::ObjectRef::Release(buffer);
 }
 
+// The shadow map's cascades picked along the view: a point takes the first whose reach lies
+// beyond it, and none past the last drawn. With three drawn the program carries no point for
+// the fourth, and lays the pixels the program as written does, band by band; with four drawn
+// it keeps the fourth.
+TEST_F(GlBackend, TheSampleMeshProgramWithoutAFourthCascadeDrawnPicksEachCascadeAsWritten)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, "VertexColour");
+    ASSERT_NE(nullptr, pass);
+    // A 64 x 64 map of one depth (0.3 in red) the receiver lies behind (0.5): shadowed wherever
+    // its cascade places it inside the map.
+    auto* shadowMap = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, shadowMap->Create(64, 64, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
+    {
+        ZUN::CRenderDeviceTargetContext targets(&Device());
+        targets.SetRenderTarget(shadowMap, nullptr);
+        Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(0xFF4D0000u), 1.0f, 0);
+    }
+    auto* light = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    ZUN::ObjectRef::AddRef(light);
+    light->SetColor(ZUN::GColor::FromARGB(0xFFFFE0C0u));
+    // The whole picture, leaning away along the view from 0.1 at its left edge to 0.9 at its
+    // right (the view along +z from the origin): each cascade's band a quarter of it across.
+    using Vertex = MeshVertex;
+    const Vertex corners[6] = {{-1, 1, 0.1f, 0.1f, 1.0f, -0.6f, 0, 0, 0xFFC0A080u},
+                               {1, 1, 0.9f, 0.1f, 1.0f, -0.6f, 1, 0, 0xFFC0A080u},
+                               {-1, -1, 0.1f, 0.1f, 1.0f, -0.6f, 0, 1, 0xFFC0A080u},
+                               {1, 1, 0.9f, 0.1f, 1.0f, -0.6f, 1, 0, 0xFFC0A080u},
+                               {1, -1, 0.9f, 0.1f, 1.0f, -0.6f, 1, 1, 0xFFC0A080u},
+                               {-1, -1, 0.1f, 0.1f, 1.0f, -0.6f, 0, 1, 0xFFC0A080u}};
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
+    std::vector<float> values;
+    for (const ZUN::CEffect::Uniform& u : pass->uniforms) {
+        if (u.source == ZUN::CEffect::kFromEngine) continue;
+        const std::string name = u.name.c_str();
+        float v[16] = {};
+        if (name == "Diffuse") v[0] = v[1] = v[2] = v[3] = 1.0f;
+        else if (name == "ShadowIntensity") v[0] = 1.0f;
+        else if (name != "SkyLight" && name != "ShadowExpBias" && name != "ShadowFade" && name != "ShadowExpStrength")
+            v[0] = v[1] = v[2] = v[3] = 0.5f;
+        values.insert(values.end(), v, v + u.byteSize / 4);
+    }
+    // Each cascade places the picture's x in the map its own way (inside the map over the
+    // first's whole band, over the right half of the second's and the right four fifths of the
+    // third's); the fourth, when drawn, over its whole band.
+    const auto draw = [&](uint32_t cascades) {
+        ZUN::ShadowmapShadingData shading;
+        shading.texelWidth = shading.texelHeight = 1.0f / 64.0f;
+        const float scale[4] = {0.5f, 2.0f, 2.0f, 0.5f}, offset[4] = {0.5f, 0.5f, -0.2f, 0.5f};
+        const float reach[4] = {0.3f, 0.5f, 0.7f, 0.95f};
+        for (uint32_t i = 0; i < cascades; ++i) {
+            ZUN::GMatrix& m = shading.drawn[i].worldToMap;
+            m = ZUN::GMatrix::IDENTITY;
+            m.m[0][0] = scale[i];
+            m.m[3][0] = offset[i];
+            m.m[1][1] = -0.5f;
+            m.m[3][1] = 0.5f;
+            m.m[2][2] = 0.0f;
+            m.m[3][2] = 0.5f;
+            shading.drawn[i].reach = reach[i];
+        }
+        shading.drawnCascades = cascades;
+        shading.worldToMap = shading.drawn[0].worldToMap;
+        Device().SetShadowmapShadingData(shading);
+        Device().SetShadowMap(shadowMap);
+        Device().SetLight(0, light);
+        Device().SetGlobalAmbient(ZUN::GVector4{0.3f, 0.3f, 0.35f, 1.0f});
+        ClearTo(0xFF000000u);
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = pass;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) {
+            ZUN::ITexture* texture = s.name == "ShadowMap" ? shadowMap : nullptr;
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        DrawMeshPass(record, values, declaration, buffer, {0u});
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
+        return Read();
+    };
+    const auto brightness = [](const Pixel& p) { return int(p.r) + p.g + p.b; };
+    for (const uint32_t cascades : {3u, 4u}) {
+        SCOPED_TRACE(cascades == 3 ? "three cascades drawn" : "four drawn");
+        Backend().SetEffectVariants(false);
+        const std::vector<Pixel> asWritten = draw(cascades);
+        Backend().SetEffectVariants(true);
+        const std::vector<Pixel> variant = draw(cascades);
+        size_t differing = 0;
+        for (size_t k = 0; k < variant.size(); ++k)
+            differing += std::memcmp(&variant[k], &asWritten[k], sizeof(Pixel)) != 0 ? 1 : 0;
+        EXPECT_EQ(0u, differing);
+        // Across the bands (a band is 64 pixels): the first shadowed; the second lit on its left
+        // and shadowed on its right; the third lit at its left edge, shadowed past it; the last
+        // lit past the third cascade's reach unless a fourth is drawn.
+        const int lit = brightness(At(variant, 80, 128));
+        EXPECT_LT(brightness(At(variant, 30, 128)) + 30, lit);
+        EXPECT_LT(brightness(At(variant, 110, 128)) + 30, lit);
+        EXPECT_EQ(lit, brightness(At(variant, 132, 128)));
+        EXPECT_LT(brightness(At(variant, 170, 128)) + 30, lit);
+        if (cascades == 3) EXPECT_EQ(lit, brightness(At(variant, 230, 128)));
+        else EXPECT_LT(brightness(At(variant, 230, 128)) + 30, lit);
+    }
+
+    Device().SetLight(0, nullptr);
+    Device().SetShadowMap(nullptr);
+    Device().SetShadowmapShadingData(ZUN::ShadowmapShadingData());
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(buffer);
+    ZUN::ObjectRef::Release(light);
+    ZUN::ObjectRef::Release(shadowMap);
+}
+
 // A shadow map whose colour and depth its section clears to the far plane is held in its
 // depth target alone: neither the clear nor the casters write its colour, and the sample's
 // mesh program reads the depth texture (compared by the sampler where only the plain

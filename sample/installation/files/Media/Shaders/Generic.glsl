@@ -126,9 +126,16 @@ float PaintShareOf(float v) { return v > 0.0 ? min(v, 1.0) : 0.0; }
 #if !defined(SKY) && !(defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP)
 // Where each cascade of the shadow map holds the point (its matrix times the world position),
 // worked out once a corner: linear in the position, so exact between the corners, and no
-// matrix a pixel for the fragment stage to pick and multiply.
+// matrix a pixel for the fragment stage to pick and multiply. Without a fourth cascade drawn
+// (ENGINE_SHADOW_FOURTH_CASCADE 0) no point takes it: three points, one fewer for the
+// software rasteriser to carry to every pixel.
 uniform mat4 ShadowMapMatrix[4];
-out vec4 shadowMapPoint[4];
+#if defined(ENGINE_SHADOW_FOURTH_CASCADE) && !ENGINE_SHADOW_FOURTH_CASCADE
+#define SHADOW_CASCADE_POINTS 3
+#else
+#define SHADOW_CASCADE_POINTS 4
+#endif
+out vec4 shadowMapPoint[SHADOW_CASCADE_POINTS];
 #endif
 #ifdef INSTANCED
 // The copy's place in the object, from the instance stream: its position, its rotation (a
@@ -232,7 +239,7 @@ void main()
 #ifndef SKY
     worldPosition = (World * vec4(position, 1.0)).xyz;
 #if !(defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP)
-    for (int i = 0; i < 4; ++i) shadowMapPoint[i] = ShadowMapMatrix[i] * vec4(worldPosition, 1.0);
+    for (int i = 0; i < SHADOW_CASCADE_POINTS; ++i) shadowMapPoint[i] = ShadowMapMatrix[i] * vec4(worldPosition, 1.0);
 #endif
 #ifdef ENVIRONMENT_SHADING
     viewDistance = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
@@ -442,7 +449,12 @@ uniform sampler2D ShadowMap;
 // "ShadowMapMatrix"; all at depth 0 without a map), and the map's texel width and height, the
 // cascade's constant depth bias and its bias per unit of slope.
 #if !(defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP)
-in vec4 shadowMapPoint[4];
+#if defined(ENGINE_SHADOW_FOURTH_CASCADE) && !ENGINE_SHADOW_FOURTH_CASCADE
+#define SHADOW_CASCADE_POINTS 3
+#else
+#define SHADOW_CASCADE_POINTS 4
+#endif
+in vec4 shadowMapPoint[SHADOW_CASCADE_POINTS];
 #endif
 uniform vec4 ShadowMapShading[4];
 // How far along the view each cascade reaches (0: not drawn; all 0, the first alone).
@@ -466,7 +478,11 @@ float Unshadowed(float facing)
 #else
         float along = dot(worldPosition - InverseView[3].xyz, InverseView[2].xyz);
 #endif
+#if SHADOW_CASCADE_POINTS == 3
+        if (along >= ShadowCascadeReach.x) cascade = along < ShadowCascadeReach.y ? 1 : along < ShadowCascadeReach.z ? 2 : 4;
+#else
         if (along >= ShadowCascadeReach.x) cascade = along < ShadowCascadeReach.y ? 1 : along < ShadowCascadeReach.z ? 2 : along < ShadowCascadeReach.w ? 3 : 4;
+#endif
         if (cascade == 4) return 1.0;
     }
 #endif
@@ -476,10 +492,15 @@ float Unshadowed(float facing)
     // times w again for the falloff below.
     // (Picked by comparisons: an index differing from pixel to pixel costs the software
     // rasteriser a load per pixel for each value.)
+#if SHADOW_CASCADE_POINTS == 3
+    vec4 mapPoint = cascade == 0 ? shadowMapPoint[0] : cascade == 1 ? shadowMapPoint[1] : shadowMapPoint[2];
+    vec4 shading = cascade == 0 ? ShadowMapShading[0] : cascade == 1 ? ShadowMapShading[1] : ShadowMapShading[2];
+#else
     vec4 mapPoint = cascade == 0 ? shadowMapPoint[0] : cascade == 1 ? shadowMapPoint[1] : cascade == 2 ? shadowMapPoint[2] : shadowMapPoint[3];
+    vec4 shading = cascade == 0 ? ShadowMapShading[0] : cascade == 1 ? ShadowMapShading[1] : cascade == 2 ? ShadowMapShading[2] : ShadowMapShading[3];
+#endif
     if (!(mapPoint.w > 0.0)) return 1.0;
     vec3 mapPosition = mapPoint.xyz / mapPoint.w;
-    vec4 shading = cascade == 0 ? ShadowMapShading[0] : cascade == 1 ? ShadowMapShading[1] : cascade == 2 ? ShadowMapShading[2] : ShadowMapShading[3];
     if (mapPosition.x <= 0.0 || mapPosition.x >= 1.0 || mapPosition.y <= 0.0 || mapPosition.y >= 1.0) return 1.0;
     float c = clamp(facing, 0.05, 1.0);
     float depth = mapPosition.z - (shading.z + shading.w * sqrt(1.0 - c * c) / c) / mapPoint.w;
