@@ -4,8 +4,9 @@
 // rain stage, whose bends the script's keys do not steer, the first 10 s of its race) at a fixed
 // 0.04 s a frame without waiting for the display, and its report says how fast the racing
 // frames came, the most draw calls and triangles the GPU was given in one, how long the
-// median main-menu frame took, and, in the same window at the end of the run, how long a
-// frame of one full-screen textured quad takes (the baseline). The frames' costs are told
+// median main-menu frame took, and, in the same window through the race and at the end of the
+// run, how long a frame of one full-screen textured quad takes (the baseline: the median of its
+// batches, a batch after every 24 racing frames and five at the end). The frames' costs are told
 // as multiples of that baseline, which stays much the same from one machine to another where
 // frames a second do not. Goals: a race frame at most 8 baselines on the sunny stage and 12
 // on the rain stage, a menu frame at most 3;

@@ -4,6 +4,7 @@
 // it stands at that operation. Without one the device only records.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace ZUN {
 
@@ -23,6 +24,12 @@ struct SBackendResourceCounts {
     uint32_t compressedTextures = 0; // of them, block-compressed on the GPU
     uint64_t released = 0;           // objects whose GPU copies a death deleted since the start
     bool depthByClipControl = false; // depth 0..1 kept by the clipper (else by the programs)
+};
+
+// The yardstick's batches timed after presents (IRenderBackend::AskBaselineAfterPresent).
+struct SBaselineBatches {
+    std::vector<double> secondsPerFrame; // one a batch, in the order timed
+    double wallSeconds = 0.0;            // all the batches took, set-up included
 };
 
 class IRenderBackend {
@@ -46,6 +53,12 @@ public:
     // display buffer, each presented as a frame is, timed together; the seconds one took
     // (0 for a backend that draws nothing). What the buffer held is drawn over.
     virtual double TimeBaselineFrames(uint32_t frames) { return 0.0; }
+    // Asks for a batch of `frames` such frames right after the next present, so that the
+    // yardstick is taken through a run beside the frames it measures, not only at its end.
+    virtual void AskBaselineAfterPresent(uint32_t frames) {}
+    // The batches so timed: each batch's seconds a frame, and the wall time they took in all
+    // (their set-up and their first, untimed frame included).
+    virtual SBaselineBatches GetBaselineBatches() const { return {}; }
 };
 
 } // namespace ZUN

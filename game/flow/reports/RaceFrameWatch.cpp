@@ -997,16 +997,28 @@ void RaceFrameWatch::CountWindowFrame(ZUN::CEngine& engine, RaceTally& tally)
     if (!backend) return;
     const int64_t frame = engine.GetFrameCount();
     const auto now = std::chrono::steady_clock::now();
+    // The yardstick's batches timed after the last present: their time is not the frame's.
+    const double baselineWall = backend->GetBaselineBatches().wallSeconds;
+    const double batchSeconds = baselineWall - m_baselineWallSeen;
+    m_baselineWallSeen = baselineWall;
     // The last presented frame was a racing frame too: its counts and its time are the race's.
     if (frame == m_lastRacingFrame + 1) {
         const ZUN::SBackendFrameCounts counts = backend->GetLastFrameCounts();
         ++tally.windowFrames;
-        tally.windowSeconds += std::chrono::duration<double>(now - m_lastRacingTime).count();
+        tally.windowSeconds += std::max(0.0, std::chrono::duration<double>(now - m_lastRacingTime).count() - batchSeconds);
         tally.mostDrawCalls = std::max(tally.mostDrawCalls, counts.drawCalls);
         tally.mostTriangles = std::max(tally.mostTriangles, counts.triangles);
     }
     m_lastRacingFrame = frame;
     m_lastRacingTime = now;
+    // Every so many racing frames a batch of the yardstick after the present, so that it is
+    // timed through the race beside the frames it measures: the machine's speed drifts over a
+    // run (other work on the host), and a yardstick taken only at the end may meet a quicker or
+    // slower spell than the race did.
+    if (++m_racingSinceBaseline >= kRacingFramesABaselineBatch) {
+        m_racingSinceBaseline = 0;
+        backend->AskBaselineAfterPresent(kBaselineBatchFrames);
+    }
 }
 
 void RaceFrameWatch::TimeBaseline(ZUN::CEngine& engine, uint32_t frames)
@@ -1016,16 +1028,23 @@ void RaceFrameWatch::TimeBaseline(ZUN::CEngine& engine, uint32_t frames)
     const ZUN::CRenderDevice* device = engine.GetRenderDevice();
     if (!backend || !device || frames == 0) return;
     // Timed in batches and the median batch kept: a moment in which the machine's other work
-    // takes the cores would otherwise make the yardstick of the whole run.
-    constexpr uint32_t kBatches = 5;
-    std::array<double, kBatches> batches{};
-    for (double& batch : batches) {
-        batch = backend->TimeBaselineFrames(std::max(1u, frames / kBatches));
+    // takes the cores would otherwise make the yardstick of the whole run. The batches timed
+    // through the race join these.
+    constexpr uint32_t kBatches = kEndBaselineBatches;
+    const ZUN::SBaselineBatches through = backend->GetBaselineBatches();
+    std::vector<double> batches = through.secondsPerFrame, atEnd;
+    for (uint32_t i = 0; i < kBatches; ++i) {
+        const double batch = backend->TimeBaselineFrames(std::max(1u, frames / kBatches));
         if (batch <= 0.0) return;
+        batches.push_back(batch);
+        atEnd.push_back(batch);
     }
-    std::sort(batches.begin(), batches.end());
-    const double seconds = batches[kBatches / 2];
-    m_baselineFrames = frames;
+    m_baselineThroughBatches = uint32_t(through.secondsPerFrame.size());
+    std::nth_element(atEnd.begin(), atEnd.begin() + ptrdiff_t(atEnd.size() / 2), atEnd.end());
+    m_baselineEndSeconds = atEnd[atEnd.size() / 2];
+    std::nth_element(batches.begin(), batches.begin() + ptrdiff_t(batches.size() / 2), batches.end());
+    const double seconds = batches[batches.size() / 2];
+    m_baselineFrames = std::max(1u, frames / kBatches) * kBatches + m_baselineThroughBatches * kBaselineBatchFrames;
     m_baselineSeconds = seconds;
     const ZUN::ITexture* buffer = device->GetDisplayBuffer(0, 0, 0);
     m_displayWidth = buffer ? buffer->GetWidth() : 0;
@@ -1178,6 +1197,10 @@ void RaceFrameWatch::Print(std::FILE* out) const
                      1000.0 * median, median > 0.0 ? 1.0 / median : 0.0);
     }
     if (m_baselineFrames > 0)
-        std::fprintf(out, "Qel2 baseline frames in the window: %u full-screen textured quads at %ux%u, %.2f ms each\n",
-                     m_baselineFrames, m_displayWidth, m_displayHeight, 1000.0 * m_baselineSeconds);
+        std::fprintf(out,
+                     "Qel2 baseline frames in the window: %u full-screen textured quads at %ux%u, %.2f ms each (the "
+                     "median of %u batches, %u of them through the races; those at the end alone %.2f ms)\n",
+                     m_baselineFrames, m_displayWidth, m_displayHeight, 1000.0 * m_baselineSeconds,
+                     m_baselineThroughBatches + kEndBaselineBatches, m_baselineThroughBatches,
+                     1000.0 * m_baselineEndSeconds);
 }

@@ -272,9 +272,20 @@ private:
     // The same of the last menu frame.
     int64_t m_lastMenuFrame = -2;
     std::chrono::steady_clock::time_point m_lastMenuTime;
-    // What TimeBaseline measured: the frames and the seconds one took.
+    // What TimeBaseline measured: the frames and the seconds one took, and how many of its
+    // batches were timed through the races (a batch of kBaselineBatchFrames after every
+    // kRacingFramesABaselineBatch racing frames' presents).
     uint32_t m_baselineFrames = 0;
     double m_baselineSeconds = 0.0;
+    uint32_t m_baselineThroughBatches = 0;
+    double m_baselineEndSeconds = 0.0; // the median of the batches at the end alone
+    // (As many frames a batch as the batches at the end take, so that each batch waits as
+    // long for the GPU at its ends.)
+    static constexpr uint32_t kRacingFramesABaselineBatch = 24, kBaselineBatchFrames = 24;
+    static constexpr uint32_t kEndBaselineBatches = 5; // timed at the end of the run
+    uint32_t m_racingSinceBaseline = 0;
+    // The wall time of the batches timed after presents, as last seen.
+    double m_baselineWallSeen = 0.0;
     uint32_t m_displayWidth = 0, m_displayHeight = 0;
     // The drawing backend's counts at the last frame, and the most compressed textures seen.
     bool m_bGpuSeen = false;

@@ -5300,6 +5300,15 @@ bool GlRenderBackend::Present(CRenderDevice&)
     }
     ++m_presents;
     m_bUnseen = m_bUnseenNext;
+    // A batch of the yardstick asked for: timed now, after the frame is shown and before the
+    // next is drawn, its wall time kept for the caller to leave out of the frames it times.
+    if (const uint32_t asked = m_baselineAsked) {
+        m_baselineAsked = 0;
+        const auto started = std::chrono::steady_clock::now();
+        const double seconds = TimeBaselineFrames(asked);
+        if (seconds > 0.0) m_baselineBatches.secondsPerFrame.push_back(seconds);
+        m_baselineBatches.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
     return m_bVSync;
 }
 

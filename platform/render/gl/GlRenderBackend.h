@@ -238,6 +238,8 @@ public:
     SBackendFrameCounts GetLastFrameCounts() const override { return {m_lastDrawCalls, m_lastTriangles}; }
     SBackendResourceCounts GetResourceCounts() const override;
     double TimeBaselineFrames(uint32_t frames) override;
+    void AskBaselineAfterPresent(uint32_t frames) override { m_baselineAsked = frames; }
+    SBaselineBatches GetBaselineBatches() const override { return m_baselineBatches; }
 
     // What the driver said (debug output), for the backend's own bookkeeping.
     void NoteDriverMessage(bool error, const char* text);
@@ -269,6 +271,8 @@ private:
     bool m_bUnseen = false, m_bUnseenNext = false, m_bUnseenRead = false, m_bUnseenReadTold = false;
     bool m_bUnseenAsked = false; // the books are kept only once the picture was unseen
     SGlFeatures m_features;
+    uint32_t m_baselineAsked = 0; // the yardstick's frames asked for after the next present
+    SBaselineBatches m_baselineBatches;
 };
 
 } // namespace ZUN

@@ -5835,3 +5835,33 @@ TEST_F(GlBackend, ASubMeshOnTheHeightMapMeetsItsNeighbourOnItsOwnMeshWithNoCrack
     ZUN::ObjectRef::Release(gridDeclaration);
     ZUN::ObjectRef::Release(map);
 }
+
+// The yardstick asked for after a present is timed once, right after the next present, and the
+// frame drawn after it lays its own pixels (the batch leaves nothing of its own behind).
+TEST_F(GlBackend, AYardstickBatchAskedForIsTimedAfterTheNextPresentAndTheFrameAfterItDrawsAsItWould)
+{
+    const auto drawFrame = [&] {
+        ClearTo(0xFF0000FFu);
+        Device().Begin2d(2, 2, 2, 0, 0);
+        Device().DrawSprite2d(nullptr, 0, 0, float(kEdge / 2), float(kEdge), ZUN::GColor::FromARGB(0xFF00FF00u));
+        Device().End2d();
+    };
+    const size_t before = Backend().GetBaselineBatches().secondsPerFrame.size();
+    drawFrame();
+    Device().Present();
+    EXPECT_EQ(before, Backend().GetBaselineBatches().secondsPerFrame.size()) << "none asked for";
+    Backend().AskBaselineAfterPresent(3);
+    EXPECT_EQ(before, Backend().GetBaselineBatches().secondsPerFrame.size()) << "not before the present";
+    drawFrame();
+    Device().Present();
+    const ZUN::SBaselineBatches batches = Backend().GetBaselineBatches();
+    ASSERT_EQ(before + 1, batches.secondsPerFrame.size());
+    EXPECT_GT(batches.secondsPerFrame.back(), 0.0);
+    EXPECT_GE(batches.wallSeconds, 3.0 * batches.secondsPerFrame.back());
+    drawFrame();
+    const std::vector<Pixel> p = Read();
+    ExpectColour(At(p, 20, 128), 0x00, 0xFF, 0x00, 0);
+    ExpectColour(At(p, 200, 128), 0x00, 0x00, 0xFF, 0);
+    Device().Present();
+    EXPECT_EQ(before + 1, Backend().GetBaselineBatches().secondsPerFrame.size()) << "asked for once";
+}
