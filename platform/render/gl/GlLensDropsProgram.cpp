@@ -9,6 +9,14 @@ out vec2 local;
 out vec2 lens;
 out vec2 reach;
 out float alpha;
+#ifdef BENT_OVER_LENS
+uniform float Fade;
+uniform float Bend;
+uniform vec2 SceneSize;
+noperspective out vec2 place;
+noperspective out vec2 scene;
+flat out float strength;
+#endif
 void main()
 {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
@@ -23,6 +31,15 @@ void main()
     reach = corner * radius * ReachScale;
     // Where the corner lies on the lens with y up, as the wipers' swept quads are given.
     lens = vec2(gl_Position.x, -gl_Position.y);
+#ifdef BENT_OVER_LENS
+    // Both the pixel under a point and its reach are linear across the quad, so the point of
+    // the copy the bent ray comes from is too: the pixel less the reach `Bend` times, in the
+    // copy's texture coordinates.
+    scene = ((centre + 1.0) * ReachScale + reach * (1.0 - Bend)) / SceneSize;
+    // The drops lie flat on the lens (w is 1): their values run straight across the screen.
+    place = local;
+    strength = alpha * Fade;
+#endif
 }
 )";
 
@@ -48,6 +65,36 @@ uniform vec4 SceneRect;
 uniform vec2 SceneSize;
 layout(location = 0) out vec4 fragColour;
 layout(location = 1) out vec4 bendColour;
+#ifdef BENT_OVER_LENS
+// Water bent over the lens with no wiper on it, the drops of a rainy stage: the same light
+// and the same picture behind as below, with what is the same over a whole drop worked out
+// once a corner and nothing of the mud, the glass or the wipers left to run for every pixel.
+noperspective in vec2 place;
+noperspective in vec2 scene;
+flat in float strength;
+void main()
+{
+    float rr = dot(place, place);
+    if (rr > 1.0) discard;
+    float r = sqrt(rr);
+    float edge = 1.0 - smoothstep(0.85, 1.0, r);
+    bendColour = vec4(0.0);
+    float up = place.y * 0.5 + 0.5;
+    vec3 colour = mix(vec3(0.16, 0.17, 0.19), vec3(0.90, 0.93, 0.97), smoothstep(0.15, 0.85, up));
+    float rim = smoothstep(0.72, 0.95, r);
+    colour = mix(colour, vec3(0.08, 0.09, 0.10), rim * 0.7);
+    // The glint's fall-off as a power of two (log2 e times the power of e).
+    float glint = exp2(-dot(place - vec2(-0.35, 0.45), place - vec2(-0.35, 0.45)) * (30.0 * 1.44269504));
+    colour = mix(colour, vec3(1.0), glint);
+    float cover = clamp(0.45 + 0.35 * rim + 0.2 * glint, 0.0, 1.0);
+    float body = clamp(strength * edge, 0.0, 1.0);
+    // No clamp to the pixels copied: they reach as far as any drop's bent ray does, and past
+    // the target's edge the copy's own edge holds. The copy has one level: no slope is needed
+    // to choose it.
+    vec3 behind = textureLod(Scene, scene, 0.0).rgb;
+    fragColour = vec4(mix(behind, colour, cover), body);
+}
+#else
 bool UnderWiper(vec2 p, int w)
 {
     bool inside = false;
@@ -90,6 +137,7 @@ void main()
         fragColour = vec4(mix(texture(Scene, at / SceneSize).rgb, colour, cover), body);
     }
 }
+#endif
 )";
 
 } // namespace ZUN

@@ -18,6 +18,8 @@ extern const char kLensDropsVertex[];
 // shows it bent, with the drop's light over it. Writes the drop's colour with its cover as
 // alpha, for blending over the target; nothing outside it. Output 1 (on a glass): the bend's
 // offset in pixels and 1, weighted by the drop's body as its alpha.
+// Both built with BENT_OVER_LENS defined: bent water over the lens with no wiper, the same
+// pixels with no Mud, OnGlass or wipers to choose between (Fade is then the vertex program's).
 extern const char kLensDropsFragment[];
 
 } // namespace ZUN

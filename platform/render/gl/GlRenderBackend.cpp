@@ -689,8 +689,8 @@ struct GlRenderBackend::Impl {
     std::string blurredGradedVertex; // that of the copies taking the motion blur in
     std::string gradedError;  // why the last copy made was refused
     Program& GradedCopy(uint32_t steps);
-    Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, bloomBright,
-        bloomSpread, flare, flareGlow, flareMeasure, luminanceMeasure;
+    Program sprite, quad, fallback, caster, vignette, motionBlur, haze, hazedCopy, rain, lensDrops, lensDropsBent,
+        bloomBright, bloomSpread, flare, flareGlow, flareMeasure, luminanceMeasure;
     // The bloom's bright pass taking all four filtered reads round a pixel (where bloomBright
     // takes two on the diagonal): while bloomBrightOnDiagonal is off (SetBloomBrightOnDiagonal).
     Program bloomBrightPairs;
@@ -1292,7 +1292,7 @@ GlRenderBackend::~GlRenderBackend()
     }
     for (auto& b : g.buffers) glDeleteBuffers(1, &b.second.id);
     for (auto& f : g.framebuffers) glDeleteFramebuffers(1, &f.second);
-    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomBrightPairs, &g.bloomSpread, &g.bloomSpreadFiltered, &g.rain, &g.lensDrops, &g.flare})
+    for (Program* p : {&g.defaults[0], &g.defaults[1], &g.defaults[2], &g.defaults[3], &g.sprite, &g.quad, &g.fallback, &g.vignette, &g.motionBlur, &g.haze, &g.hazedCopy, &g.bloomBright, &g.bloomBrightPairs, &g.bloomSpread, &g.bloomSpreadFiltered, &g.rain, &g.lensDrops, &g.lensDropsBent, &g.flare})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [steps, p] : g.gradedCopies)
         if (p.id) glDeleteProgram(p.id);
@@ -1458,6 +1458,10 @@ bool GlRenderBackend::Initialize(uint32_t displayWidth, uint32_t displayHeight, 
     if (!g.Compile(g.depthInversion, flat + kSpriteVertex, version + kDepthInversionFragment, "depth inversion", error))
         return false;
     if (!g.Compile(g.lensDrops, flat + kLensDropsVertex, version + kLensDropsFragment, "lens drops", error)) return false;
+    const std::string bent = "#define BENT_OVER_LENS\n";
+    if (!g.Compile(g.lensDropsBent, flat + bent + kLensDropsVertex, version + bent + kLensDropsFragment, "bent lens drops",
+                   error))
+        return false;
     const std::string glassDepth = std::string("#define GLASS_DEPTH_ZERO_TO_ONE ") + (g.zeroToOne ? "1" : "0") + "\n";
     if (!g.Compile(g.lensDropsOnGlass, version + glassDepth + kLensDropsOnGlassVertex, version + kLensDropsOnGlassFragment,
                    "lens drops on glass", error))
@@ -3527,22 +3531,26 @@ void GlRenderBackend::Impl::LayLensDropSprites(const RenderEvent& e, float aspec
                                                bool onGlass, float bend)
 {
     const SLensDrops& set = e.GetLensDrops();
-    glUseProgram(lensDrops.id);
-    glUniform1f(lensDrops.Uniform("Aspect"), aspect);
-    glUniform2f(lensDrops.Uniform("ReachScale"), reachScale[0], reachScale[1]);
-    glUniform1i(lensDrops.Uniform("OnGlass"), onGlass ? 1 : 0);
-    glUniform1f(lensDrops.Uniform("Bend"), bend);
-    if (bend > 0.0f && !onGlass) BindUnderLensDrops(lensDrops, 0);
-    glUniform1f(lensDrops.Uniform("Fade"), set.fade);
-    glUniform1f(lensDrops.Uniform("Mud"), set.kind == 2 ? 1.0f : 0.0f);
+    // Water bent over the lens with no wiper on it has a program of its own, without the
+    // others' choices to run for each of its pixels.
+    const bool bentWater = bend > 0.0f && !onGlass && set.kind != 2 && set.wiperCount == 0;
+    Program& program = bentWater ? lensDropsBent : lensDrops;
+    glUseProgram(program.id);
+    glUniform1f(program.Uniform("Aspect"), aspect);
+    glUniform2f(program.Uniform("ReachScale"), reachScale[0], reachScale[1]);
+    glUniform1i(program.Uniform("OnGlass"), onGlass ? 1 : 0);
+    glUniform1f(program.Uniform("Bend"), bend);
+    if (bend > 0.0f && !onGlass) BindUnderLensDrops(program, 0);
+    glUniform1f(program.Uniform("Fade"), set.fade);
+    glUniform1f(program.Uniform("Mud"), set.kind == 2 ? 1.0f : 0.0f);
     GLfloat wiperCorners[SLensDrops::kMaxWipers * 8] = {};
     for (uint32_t w = 0; w < set.wiperCount && w < SLensDrops::kMaxWipers; ++w)
         for (int k = 0; k < 4; ++k) {
             wiperCorners[w * 8 + k * 2] = set.wipers[w].x[k];
             wiperCorners[w * 8 + k * 2 + 1] = set.wipers[w].y[k];
         }
-    glUniform1i(lensDrops.Uniform("WiperCount"), GLint(std::min(set.wiperCount, SLensDrops::kMaxWipers)));
-    glUniform2fv(lensDrops.Uniform("WiperCorners"), GLsizei(SLensDrops::kMaxWipers * 4), wiperCorners);
+    glUniform1i(program.Uniform("WiperCount"), GLint(std::min(set.wiperCount, SLensDrops::kMaxWipers)));
+    glUniform2fv(program.Uniform("WiperCorners"), GLsizei(SLensDrops::kMaxWipers * 4), wiperCorners);
     dropData.resize(size_t(set.count) * 4);
     for (uint32_t i = 0; i < set.count; ++i) {
         const SLensDrop& d = *e.GetLensDrop(i);

@@ -2677,6 +2677,73 @@ TEST_F(GlBackend, AWaterDropBendsTheEdgeBehindItAndNothingMovesOutsideIt)
     }
 }
 
+// Bent water on the lens with no wiper on it is laid by a program of its own: its pixels are
+// the ones the drops' full program lays (made to run by a wiper's quad that lies off the lens
+// and wipes nothing), over a picture of bands of several colours, for drops of several sizes,
+// strengths and fades, big and small, one over the target's edge, reading no more of the
+// picture under them than the pixels copied.
+TEST_F(GlBackend, BentWaterWithNoWiperLaysThePixelsOfTheDropsFullProgram)
+{
+    const ZUN::SLensDrop drops[] = {{0.5f, 0.5f, 0.25f, 1.0f}, {0.2f, 0.3f, 0.1f, 0.8f},  {0.8f, 0.25f, 0.06f, 0.6f},
+                                    {0.3f, 0.8f, 0.4f, 1.0f},  {0.98f, 0.7f, 0.2f, 1.0f}, {0.7f, 0.85f, 0.03f, 1.0f}};
+    ZUN::SLensWiperQuad offTheLens;
+    const float wx[4] = {3.0f, 4.0f, 4.0f, 3.0f}, wy[4] = {3.0f, 3.0f, 4.0f, 4.0f};
+    for (int k = 0; k < 4; ++k) offTheLens.x[k] = wx[k], offTheLens.y[k] = wy[k];
+    const auto brightness = [](const Pixel& p) { return int(p.r) + int(p.g) + int(p.b); };
+    const auto lay = [&](float fade, float refraction, const ZUN::SLensWiperQuad* wiper) {
+        ClearTo(0xFF204060u);
+        const uint32_t bands[][2] = {{40, 0xFFE0C0A0u}, {100, 0xFF10F080u}, {150, 0xFFF02010u}, {210, 0xFF8090FFu}};
+        for (const auto& b : bands) {
+            ZUN::SViewport band;
+            band.X = b[0], band.Width = 24, band.Height = kEdge;
+            Device().SetViewport(band);
+            Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(b[1]), 1.0f, 0);
+            band.X = 0, band.Y = b[0], band.Width = kEdge, band.Height = 12;
+            Device().SetViewport(band);
+            Device().ClearRenderTarget(ZUN::kClearColor, ZUN::GColor::FromARGB(b[1] ^ 0x00FFFFFFu), 1.0f, 0);
+        }
+        Device().SetViewport(ZUN::SViewport());
+        const std::vector<Pixel> under = Read();
+        EXPECT_EQ(1, Device().RecordLensDrops(1, fade, drops, uint32_t(std::size(drops)), wiper, wiper ? 1 : 0, nullptr, 0,
+                                              refraction));
+        return std::make_pair(under, Read());
+    };
+    // Bent water over the whole of another picture first: the copy under the drops holds it
+    // wherever the drops below do not copy the bands.
+    ClearTo(0xFFFF00FFu);
+    const ZUN::SLensDrop whole[] = {{0.5f, 0.5f, 2.0f, 1.0f}};
+    EXPECT_EQ(1, Device().RecordLensDrops(1, 1.0f, whole, 1, nullptr, 0, nullptr, 0, 0.2f));
+    for (const float refraction : {0.2f, 0.05f, 0.3f})
+        for (const float fade : {1.0f, 0.5f}) {
+            SCOPED_TRACE(testing::Message() << "refraction " << refraction << ", fade " << fade);
+            const auto [under, own] = lay(fade, refraction, nullptr);
+            const std::vector<Pixel> full = lay(fade, refraction, &offTheLens).second;
+            ASSERT_EQ(own.size(), full.size());
+            uint32_t moved = 0, apart = 0;
+            for (size_t i = 0; i < own.size(); ++i) {
+                moved += brightness(own[i]) != brightness(under[i]);
+                const int most = std::max({std::abs(int(own[i].r) - int(full[i].r)), std::abs(int(own[i].g) - int(full[i].g)),
+                                           std::abs(int(own[i].b) - int(full[i].b))});
+                apart += most > 1;
+                if (most > 1 && apart <= 3)
+                    ADD_FAILURE() << "at " << i % kEdge << ", " << i / kEdge << ": " << int(own[i].r) << " " << int(own[i].g)
+                                  << " " << int(own[i].b) << " where the full program lays " << int(full[i].r) << " "
+                                  << int(full[i].g) << " " << int(full[i].b);
+            }
+            EXPECT_EQ(0u, apart) << "pixels more than one step from the full program's";
+            EXPECT_GT(moved, 6000u) << "the drops lie over the picture";
+        }
+    // A wiper's quad over the left half of the lens still wipes bent water off it.
+    ZUN::SLensWiperQuad leftHalf;
+    const float lx[4] = {-1.0f, 0.0f, 0.0f, -1.0f}, ly[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+    for (int k = 0; k < 4; ++k) leftHalf.x[k] = lx[k], leftHalf.y[k] = ly[k];
+    const auto [under, wiped] = lay(1.0f, 0.2f, &leftHalf);
+    uint32_t left = 0, right = 0;
+    for (size_t i = 0; i < wiped.size(); ++i) (i % kEdge < kEdge / 2 ? left : right) += brightness(wiped[i]) != brightness(under[i]);
+    EXPECT_EQ(0u, left) << "nothing of the drops left where the wiper swept";
+    EXPECT_GT(right, 3000u) << "the drops on the right half stay";
+}
+
 // The backend measures how open the scene leaves a flare's sun (its depth read on the sprites'
 // disc and the glow's round it, the sky's taps open) and reports it under the flare's tag when
 // it lays the next flare: with the sun over the far half of the scene's depth it is open, over
