@@ -943,6 +943,9 @@ struct GlRenderBackend::Impl {
     // The held colour clear made when it is the picture of that serial's, every GL setting it
     // touches put back: its reader may be in the middle of its own pass.
     void PayColourClear(uint32_t serial);
+    // The colour of `framebuffer` cleared whole to `to` (`texture`, where not 0, attached to it
+    // for the clear and taken off again), every GL setting the clear touches put back.
+    void ClearColourPuttingBack(GLuint framebuffer, GLuint texture, const GLfloat (&to)[4]);
     // Whether the quad shows the held copy's picture as it is over the whole display.
     bool QuadShowsPictureOverDisplay(CRenderDevice& device, const RenderEvent& e) const;
     bool ShowsHeldCopy(CRenderDevice& device, const RenderEvent& e, ITexture* source);
@@ -2028,6 +2031,12 @@ void GlRenderBackend::Impl::PayColourClear(uint32_t serial)
     // Its texture as it now is (a picture gone or made again has nothing of the clear to keep).
     auto found = textures.find(serial);
     if (found == textures.end() || !found->second.target || !found->second.id || found->second.multisampled) return;
+    if (!colourClearFbo) glGenFramebuffers(1, &colourClearFbo);
+    ClearColourPuttingBack(colourClearFbo, found->second.id, c.colour);
+}
+
+void GlRenderBackend::Impl::ClearColourPuttingBack(GLuint framebuffer, GLuint texture, const GLfloat (&to)[4])
+{
     GLint drawn = 0;
     GLint box[4] = {};
     GLboolean mask[4] = {};
@@ -2037,14 +2046,13 @@ void GlRenderBackend::Impl::PayColourClear(uint32_t serial)
     glGetIntegerv(GL_SCISSOR_BOX, box);
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
-    if (!colourClearFbo) glGenFramebuffers(1, &colourClearFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, colourClearFbo);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, found->second.id, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    if (texture) glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+    glClearColor(to[0], to[1], to[2], to[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (texture) glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
     if (scissor) glEnable(GL_SCISSOR_TEST);
@@ -2109,25 +2117,7 @@ void GlRenderBackend::Impl::PayDisplayColourClear()
     PendingDisplayColourClear& c = pendingDisplayColour;
     if (!c.held) return;
     c.held = false;
-    GLint drawn = 0;
-    GLint box[4] = {};
-    GLboolean mask[4] = {};
-    GLfloat colour[4] = {};
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, displayColourFbo);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
-    glColorMask(mask[0], mask[1], mask[2], mask[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-    glScissor(box[0], box[1], box[2], box[3]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
+    ClearColourPuttingBack(displayColourFbo, 0, c.colour);
 }
 
 void GlRenderBackend::Impl::FlushStencilClear()
