@@ -74,6 +74,13 @@ float BlurSamplesTakenOnAverage(const SMotionBlur& blur, uint32_t width, uint32_
 }
 
 // A declaration element's attribute format; false for a type with no attribute form here.
+// Whether the device's draws go into the display: no picture bound, or the display's own.
+bool DrawsIntoDisplay(CRenderDevice& device)
+{
+    const ITexture* colour = device.GetBoundColor(0);
+    return !colour || colour == device.GetDisplayBuffer(0, 0, 0) || device.GetBoundCount() == 0;
+}
+
 bool AttributeFormat(uint32_t elementType, GLint& size, GLenum& type, GLboolean& normalised)
 {
     switch (elementType) {
@@ -1032,10 +1039,9 @@ struct GlRenderBackend::Impl {
     // of straight code reads them all, and a loop reading each pixel's own costs the software
     // rasteriser about a third more a sample, so that short steps read fewer by the loop.
     bool blurSamplesFixedByMotion = true;
-    bool blurSamplesSampled = true; // a blur taken in reads its samples through a nearest sampler
-    // That sampler: nearest, no mipmaps, clamped to the edge (made at its first use).
-    GLuint blurPointSampler = 0;
-    GLuint BlurPointSampler();
+    // A blur taken in reads its samples through the nearest sampler clamped to the edge (the
+    // targets keep one level, so its nearest level is that level).
+    bool blurSamplesSampled = true;
     static constexpr float kFixedBlurShare = 0.7f;
     // A graded copy's key holds above its steps the samples of the blur it takes in
     // (BLUR_SAMPLES), for blurs of at most kMostFixedBlurSamples; more loop as the blur's own pass.
@@ -1309,7 +1315,6 @@ GlRenderBackend::~GlRenderBackend()
     if (g.occlusionFbo) glDeleteFramebuffers(1, &g.occlusionFbo);
     if (g.shadowDepthFbo) glDeleteFramebuffers(1, &g.shadowDepthFbo);
     if (g.shadowCompareSampler) glDeleteSamplers(1, &g.shadowCompareSampler);
-    if (g.blurPointSampler) glDeleteSamplers(1, &g.blurPointSampler);
     if (g.shadowDepthToColour.id) glDeleteProgram(g.shadowDepthToColour.id);
     if (g.occlusionTiles) glDeleteTextures(1, &g.occlusionTiles);
     if (g.occlusionTileFbo) glDeleteFramebuffers(1, &g.occlusionTileFbo);
@@ -1688,7 +1693,6 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device, bool withDepth)
 {
     ITexture* colour = device.GetBoundColor(0);
     ITexture* depth = withDepth ? device.GetBoundDepth() : nullptr;
-    ITexture* display = device.GetDisplayBuffer(0, 0, 0);
     if (!shadowDepthHeld.empty()) {
         // A held map stays held only for its caster's draw into it and its own depth.
         const uint32_t kept = shadowDepthKept;
@@ -1701,7 +1705,7 @@ void GlRenderBackend::Impl::BindTargets(CRenderDevice& device, bool withDepth)
         if (ITexture* d = device.GetBoundDepth(); d && !keeping) SettleShadowDepthsNaming(d->GetSerial());
     }
     if (depth) ++depthBindings;
-    const bool intoDisplay = !colour || colour == display || device.GetBoundCount() == 0;
+    const bool intoDisplay = DrawsIntoDisplay(device);
     if (intoDisplay && pendingDisplayColour.held && !displayColourTakingIn) PayDisplayColourClear();
     if (intoDisplay && !withDepth) {
         glBindFramebuffer(GL_FRAMEBUFFER, displayColourFbo);
@@ -1853,8 +1857,7 @@ void GlRenderBackend::Impl::Clear(CRenderDevice& device, const RenderEvent& e)
     colourClearTakingIn = pendingColourClear.held && picture && picture->GetSerial() == pendingColourClear.serial
                               ? picture->GetSerial()
                               : 0u;
-    ITexture* bound = device.GetBoundColor(0);
-    const bool intoDisplay = !bound || bound == device.GetDisplayBuffer(0, 0, 0) || device.GetBoundCount() == 0;
+    const bool intoDisplay = DrawsIntoDisplay(device);
     displayColourTakingIn = intoDisplay && pendingDisplayColour.held;
     BindTargets(device);
     const uint32_t takingIn = colourClearTakingIn;
@@ -2529,7 +2532,7 @@ void GlRenderBackend::Impl::DrawGradedCopy(GLuint texture, const SColourGrade& g
     }
     if (focused) glBindSampler(0, SamplerOf(CEffect::kFilterLinear, CEffect::kAddressClamp));
     const bool sampled = blur && (made & kGradeBlurSampled);
-    if (sampled) glBindSampler(0, BlurPointSampler());
+    if (sampled) glBindSampler(0, SamplerOf(CEffect::kFilterPoint, CEffect::kAddressClamp));
     DrawTexturedStrip(program, texture, GColor::FromARGB(0xFFFFFFFFu));
     if (focused || sampled) glBindSampler(0, 0);
     glBindSampler(3, 0);
@@ -2931,8 +2934,7 @@ bool GlRenderBackend::Impl::TouchesOwedGlow(CRenderDevice& device, const RenderE
         return true;
     }
     if (named(source)) return true;
-    ITexture* display = device.GetDisplayBuffer(0, 0, 0);
-    const bool intoDisplay = !device.GetBoundColor(0) || device.GetBoundColor(0) == display || device.GetBoundCount() == 0;
+    const bool intoDisplay = DrawsIntoDisplay(device);
     const uint32_t count = intoDisplay ? 0u : std::min(device.GetBoundCount(), 4u);
     for (uint32_t i = 0; i < count; ++i)
         if (named(device.GetBoundColor(i))) return true;
@@ -2958,8 +2960,7 @@ bool GlRenderBackend::Impl::TouchesOwedBlur(CRenderDevice& device, const RenderE
     const PendingBlur& b = owedBlur;
     forget = false;
     const auto named = [&](const ITexture* t) { return t && t->GetSerial() == b.targetSerial; };
-    ITexture* display = device.GetDisplayBuffer(0, 0, 0);
-    const bool intoDisplay = !device.GetBoundColor(0) || device.GetBoundColor(0) == display || device.GetBoundCount() == 0;
+    const bool intoDisplay = DrawsIntoDisplay(device);
     const uint32_t count = intoDisplay ? 0u : std::min(device.GetBoundCount(), 4u);
     bool drawsIntoTarget = false;
     for (uint32_t i = 0; i < count; ++i) drawsIntoTarget = drawsIntoTarget || named(device.GetBoundColor(i));
@@ -4418,17 +4419,6 @@ GLuint GlRenderBackend::Impl::SamplerOf(CEffect::eFilter filter, CEffect::eAddre
     return sampler;
 }
 
-GLuint GlRenderBackend::Impl::BlurPointSampler()
-{
-    if (blurPointSampler) return blurPointSampler;
-    glGenSamplers(1, &blurPointSampler);
-    glSamplerParameteri(blurPointSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(blurPointSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(blurPointSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glSamplerParameteri(blurPointSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return blurPointSampler;
-}
-
 GLuint GlRenderBackend::Impl::BufferOf(uint64_t key, uint32_t version, const uint8_t* data, uint64_t bytes,
                                        GLenum target)
 {
@@ -4751,7 +4741,7 @@ bool GlRenderBackend::LeavesOut(CRenderDevice& device, const RenderEvent& e, con
     if (!m_bUnseenAsked) return false;
     const ITexture* display = device.GetDisplayBuffer(0, 0, 0);
     const ITexture* colour = device.GetBoundColor(0);
-    const bool intoDisplay = !colour || colour == display || device.GetBoundCount() == 0;
+    const bool intoDisplay = DrawsIntoDisplay(device);
     // The targets bound (several at once for the scene's colour and its depth as colour).
     std::array<SRedrawn*, 4> targets{};
     const uint32_t count = intoDisplay ? 0 : std::min(device.GetBoundCount(), 4u);

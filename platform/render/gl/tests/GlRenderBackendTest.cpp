@@ -223,7 +223,7 @@ protected:
     static ZUN::CTexture2D* ColourTarget(uint32_t w, uint32_t h)
     {
         auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0);
+        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
         return t;
     }
     // A 64 x 32 render target drawn on the GPU: cleared blue-grey (4080C0), the rectangle from
@@ -1712,14 +1712,9 @@ TEST_F(GlBackend, TheMotionBlurReadsTheScenesDepthTargetAsItIsWithNoCopyOfIt)
 TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
 {
     using namespace ZUN::RenderStates;
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-        return t;
-    };
-    ZUN::CTexture2D* picture = target(kEdge, kEdge);
-    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
-    ZUN::CTexture2D* glow = target(64, 64);
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* glow = ColourTarget(64, 64);
     auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
     ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
     const auto drawScene = [&] { DrawRedRightNearTopScene(picture, depth); };
@@ -1884,13 +1879,8 @@ TEST_F(GlBackend, AMotionBlurOnlyAGradedCopyReadsIsDrawnInThatCopysPass)
 // read in straight code (still and short steps loop), with the same pixels.
 TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSamePixels)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-        return t;
-    };
-    ZUN::CTexture2D* picture = target(kEdge, kEdge);
-    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = ColourTarget(kEdge, kEdge);
     constexpr uint32_t kColumn = 100;
     const auto drawColumns = [&] {
         ZUN::CRenderDeviceTargetContext targets(&Device());
@@ -1992,13 +1982,8 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesInStraightCodeWithTheSa
 // picture, each within a few steps of a channel.
 TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesThroughANearestSamplerWithTheSamePixels)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-        return t;
-    };
-    ZUN::CTexture2D* picture = target(kEdge, kEdge);
-    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = ColourTarget(kEdge, kEdge);
     auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
     ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
     constexpr uint32_t kNoise = 64;
@@ -2102,14 +2087,9 @@ TEST_F(GlBackend, AGradedCopyTakingABlurInReadsItsSamplesThroughANearestSamplerW
 // reading it on its own, with the haze and the blur both there to see.
 TEST_F(GlBackend, AGradedCopysHazeFocusAndFoldedBlurReadTheDepthOnceWithTheSamePixels)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-        return t;
-    };
-    ZUN::CTexture2D* picture = target(kEdge, kEdge);
-    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
-    ZUN::CTexture2D* graded = target(kEdge, kEdge);
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* graded = ColourTarget(kEdge, kEdge);
     auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
     ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
     ZUN::GMatrix projection, previousView, previous;
@@ -2219,14 +2199,9 @@ TEST_F(GlBackend, AGradedCopysHazeFocusAndFoldedBlurReadTheDepthOnceWithTheSameP
 // shows, within a step of rounding, and the steps that do change colours stay.
 TEST_F(GlBackend, AGradedCopyLeavesOutTheStepsThatChangeNoColourWithTheSamePixels)
 {
-    const auto target = [](uint32_t w, uint32_t h) {
-        auto* t = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-        EXPECT_EQ(1, t->Create(w, h, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageRenderTarget, 0, 0));
-        return t;
-    };
-    ZUN::CTexture2D* picture = target(kEdge, kEdge);
-    ZUN::CTexture2D* blurred = target(kEdge, kEdge);
-    ZUN::CTexture2D* graded = target(kEdge, kEdge);
+    ZUN::CTexture2D* picture = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* blurred = ColourTarget(kEdge, kEdge);
+    ZUN::CTexture2D* graded = ColourTarget(kEdge, kEdge);
     auto* depth = static_cast<ZUN::CDepthBuffer*>(ZUN::CTextureManager::Create(ZUN::kClassDepthBuffer));
     ASSERT_EQ(1, depth->Create(kEdge, kEdge, ZUN::kUsageSceneDepth, ZUN::kFormatDepthStencil, 0, nullptr));
     ZUN::GMatrix projection, previousView, previous;
