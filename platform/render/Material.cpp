@@ -49,6 +49,10 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     {Graphics::kSemanticDiffuseViewDependantFalloff, "DiffuseViewDependantFalloff", 4, {1.0f}},
     // The engine's own bend of the water's mirror by its ripples.
     {Graphics::kSemanticPerturbationWater, "PerturbationWater", 4, {0.25f}},
+    // The bend of a mirror by a normal map as the environment has it until the world gives its
+    // own: 0.6 of it taken away, a tenth of the picture a unit of tilt, held to 0.01 to 0.2.
+    {Graphics::kSemanticReflectionPerturbation, "ReflectionPerturbation", 8, {0.6f, 0.1f}},
+    {Graphics::kSemanticPerturbationRange, "PerturbationRange", 8, {0.01f, 0.2f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

@@ -67,6 +67,12 @@ enum eParamSemantic : uint32_t {
     // How far the water's ripples bend its mirror of the world over it (0 not at all, 1 the
     // most; the world's environment gives it to every object).
     kSemanticPerturbationWater = 0x6A76627D,
+    // How far a normal map's tilt bends a mirror of the world: the share of the bend taken
+    // away (the perturbation reduction, 0 none, 1 all of it) and the bend a unit of tilt
+    // makes (as a share of the picture); and the least and the most a tilted point's bend
+    // reaches, as shares of the picture (the world's environment gives both to every object).
+    kSemanticReflectionPerturbation = 0x729320CC,
+    kSemanticPerturbationRange = 0x148ACCF4,
 };
 
 class ParamSemantic {

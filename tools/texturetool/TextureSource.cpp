@@ -182,6 +182,13 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
             layer.kind = Kind::kNormals;
             if (!count(1) || !integer(1, 0, UINT32_MAX, a)) return false;
             layer.seed = uint32_t(a);
+        } else if (key == "ripples") {
+            layer.kind = Kind::kRipples;
+            if (!count(3) || !integer(1, 0, UINT32_MAX, a) || !integer(2, 1, 64, b) || !integer(3, 1, 100, c))
+                return false;
+            layer.seed = uint32_t(a);
+            layer.waves = uint32_t(b);
+            layer.slope = uint32_t(c);
         } else if (key == "colourtable") {
             layer.kind = Kind::kColourTable;
             if (!count(2) || !integer(1, 0, 200, a) || !colour(2, layer.first)) return false;
@@ -300,6 +307,42 @@ TextureSource::Level TextureSource::Paint() const
                 for (int ch = 0; ch < 3; ++ch) level.rgba[i + ch] = uint8_t(std::lround((v[ch] / length + 1.0) * 127.5));
                 level.rgba[i + 3] = 255;
             }
+            break;
+        }
+        case Kind::kRipples: {
+            // The surface's height is a sum of waves of whole cycles across and down the
+            // picture, so that its last column runs on into its first and its last row into
+            // its first; each wave's slope is the steepest where it crosses its middle.
+            constexpr double kTurn = 6.283185307179586;
+            struct Wave {
+                double across, down, phase; // cycles a texel, radians
+                double slopeX, slopeY;      // the steepest slope along x and y
+            };
+            uint64_t state = layer.seed;
+            std::vector<Wave> waves;
+            const double steepest = layer.slope / 100.0;
+            while (waves.size() < layer.waves) {
+                const int cx = int(ToolRandom::Next(state) % 17) - 8, cy = int(ToolRandom::Next(state) % 17) - 8;
+                const double phase = double(ToolRandom::Next(state) >> 11) / double(1ull << 53) * kTurn;
+                if (cx == 0 && cy == 0) continue;
+                const double across = double(cx) / m_width, down = double(cy) / m_height;
+                const double length = std::sqrt(across * across + down * down);
+                waves.push_back({across, down, phase, steepest * across / length, steepest * down / length});
+            }
+            for (uint32_t y = 0; y < m_height; ++y)
+                for (uint32_t x = 0; x < m_width; ++x) {
+                    double gx = 0.0, gy = 0.0;
+                    for (const Wave& w : waves) {
+                        const double c = std::cos(kTurn * (w.across * (x + 0.5) + w.down * (y + 0.5)) + w.phase);
+                        gx += w.slopeX * c;
+                        gy += w.slopeY * c;
+                    }
+                    const double length = std::sqrt(gx * gx + gy * gy + 1.0);
+                    const double v[3] = {-gx / length, -gy / length, 1.0 / length};
+                    uint8_t* p = &level.rgba[(size_t(y) * m_width + x) * 4];
+                    for (int ch = 0; ch < 3; ++ch) p[ch] = uint8_t(std::lround((v[ch] + 1.0) * 127.5));
+                    p[3] = 255;
+                }
             break;
         }
         case Kind::kColourTable: {

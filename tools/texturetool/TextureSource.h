@@ -18,6 +18,14 @@
 //                                it (the same on every machine), every way equally likely: red,
 //                                green and blue 0 .. 255 for x, y and z -1 .. 1, alpha 255 (an
 //                                ambient occlusion's "random_normals")
+//   ripples SEED WAVES SLOPE     a normal map of a rippled surface that repeats seamlessly
+//                                (every texel replaced): WAVES (1 to 64) waves, each a whole
+//                                number of cycles across and down the picture (up to 8 each
+//                                way; the way and the phase as the seed makes them), each
+//                                as steep as SLOPE hundredths at most (1 to 100: the rise
+//                                over the run, a texel as long as it is wide); red and green
+//                                0 .. 255 the normal's x (across) and y (down the rows) -1 .. 1,
+//                                blue its z (up off the surface), alpha 255
 //   colourtable SATURATION TINT  a colour look-up table for the after-effects: the colour cube
 //                                of N steps a side laid out as N slices of N x N side by side
 //                                (the picture N x N wide and N high; red across a slice, green
@@ -65,13 +73,25 @@ public:
     std::vector<Level> Levels() const;
 
 private:
-    enum class Kind { kFill, kGradient, kChecker, kStripes, kRectangle, kDisc, kNoise, kColourTable, kNormals };
+    enum class Kind {
+        kFill,
+        kGradient,
+        kChecker,
+        kStripes,
+        kRectangle,
+        kDisc,
+        kNoise,
+        kColourTable,
+        kNormals,
+        kRipples
+    };
     struct Layer {
         Kind kind;
         bool alongY = false;
         int32_t x = 0, y = 0, w = 0, h = 0; // rectangle; disc centre (x, y) and radius (w)
         uint32_t cell = 0;                  // checker cell, stripe width
         uint32_t seed = 0, amplitude = 0;   // noise, normals; a colour table's saturation (amplitude)
+        uint32_t waves = 0, slope = 0;      // ripples
         Colour first, second;
     };
 

@@ -732,6 +732,58 @@ TEST_F(EffectFiles, TheSampleWatersPlanarTechniqueTakesItsRipplesBendByItsSemant
     material.SetEffect(nullptr);
 }
 
+// The water's fine ripples in the sample's mesh effect: both its techniques ("Water" and its
+// planar one) take the material's normal map ("NormalMap") and the frame's time; the planar
+// one alone takes how far the map's tilt bends its mirror ("ReflectionPerturbation", the
+// semantic the world hands the environment's "fPerturbationReduction" and its perturbation
+// scale by, and "PerturbationRange", the one of "Perturbation_Min_Max_Range_0_1"), the
+// environment's own values until the world gives others, recorded as the material holds them.
+TEST_F(EffectFiles, TheSampleWatersTakeTheirNormalMapAndThePlanarOneItsBendBySemantic)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const CEffect::Pass& pass = technique.passList[0];
+        const std::string name = technique.name.c_str();
+        SCOPED_TRACE(name);
+        const bool water = name == "Water" || name == "PlanarEnvMapTechnique";
+        bool mapped = false, timed = false;
+        for (const CEffect::Sampler& s : pass.samplers)
+            mapped |= s.name == "NormalMap" && s.semantic == Graphics::kSemanticNormalMap &&
+                      s.address == CEffect::kAddressWrap;
+        for (const CEffect::Uniform& u : pass.uniforms)
+            timed |= u.name == "Times" && u.source == CEffect::kFromEngine;
+        EXPECT_EQ(water, mapped);
+        EXPECT_EQ(water, timed);
+        EXPECT_EQ(name == "PlanarEnvMapTechnique", PassReadsFromMaterial(pass, "ReflectionPerturbation"));
+        EXPECT_EQ(name == "PlanarEnvMapTechnique", PassReadsFromMaterial(pass, "PerturbationRange"));
+    }
+    EXPECT_EQ(0x729320CCu, uint32_t(Graphics::kSemanticReflectionPerturbation));
+    EXPECT_EQ(0x148ACCF4u, uint32_t(Graphics::kSemanticPerturbationRange));
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("PlanarEnvMapTechnique"));
+    auto recorded = RecordedMaterialValues(device, material);
+    EXPECT_EQ(0.6f, recorded["ReflectionPerturbation"][0]);
+    EXPECT_EQ(0.1f, recorded["ReflectionPerturbation"][1]);
+    EXPECT_EQ(0.01f, recorded["PerturbationRange"][0]);
+    EXPECT_EQ(0.2f, recorded["PerturbationRange"][1]);
+    const GVector2 perturbation{0.3f, 0.25f}, range{0.02f, 0.15f};
+    ASSERT_TRUE(material.SetVector2Param(Graphics::ParamSemantic::FromId(0x729320CCu), &perturbation));
+    ASSERT_TRUE(material.SetVector2Param(Graphics::ParamSemantic::FromId(0x148ACCF4u), &range));
+    recorded = RecordedMaterialValues(device, material);
+    EXPECT_EQ(0.3f, recorded["ReflectionPerturbation"][0]);
+    EXPECT_EQ(0.25f, recorded["ReflectionPerturbation"][1]);
+    EXPECT_EQ(0.02f, recorded["PerturbationRange"][0]);
+    EXPECT_EQ(0.15f, recorded["PerturbationRange"][1]);
+    material.SetEffect(nullptr);
+}
+
 // The environment's horizon colour, sky light and shadows' exponential falloff for an object,
 // and the terrain taking the environment's values: every lit technique of the sample's mesh
 // effect and every drawing technique of its terrain effect takes "HorizonColour" (mid-grey

@@ -231,6 +231,62 @@ TEST(TextureToolTest, NormalsAreUnitDirectionsSpreadEveryWayAndFollowTheirSeed)
     EXPECT_EQ(error, "line 2: \"normals\" takes 1 value(s), 0 given");
 }
 
+// A rippled surface's normals: each texel a direction of length one turned up off the surface,
+// tilted no further than its waves' slopes together allow and, with one wave, as far as its
+// slope at the steepest; the picture repeats seamlessly (its tilt bends no more from its last
+// column into its first, or from its last row into its first, than it does inside it); the
+// same for a seed and not for another.
+TEST(TextureToolTest, RipplesAreUpturnedUnitNormalsAsSteepAsTheirSlopeAndRepeatSeamlessly)
+{
+    const struct {
+        const char* text;
+        double steepest; // the most the waves' slopes together allow
+        bool reached;    // one wave: its steepest slope is in the picture
+    } cases[] = {{"size 32 32\nripples 5 1 30\n", 0.30, true}, {"size 48 32\nripples 9 6 10\n", 0.60, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextureSource::Level a = Source(c.text).Paint();
+        const int w = int(a.width), h = int(a.height);
+        // The tilt (the normal's x or y over its z) at a texel, the picture repeated.
+        const auto tilt = [&](int x, int y, int ch) {
+            const uint8_t* p = &a.rgba[(size_t((y + h) % h) * w + (x + w) % w) * 4];
+            return (p[ch] / 127.5 - 1.0) / (p[2] / 127.5 - 1.0);
+        };
+        double most = 0.0, innerBend = 0.0, seamBend = 0.0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &a.rgba[(size_t(y) * w + x) * 4];
+                double length2 = 0.0;
+                for (int ch = 0; ch < 3; ++ch) length2 += (p[ch] / 127.5 - 1.0) * (p[ch] / 127.5 - 1.0);
+                EXPECT_NEAR(std::sqrt(length2), 1.0, 0.015) << "texel " << x << ", " << y;
+                EXPECT_GT(p[2], 160) << "turned up off the surface";
+                EXPECT_EQ(p[3], 255);
+                most = std::max(most, std::hypot(tilt(x, y, 0), tilt(x, y, 1)));
+                for (int ch = 0; ch < 2; ++ch) {
+                    const double across = std::fabs(tilt(x + 1, y, ch) - 2.0 * tilt(x, y, ch) + tilt(x - 1, y, ch));
+                    const double down = std::fabs(tilt(x, y + 1, ch) - 2.0 * tilt(x, y, ch) + tilt(x, y - 1, ch));
+                    double& acrossBend = x == 0 || x == w - 1 ? seamBend : innerBend;
+                    acrossBend = std::max(acrossBend, across);
+                    double& downBend = y == 0 || y == h - 1 ? seamBend : innerBend;
+                    downBend = std::max(downBend, down);
+                }
+            }
+        EXPECT_LE(most, c.steepest + 0.02);
+        if (c.reached) EXPECT_GE(most, c.steepest - 0.02);
+        EXPECT_GT(innerBend, 0.0);
+        EXPECT_LE(seamBend, innerBend + 0.02) << "the picture runs on into itself";
+    }
+    const TextureSource::Level a = Source("size 16 16\nripples 3 4 20\n").Paint();
+    EXPECT_EQ(a.rgba, Source("size 16 16\nfill 1,2,3\nripples 3 4 20\n").Paint().rgba);
+    EXPECT_NE(a.rgba, Source("size 16 16\nripples 4 4 20\n").Paint().rgba);
+    TextureSource refused = Source("size 2 2\nfill 1,2,3\n");
+    std::string error;
+    EXPECT_FALSE(refused.Parse("size 4 4\nripples 3 0 20\n", &error));
+    EXPECT_EQ(error, "line 2: \"0\" is not a whole number from 1 to 64");
+    EXPECT_FALSE(refused.Parse("size 4 4\nripples 3 4 101\n", &error));
+    EXPECT_EQ(error, "line 2: \"101\" is not a whole number from 1 to 100");
+}
+
 TEST(TextureToolTest, AColourTableLaysTheCubeOutInSlicesAndGradesEachColour)
 {
     // Four steps a side: 0, 85, 170, 255; red across a slice, green down, blue by slice.

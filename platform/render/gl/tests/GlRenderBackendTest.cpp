@@ -5688,6 +5688,107 @@ TEST_F(GlBackend, TheSampleWatersMirrorIsBentByItsRipplesAsFarAsTheWorldSays)
     ZUN::ObjectRef::Release(mirror);
 }
 
+// The sample's water mirroring the world over it looks its mirror up aside by its normal map's
+// tilt too, as far as the world's reflection values say: a level water (the mesh's own slope
+// bends nothing) under a normal map tilting it towards +x, its mirror a red half beside a
+// blue-grey one. The edge between them moves by the reach the values give (the tilt times the
+// perturbation scale less the share the reduction takes, its length held to the range): a
+// reduction of 1 moves it not at all, the range's most holds a strong tilt's reach and its least
+// lifts a weak one's; without a normal map it stays.
+TEST_F(GlBackend, TheSampleWatersMirrorIsBentByItsNormalMapAsFarAsTheWorldsReflectionSays)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* pass = SampleMeshPass(*effect, "PlanarEnvMapTechnique");
+    ASSERT_NE(nullptr, pass);
+    ZUN::CTexture2D* mirror = MakeRedOnGreyTarget(0, 0, 32, 32);
+    ASSERT_NE(nullptr, mirror);
+    // A normal map of one normal, its bytes red (x), green (y) and blue (z, up).
+    const auto normalMap = [](uint8_t x, uint8_t z) {
+        auto* map = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+        EXPECT_EQ(1, map->Create(4, 4, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0));
+        uint32_t pitch = 0;
+        auto* texels = static_cast<uint8_t*>(map->LockLevel(0, &pitch));
+        for (uint32_t row = 0; row < 4; ++row)
+            for (uint32_t column = 0; column < 4; ++column) {
+                uint8_t* t = texels + size_t(row) * pitch + size_t(column) * 4;
+                t[0] = z, t[1] = 128, t[2] = x, t[3] = 255; // bytes B, G, R, A
+            }
+        map->UnlockLevel(0);
+        return map;
+    };
+    // A tilt of 1 (x as high as z) and one of 0.051 (x 134, z 255).
+    ZUN::CTexture2D* strong = normalMap(218, 218);
+    ZUN::CTexture2D* weak = normalMap(134, 255);
+    ZUN::SWaterSurface sky;
+    sky.horizon[0] = 0.6f, sky.horizon[1] = 0.7f, sky.horizon[2] = 0.8f, sky.reflection = 1.0f;
+    sky.zenith[0] = 0.3f, sky.zenith[1] = 0.4f, sky.zenith[2] = 0.9f;
+    Device().SetWaterSurface(sky);
+    Device().SetGlobalAmbient(ZUN::GVector4{0.3f, 0.3f, 0.3f, 1.0f});
+    // Level over the whole picture, seen along it.
+    const float xs[6] = {-1, 1, -1, 1, 1, -1}, ys[6] = {1, 1, -1, 1, -1, -1};
+    MeshVertex corners[6];
+    for (int i = 0; i < 6; ++i) corners[i] = {xs[i], ys[i], 0.5f, 0.0f, 1.0f, 0.0f, 0, 0, 0xFFFFFFFFu};
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
+    const auto draw = [&](ZUN::CTexture2D* ripples, std::array<float, 4> perturbation, std::array<float, 4> range) {
+        ClearTo(0xFF000000u);
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = pass;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) {
+            ZUN::ITexture* texture =
+                s.name == "EnvMapPlanarTexture" ? mirror : s.name == "NormalMap" ? ripples : nullptr;
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        const std::vector<float> values =
+            MaterialStartValues(*pass, {{"Diffuse", {0.1f, 0.2f, 0.2f, 1.0f}},
+                                        {"ReflectionPerturbation", perturbation},
+                                        {"PerturbationRange", range}});
+        DrawMeshPass(record, values, declaration, buffer, {0u});
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
+        // Where along the middle row the mirror's red ends.
+        const std::vector<Pixel> p = Read();
+        uint32_t edge = 0;
+        for (uint32_t x = 0; x < kEdge; ++x)
+            if (At(p, x, 128).r > At(p, x, 128).b) edge = x + 1;
+        return int(edge);
+    };
+    const std::array<float, 4> environments{0.6f, 0.1f}, unreduced{0.0f, 0.1f}, reducedAway{1.0f, 0.1f};
+    const std::array<float, 4> range{0.01f, 0.2f}, heldLow{0.01f, 0.03f}, liftedHigh{0.05f, 0.2f}, noLeast{0.0f, 0.2f};
+    const struct {
+        const char* what;
+        ZUN::CTexture2D* ripples;
+        std::array<float, 4> perturbation, range;
+        float reach; // the share of the picture the edge moves by
+    } cases[] = {
+        {"the environment's own values: a tenth of the picture a unit of tilt, 0.6 of it taken", strong, environments,
+         range, 0.04f},
+        {"nothing taken away", strong, unreduced, range, 0.1f},
+        {"all of it taken away", strong, reducedAway, range, 0.0f},
+        {"the range's most holding a strong tilt", strong, unreduced, heldLow, 0.03f},
+        {"the range's least lifting a weak tilt", weak, environments, liftedHigh, 0.05f},
+        {"a weak tilt with no least", weak, environments, noLeast, 0.002f},
+        {"no normal map", nullptr, unreduced, range, 0.0f},
+    };
+    const int unbent = draw(nullptr, reducedAway, range);
+    EXPECT_NEAR(unbent, 128, 2) << "half the picture red when the mirror is not bent";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int edge = draw(c.ripples, c.perturbation, c.range);
+        std::printf("%s: the mirror's red ends at %d, %d unbent\n", c.what, edge, unbent);
+        // The look-up moved towards +x: the red ends sooner.
+        EXPECT_NEAR(double(unbent - edge), c.reach * kEdge, 2.0);
+    }
+    Device().SetWaterSurface(ZUN::SWaterSurface());
+    ZUN::ObjectRef::Release(buffer);
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(weak);
+    ZUN::ObjectRef::Release(strong);
+    ZUN::ObjectRef::Release(mirror);
+}
+
 // A patch of 20 m cut into 2 x 2 sub-meshes of 10 m, its own meshes' vertices every 4 m from
 // its corner and along the sub-meshes' edges. The sub-mesh at x 10 to 20, z 0 to 10 lies on
 // the height map and is drawn as the terrain section's compact grid (a vertex a metre) with

@@ -2198,7 +2198,8 @@ TEST_F(WindowRender, TheHazeGreysTheFarGroundAndTheHorizonAndLeavesTheNearGround
 
 // The race with one of the sample's XML sources changed: the test's installation is the
 // sample's archive with the source `file` (under Data/, read as its binary image) edited by
-// `edit`, shot as the race's frame two seconds into the stage.
+// `edit`, shot as the race's frame two seconds into the stage. A scene ("NAME.scene.xml") is
+// edited as the build staged it and built again into its archive ("NAME.bin").
 void WindowRender::ShootWithSource(const std::string& file, const std::function<bool(std::string&)>& edit,
                                    Picture& picture, std::string& said, const std::string& wait,
                                    const std::string& extra)
@@ -2214,6 +2215,23 @@ void WindowRender::ShootWithSources(const std::vector<SourceEdit>& edits, Pictur
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
     for (size_t i = 0; i < edits.size(); ++i) {
         const auto& [file, edit] = edits[i];
+        if (file.ends_with(".scene.xml")) {
+            // A scene is built again (scenetool) from a copy of its folder as the sample's
+            // build staged it, beside the pictures and the ground made for it.
+            const std::filesystem::path staged = std::filesystem::path(QEL2_TRACKGEN_STAGING "/Data/" + file);
+            const std::filesystem::path folder = under / ("scene" + std::to_string(i));
+            std::filesystem::copy(staged.parent_path(), folder, std::filesystem::copy_options::recursive);
+            const std::filesystem::path scene = folder / staged.filename();
+            std::ifstream in(scene);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            in.close();
+            ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
+            std::ofstream(scene) << text;
+            const std::string built = file.substr(0, file.size() - std::string(".scene.xml").size()) + ".bin";
+            const std::filesystem::path image = files / "Data" / built;
+            ASSERT_EQ(0, Shell(std::string(SCENETOOL " build ") + scene.string() + " " + image.string() + " >/dev/null"));
+            continue;
+        }
         std::ifstream in(std::string(QEL2_FILES "/Data/") + file);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_TRUE(edit(text)) << "what the test changes is in " << file;
@@ -3844,6 +3862,30 @@ TEST_F(WindowRender, TheDepthOfFieldBlursTheFarRoadAndLeavesTheCarSharp)
     EXPECT_GE(sharpness[0][1], 0.95 * sharpness[1][1]) << "the car stays sharp";
 }
 
+namespace {
+
+// A source edit of Cameras/Cameras.xml putting the bonnet's camera first (so that the race starts
+// on it), asking for the planar environment map as the sample's does or (`planar` false) not.
+std::function<bool(std::string&)> BonnetFirst(bool planar)
+{
+    return [planar](std::string& cameras) {
+        const std::string bonnet = "<psCameras m_uiClassId=\"InternalCamera\" m_szCameraName=\"Bonnet\"";
+        const std::string rear = "<psCameras m_uiClassId=\"RearCamera\" m_szCameraName=\"Rear\"";
+        const size_t at = cameras.find(bonnet), first = cameras.find(rear);
+        if (at == std::string::npos || first == std::string::npos || first > at) return false;
+        std::string line = cameras.substr(at, cameras.find("/>", at) + 2 - at);
+        cameras.erase(at, line.size());
+        const std::string asks = "m_bEnvPlanarEnable=\"true\"";
+        const size_t ask = line.find(asks);
+        if (ask == std::string::npos) return false;
+        if (!planar) line.replace(ask, asks.size(), "m_bEnvPlanarEnable=\"false\"");
+        cameras.insert(first, line + "\n    ");
+        return true;
+    };
+}
+
+} // namespace
+
 // The meadow stage's ford seen from the bonnet before the start (the in-car camera put first
 // in the sample's cameras, so that the race starts on it; the meadow standing in for the test
 // stage): the bonnet's camera asks for the planar environment map, so the ford mirrors what
@@ -3854,27 +3896,11 @@ TEST_F(WindowRender, FromTheBonnetTheFordMirrorsTheTreeOnItsBank)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::string meadow = "--stage-stand-in=MeadowStage";
-    const auto bonnetFirst = [](bool planar) {
-        return [planar](std::string& cameras) {
-            const std::string bonnet = "<psCameras m_uiClassId=\"InternalCamera\" m_szCameraName=\"Bonnet\"";
-            const std::string rear = "<psCameras m_uiClassId=\"RearCamera\" m_szCameraName=\"Rear\"";
-            const size_t at = cameras.find(bonnet), first = cameras.find(rear);
-            if (at == std::string::npos || first == std::string::npos || first > at) return false;
-            std::string line = cameras.substr(at, cameras.find("/>", at) + 2 - at);
-            cameras.erase(at, line.size());
-            const std::string asks = "m_bEnvPlanarEnable=\"true\"";
-            const size_t ask = line.find(asks);
-            if (ask == std::string::npos) return false;
-            if (!planar) line.replace(ask, asks.size(), "m_bEnvPlanarEnable=\"false\"");
-            cameras.insert(first, line + "\n    ");
-            return true;
-        };
-    };
     std::string said;
     Picture mirrored, plain;
-    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Cameras/Cameras.xml", bonnetFirst(true), mirrored, said, "Game+60", meadow));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Cameras/Cameras.xml", BonnetFirst(true), mirrored, said, "Game+60", meadow));
     EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
-    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Cameras/Cameras.xml", bonnetFirst(false), plain, said, "Game+60", meadow));
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("Cameras/Cameras.xml", BonnetFirst(false), plain, said, "Game+60", meadow));
     // The water under the tree (left of the road) and beside it, to the tree's right.
     const RegionLook under = LookOf(mirrored, kUnderTree[0], kUnderTree[1], kUnderTree[2], kUnderTree[3]);
     const RegionLook beside = LookOf(mirrored, kBesideTree[0], kBesideTree[1], kBesideTree[2], kBesideTree[3]);
@@ -3890,6 +3916,62 @@ TEST_F(WindowRender, FromTheBonnetTheFordMirrorsTheTreeOnItsBank)
     EXPECT_GE(under.g, under.b) << "the tree's green, not the sky's blue, under the tree";
     EXPECT_LE(std::abs(brightness(underPlain) - brightness(besidePlain)), 12.0)
         << "without the map the water under the tree mirrors the sky as beside it";
+}
+
+// How far apart two pictures are over a rectangle (left, top, right, bottom): the mean of the
+// channels' differences, 0 to 255.
+double MeanDifference(const Picture& a, const Picture& b, const uint32_t (&region)[4])
+{
+    double sum = 0;
+    for (uint32_t y = region[1]; y < region[3]; ++y)
+        for (uint32_t x = region[0]; x < region[2]; ++x)
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c]));
+    return sum / (3.0 * (region[2] - region[0]) * (region[3] - region[1]));
+}
+
+// The ford's fine ripples bend its mirror from the bonnet before the start as far as the
+// environment says: against the frame as the sample ships it (the environment's perturbation
+// reduction 0.6 and range 0.01 to 0.2, Data/Tracks/RaceEnv.xml leaving them out), a reduction of
+// 1 (the ripples bending the mirror not at all), a range whose least is a tenth of the picture
+// (every ripple's bend lifted to it) and the ford's material without its normal map each change
+// the water's pixels under the tree and beside it; the run again as shipped changes them not.
+TEST_F(WindowRender, FromTheBonnetTheFordsRipplesBendItsMirrorAsFarAsTheEnvironmentSays)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    const std::string meadow = "--stage-stand-in=MeadowStage";
+    const std::string env = "Tracks/RaceEnv.xml", end = "</RenderLib::SceneEnvSettings>";
+    // The ford under the tree and to its right.
+    const uint32_t ford[4] = {kUnderTree[0], kUnderTree[1], kBesideTree[2], kBesideTree[3]};
+    std::string said;
+    Picture shipped, again;
+    const std::string cameras = "Cameras/Cameras.xml";
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(cameras, BonnetFirst(true), shipped, said, "Game+60", meadow));
+    EXPECT_EQ(said.find("fallback program"), std::string::npos) << said;
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource(cameras, BonnetFirst(true), again, said, "Game+60", meadow));
+    const double unchanged = MeanDifference(shipped, again, ford);
+    std::printf("ford's ripples from the bonnet: %.2f of 255 apart run to run as shipped\n", unchanged);
+    EXPECT_LE(unchanged, 0.2) << "the same frame as shipped";
+    const struct {
+        const char* what;
+        SourceEdit edit;
+    } cases[] = {
+        {"a perturbation reduction of 1",
+         {env, InsertedBefore(end, "<m_sDynamicReflection fPerturbationReduction=\"1\"/>\n")}},
+        {"the range's least a tenth",
+         {env, InsertedBefore(end, "<m_sDynamicReflection Perturbation_Min_Max_Range_0_1=\"0.1;0.2\"/>\n")}},
+        {"no normal map", {"Tracks/MeadowStage/MeadowStage.scene.xml",
+                           ReplacedOnce("<Map Semantic=\"NormalMap\" Texture=\"FordRipples\"/>", "")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture changed;
+        ASSERT_NO_FATAL_FAILURE(
+            ShootWithSources({{cameras, BonnetFirst(true)}, c.edit}, changed, said, "Game+60", meadow));
+        const double apart = MeanDifference(changed, shipped, ford);
+        std::printf("ford's ripples from the bonnet with %s: %.2f of 255 apart from the shipped frame\n", c.what,
+                    apart);
+        EXPECT_GE(apart, 1.0) << "the mirrored pixels change";
+    }
 }
 
 // The share (in per cent) of a picture's pixels at least `by` brighter (red + green + blue) in

@@ -168,7 +168,10 @@ pass
 # Water: the material's colour (its depth's) lit as Main, mirroring the sky the world hands
 # over ("WaterSurface": its horizon's colour to its colour overhead along the reflected look)
 # by the Fresnel term, little looking down into it, much along it, the sun glinting on it;
-# its waves are the mesh's, moved by the water's simulation.
+# its waves are the mesh's, moved by the water's simulation, and its fine ripples its
+# "NormalMap"'s (over its plane, a picture every 4 m, read twice drifting two ways by the
+# frame's time), which tilt the normal the sky, the Fresnel term and the glint are taken by
+# (none without one).
 technique Water
 pass
   program Generic.glsl
@@ -206,13 +209,20 @@ pass
   uniform ShadowExpStrength float
   uniform ShadowExpBias float
   uniform WaterSurface float4[2]
+  sampler 3 NormalMap linear wrap
+  uniform Times float2
 
 # Water mirroring the world over it: as Water, what stands above its plane (the banks, a tree,
 # a car) seen in the race world's planar environment map ("EnvMapPlanarTexture": the world
 # drawn in the mirror of the water's plane) in place of the sky where something stands, bent
-# aside by the water's ripples as far as the world's "PerturbationWater" says (0 not at all, 1
-# four times the engine's own 0.25). The race world switches the water of its stage to it while
-# an in-car camera asks for it.
+# aside by the water's waves as far as the world's "PerturbationWater" says (0 not at all, 1
+# four times the engine's own 0.25), and by its normal map's ripples: their tilt times the
+# world's perturbation scale ("ReflectionPerturbation".y, the world's 0.1) less the share its
+# perturbation reduction (.x, the environment's "fPerturbationReduction") takes away, that
+# reach's length held to the perturbation range ("PerturbationRange": the environment's
+# "Perturbation_Min_Max_Range_0_1", the least and the most as shares 0 to 1 of the picture)
+# wherever it reaches at all (reduction 1 bends nothing). The race world switches the water of
+# its stage to it while an in-car camera asks for it.
 technique PlanarEnvMapTechnique
 pass
   program Generic.glsl
@@ -253,6 +263,10 @@ pass
   uniform WaterSurface float4[2]
   sampler 2 EnvMapPlanarTexture linear clamp
   uniform PerturbationWater float
+  sampler 3 NormalMap linear wrap
+  uniform Times float2
+  uniform ReflectionPerturbation float2
+  uniform PerturbationRange float2
 
 # The sky's dome, seen from inside: "Diffuse" at the horizon to "SkyZenith" overhead, unlit,
 # behind everything (it writes no depth).

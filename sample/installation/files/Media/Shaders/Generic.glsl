@@ -345,6 +345,24 @@ uniform mat4 InverseView;
 #ifdef WATER
 // The sky the water mirrors: its horizon's colour and the share mirrored, its colour overhead.
 uniform vec4 WaterSurface[2];
+// The water's fine ripples: a normal map over its plane (red across the world's x, green along
+// its z, blue up; the picture repeating every 4 m), read twice, drifting two ways by the
+// frame's time ("Times": its total in seconds) and the second scroll finer, the two tilts
+// (the normal's x and z over its height) averaged. Without a map (ENGINE_WHITE_NormalMap) the
+// water is as its mesh has it.
+uniform sampler2D NormalMap;
+uniform vec2 Times;
+vec2 TiltOf(vec4 texel)
+{
+    vec3 m = texel.rgb * 2.0 - 1.0;
+    return m.xy / max(m.z, 0.1);
+}
+vec2 RippleTilt(vec2 place)
+{
+    vec2 first = place * 0.25 + fract(Times.x * vec2(0.031, 0.017));
+    vec2 second = place * 0.41 - fract(Times.x * vec2(0.013, 0.043));
+    return 0.5 * (TiltOf(texture(NormalMap, first)) + TiltOf(texture(NormalMap, second)));
+}
 #endif
 #ifdef PLANAR
 // The world over the water seen in its mirror, alpha 0 where nothing stands, at the picture's
@@ -355,6 +373,25 @@ uniform sampler2D EnvMapPlanarTexture;
 // (the engine's 0.25 a fiftieth of the picture for a slope of one; held to 0 to 1, no number
 // none).
 uniform float PerturbationWater;
+// How far the normal map's ripples bend it besides: the look-up moved by their tilt (across
+// the picture by its x, down it by its z, as the mesh's slope moves it) times the world's
+// perturbation scale ("ReflectionPerturbation".y) less the share its perturbation reduction
+// (.x) takes away, that reach's length then held to the perturbation range ("PerturbationRange":
+// the least and the most, shares of the picture) wherever it reaches at all: reduction 1 (or
+// scale 0) bends nothing, the least lifts a weak tilt's bend and the most holds a strong one's.
+// Each value is held to 0 to 1 (no number none); a most below the least is the most.
+uniform vec2 ReflectionPerturbation;
+uniform vec2 PerturbationRange;
+float ShareOf(float v) { return v > 0.0 ? min(v, 1.0) : 0.0; }
+vec2 MirrorBend(vec2 tilt)
+{
+    vec2 reach = tilt * ShareOf(ReflectionPerturbation.y) * (1.0 - ShareOf(ReflectionPerturbation.x));
+    float length2 = dot(reach, reach);
+    if (!(length2 > 0.0)) return vec2(0.0);
+    float most = ShareOf(PerturbationRange.y), least = min(ShareOf(PerturbationRange.x), most);
+    float along = sqrt(length2);
+    return reach * (clamp(along, least, most) / along);
+}
 #endif
 uniform vec4 LightDirections[1];
 uniform vec4 LightColours[1];
@@ -611,19 +648,30 @@ void main()
 #endif
 #ifdef WATER
     // The sky along the look reflected off the waves, mirrored by Schlick's Fresnel term, and
-    // the sun's glint where the water is not shadowed.
+    // the sun's glint where the water is not shadowed, all three by the mesh's normal tilted by
+    // the ripples.
     vec3 eye = normalize(worldPosition - InverseView[3].xyz);
-    vec3 mirrored = reflect(eye, n);
+#ifdef ENGINE_WHITE_NormalMap
+    vec3 rippled = n;
+#else
+    vec2 tilt = RippleTilt(worldPosition.xz);
+    vec3 rippled = normalize(n + vec3(tilt.x, 0.0, tilt.y));
+#endif
+    vec3 mirrored = reflect(eye, rippled);
     vec3 sky = mix(WaterSurface[0].rgb, WaterSurface[1].rgb, sqrt(clamp(mirrored.y, 0.0, 1.0)));
 #ifdef PLANAR
     // What stands over the water in place of the sky where it stands, looked up a little
-    // aside where the waves tilt the water.
+    // aside where the waves tilt the water and where its ripples do.
     vec2 at = picturePosition.xy / picturePosition.w;
     float rippleBend = 0.08 * (PerturbationWater > 0.0 ? min(PerturbationWater, 1.0) : 0.0);
-    vec4 over = texture(EnvMapPlanarTexture, vec2(0.5 + 0.5 * at.x, 0.5 - 0.5 * at.y) + n.xz * rippleBend);
+    vec2 lookUp = vec2(0.5 + 0.5 * at.x, 0.5 - 0.5 * at.y) + n.xz * rippleBend;
+#ifndef ENGINE_WHITE_NormalMap
+    lookUp += MirrorBend(tilt);
+#endif
+    vec4 over = texture(EnvMapPlanarTexture, lookUp);
     sky = mix(sky, over.rgb, over.a);
 #endif
-    float fresnel = 0.02 + 0.98 * pow(1.0 - clamp(-dot(eye, n), 0.0, 1.0), 5.0);
+    float fresnel = 0.02 + 0.98 * pow(1.0 - clamp(-dot(eye, rippled), 0.0, 1.0), 5.0);
     float glint = pow(max(dot(mirrored, toSun), 0.0), 64.0) * lit * WaterSurface[0].w;
     shade = mix(shade, sky, fresnel * WaterSurface[0].w) + sunColour * glint;
 #endif
