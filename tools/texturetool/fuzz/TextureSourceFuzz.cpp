@@ -44,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto levels = source.Levels();
     if (levels.size() != source.GetLevelCount() || levels.back().rgba.size() != size_t(levels.back().width) * levels.back().height * 4)
         __builtin_trap();
-    // A normals layer painted last: every texel of the first level a direction of length 1
-    // (within the rounding of 0 .. 255), alpha 255.
-    if (TextureSourceLastLayer(std::string(reinterpret_cast<const char*>(data), size)) == "normals") {
+    // A normals or ripples layer painted last: every texel of the first level a direction of
+    // length 1 (within the rounding of 0 .. 255), alpha 255; the ripples' turned up.
+    const std::string last = TextureSourceLastLayer(std::string(reinterpret_cast<const char*>(data), size));
+    if (last == "normals" || last == "ripples") {
         const auto& rgba = levels.front().rgba;
         for (size_t i = 0; i < rgba.size(); i += 4) {
             double length2 = 0.0;
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 length2 += c * c;
             }
             if (std::fabs(std::sqrt(length2) - 1.0) > 0.015 || rgba[i + 3] != 255) __builtin_trap();
+            if (last == "ripples" && rgba[i + 2] < 128) __builtin_trap();
         }
     }
     const std::vector<uint8_t> dds = TextureFileWriter::Dds(source.GetFormat(), levels);
