@@ -6005,8 +6005,17 @@ TEST_F(GlBackend, TheSampleCarsDirtLiesOnItsPaintBySectorMaskLevelHardnessAlphaA
     };
     const std::vector<Pixel> clean = draw(plain, {});
     const std::vector<Column> cleanColumns = columns(clean);
-    // Clean: the dirt technique's pixels are the plain technique's, whatever its layers say.
+    // Clean: the dirt technique's pixels are the plain technique's, whatever its layers say,
+    // the program as written and the variant the clean sectors leave the dirt's code out of
+    // (it reads no mask), which a level puts back.
+    Backend().SetEffectVariants(false);
     EXPECT_EQ(0, WidestChannelDifference(draw(dirty, {}), clean));
+    EXPECT_TRUE(Backend().LastPassProgramUses("DirtMask"));
+    Backend().SetEffectVariants(true);
+    EXPECT_EQ(0, WidestChannelDifference(draw(dirty, {}), clean));
+    EXPECT_FALSE(Backend().LastPassProgramUses("DirtMask"));
+    draw(dirty, {{"DirtRearRight", {0, 0, 0, 0.5f}}});
+    EXPECT_TRUE(Backend().LastPassProgramUses("DirtMask"));
     EXPECT_EQ(0, WidestChannelDifference(draw(dirty, {{"DamageAlpha", {0.0f, 0.0f, 0.0f, 0.0f}},
                                                       {"DirtMudColor", {0.0f, 1.0f, 0.0f, 1.0f}}}),
                                          clean));

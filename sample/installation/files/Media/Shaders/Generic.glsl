@@ -15,9 +15,13 @@
 // ("MaterialSpecularLevel", "FresnelRemover", "FresnelFalloff"), and the dynamic objects' light
 // away from the sun and towards their outline ("DiffuseMinLevel", "DiffuseViewDependantFalloff").
 // DIRT (with PAINT): the car's dirt and scratches laid over its paint by the body's sectors
-// (see the fragment stage).
+// (see the fragment stage); the backend's ENGINE_DIRT 0 says no sector holds any, and the
+// paint is then drawn as without it.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
+#if defined(ENGINE_DIRT) && !ENGINE_DIRT
+#undef DIRT
+#endif
 #ifdef DISPLACE_MAP
 // The terrain section's compact grid: x and z in the patch, and where across it (0 to 1).
 in vec4 inPosition;
@@ -130,7 +134,7 @@ float PaintShareOf(float v) { return v > 0.0 ? min(v, 1.0) : 0.0; }
 // mask ("DirtMaskPlace": the object's z times x plus y across the mask, its height times z
 // plus w down it: the mask seen from the side), the cosine between the mirrored look and the
 // sun for the layers' own glint, and whether any sector holds dirt or scratches at all (none:
-// the paint as it is, no step a pixel).
+// the paint as it is).
 uniform vec4 FrontPlane;
 uniform vec4 RearPlane;
 uniform vec4 MedianPlane;
@@ -366,6 +370,9 @@ void main()
     height = position.y;
 }
 [fragment]
+#if defined(ENGINE_DIRT) && !ENGINE_DIRT
+#undef DIRT
+#endif
 in vec3 normal;
 in vec2 uv;
 in vec4 colour;
