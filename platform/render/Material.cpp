@@ -53,6 +53,28 @@ const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
     // own: 0.6 of it taken away, a tenth of the picture a unit of tilt, held to 0.01 to 0.2.
     {Graphics::kSemanticReflectionPerturbation, "ReflectionPerturbation", 8, {0.6f, 0.1f}},
     {Graphics::kSemanticPerturbationRange, "PerturbationRange", 8, {0.01f, 0.2f}},
+    // No dirt nor scratch on any sector, and planes that put the whole body in its front left
+    // sector; each layer whole where it lies, a soft edge, white; its diffuse light whole,
+    // no mirror, no glint.
+    {Graphics::kSemanticDirtFrontLeft, "DirtFrontLeft", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {Graphics::kSemanticDirtFrontRight, "DirtFrontRight", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {Graphics::kSemanticDirtMiddleLeft, "DirtMiddleLeft", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {Graphics::kSemanticDirtMiddleRight, "DirtMiddleRight", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {Graphics::kSemanticDirtRearLeft, "DirtRearLeft", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {Graphics::kSemanticDirtRearRight, "DirtRearRight", 16, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {Graphics::kSemanticFrontPlane, "FrontPlane", 16, {0.0f, 0.0f, 0.0f, 1.0f}},
+    {Graphics::kSemanticRearPlane, "RearPlane", 16, {0.0f, 0.0f, 0.0f, 1.0f}},
+    {Graphics::kSemanticMedianPlane, "MedianPlane", 16, {0.0f, 0.0f, 0.0f, 1.0f}},
+    {Graphics::kSemanticDamageAlpha, "DamageAlpha", 16, {1.0f, 1.0f, 1.0f, 1.0f}},
+    {Graphics::kSemanticDamageMaskHardness, "DamageMaskHardness", 16, {1.0f, 1.0f, 1.0f, 1.0f}},
+    {Graphics::kSemanticDirtMudColor, "DirtMudColor", 16, {1.0f, 1.0f, 1.0f, 1.0f}},
+    {Graphics::kSemanticDirtDustColor, "DirtDustColor", 16, {1.0f, 1.0f, 1.0f, 1.0f}},
+    {Graphics::kSemanticScratchesColor, "ScratchesColor", 16, {1.0f, 1.0f, 1.0f, 1.0f}},
+    {Graphics::kSemanticMudLevels, "MudLevels", 16, {1.0f, 0.0f, 0.0f, 1.0f}},
+    {Graphics::kSemanticDustLevels, "DustLevels", 16, {1.0f, 0.0f, 0.0f, 1.0f}},
+    {Graphics::kSemanticScratchLevels, "ScratchLevels", 16, {1.0f, 0.0f, 0.0f, 1.0f}},
+    // The dirt's mask seen from the side of a car 4 m long and 2 m high standing on its floor.
+    {Graphics::ParamSemantic("DirtMaskPlace"), "DirtMaskPlace", 16, {0.25f, 0.5f, -0.5f, 1.0f}},
 };
 const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
 

@@ -73,6 +73,30 @@ enum eParamSemantic : uint32_t {
     // reaches, as shares of the picture (the world's environment gives both to every object).
     kSemanticReflectionPerturbation = 0x729320CC,
     kSemanticPerturbationRange = 0x148ACCF4,
+    // A car's dirt and damage, which the car's graphics write: the coarse and fine dirt and
+    // the scratch level of each of the body's six sectors (front, middle and rear, each left
+    // then right; in the first, second and fourth values), the three planes that split the body
+    // into them (front, rear and median, a b c d in the object's space), and for the mud, the
+    // dust and the scratches (in the first, second and fourth values where one value holds
+    // all three) how much each layer shows, how hard its edge is, its colour and the levels of
+    // its diffuse light, its mirror, its glint and its glint's gloss.
+    kSemanticDirtFrontLeft = 0x0FD6BE00,
+    kSemanticDirtFrontRight = 0x0FD6C400,
+    kSemanticDirtMiddleLeft = 0x0FD6BE07,
+    kSemanticDirtMiddleRight = 0x0FD6C407,
+    kSemanticDirtRearLeft = 0x0FD6BE0C,
+    kSemanticDirtRearRight = 0x0FD6C40C,
+    kSemanticFrontPlane = 0x16E440AF,
+    kSemanticRearPlane = 0x24459728,
+    kSemanticMedianPlane = 0x1FF43B69,
+    kSemanticDamageAlpha = 0x75FE72E9,
+    kSemanticDamageMaskHardness = 0x56379498,
+    kSemanticDirtMudColor = 0x3AA1DE63,
+    kSemanticDirtDustColor = 0x25699B75,
+    kSemanticScratchesColor = 0x61EAD83E,
+    kSemanticMudLevels = 0x388CB21B,
+    kSemanticDustLevels = 0x59852822,
+    kSemanticScratchLevels = 0x288FF52F,
 };
 
 class ParamSemantic {

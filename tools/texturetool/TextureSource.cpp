@@ -4,6 +4,7 @@
 #include <cmath>
 #include <charconv>
 #include <sstream>
+#include <string_view>
 
 #include "tools/FixedRandom.h"
 
@@ -68,6 +69,7 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
     Format format = Format::kBgra;
     bool sized = false, formatted = false, levelled = false;
     int tableLine = 0; // the first colour table's line: the size must fit it
+    uint8_t channels = 0xF;
     std::vector<Layer> layers;
     auto fail = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(number) + ": " + why;
@@ -137,6 +139,18 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
             }
             continue;
         }
+        if (key == "channels") {
+            if (!count(1)) return false;
+            uint8_t chosen = 0;
+            for (char c : w[1]) {
+                const size_t at = std::string_view("rgba").find(c);
+                if (at == std::string_view::npos || (chosen >> at & 1))
+                    return fail("\"" + w[1] + "\" is not a set of channels (each of r, g, b and a at most once)");
+                chosen = uint8_t(chosen | 1u << at);
+            }
+            channels = chosen;
+            continue;
+        }
         if (key == "fill") {
             layer.kind = Kind::kFill;
             if (!count(1) || !colour(1, layer.first)) return false;
@@ -197,6 +211,7 @@ bool TextureSource::Parse(const std::string& text, std::string* error)
         } else {
             return fail("unknown word \"" + key + "\"");
         }
+        layer.channels = channels;
         layers.push_back(layer);
     }
     if (!sized) {
@@ -234,7 +249,9 @@ TextureSource::Level TextureSource::Paint() const
         p[2] = c.b;
         p[3] = c.a;
     };
+    std::vector<uint8_t> before;
     for (const Layer& layer : m_layers) {
+        if (layer.channels != 0xF) before = level.rgba;
         switch (layer.kind) {
         case Kind::kFill:
             for (uint32_t y = 0; y < m_height; ++y)
@@ -359,6 +376,10 @@ TextureSource::Level TextureSource::Paint() const
             break;
         }
         }
+        // The channels the layer does not paint keep what was there.
+        if (layer.channels != 0xF)
+            for (size_t i = 0; i < level.rgba.size(); ++i)
+                if (!(layer.channels >> (i % 4) & 1)) level.rgba[i] = before[i];
     }
     return level;
 }

@@ -32,9 +32,14 @@
 //                                down, blue from slice to slice), each colour graded: its
 //                                saturation set to SATURATION percent (0 grey, 100 as it is,
 //                                up to 200) about its luma, then multiplied by TINT (R,G,B)
+//   channels r|g|b|a...          the layers after it paint only these channels (any of r, g,
+//                                b and a, each once; rgba until the first), the others keep
+//                                what the layers before left: a picture whose channels are
+//                                masks of their own
 //
 // Colours are red, green, blue and alpha from 0 to 255 (alpha 255 when left out). A layer
-// replaces the texels it covers, alpha included. '#' starts a comment line.
+// replaces the texels it covers, alpha included (of the channels it paints). '#' starts a
+// comment line.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -93,6 +98,7 @@ private:
         uint32_t seed = 0, amplitude = 0;   // noise, normals; a colour table's saturation (amplitude)
         uint32_t waves = 0, slope = 0;      // ripples
         Colour first, second;
+        uint8_t channels = 0xF; // the channels it paints: bit 0 red ... bit 3 alpha
     };
 
     uint32_t m_width = 0, m_height = 0;

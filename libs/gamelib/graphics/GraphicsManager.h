@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/components/ControlZonesSettings.h"
 #include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
 #include "game3d/graphic_component/vehicle/EmitterGroupSetup.h"
 #include "libs/gamelib/RaceGraphics.h"
@@ -22,7 +23,6 @@
 #include "platform/engine/Math.h"
 
 class CXR_BaseVehicle;
-class ControlZonesSettings;
 class DirtProperties;
 class CXR_XmlElement;
 class CXR_DrawableLine;
@@ -534,6 +534,13 @@ private:
     // Each bound car's wheel set (its surface mode), read by its wheels' dirt: a deque keeps
     // the addresses handed out.
     std::deque<int32_t> m_wheelSets;
+    // Each bound car's control zones, fitted to its body (FitControlZones), until the race's
+    // graphics are reset; read by the metadata reader, so given back to the engine's allocator.
+    struct ZonesRelease {
+        void operator()(ControlZonesSettings* zones) const;
+    };
+    std::vector<std::unique_ptr<ControlZonesSettings, ZonesRelease>> m_controlZones;
+    ControlZonesSettings* FitControlZones(GCLib::GraphicComponentInterface& body);
     int32_t m_iSetUpValue = 0;
     // The race whose graphics these are, from its set-up until its graphics are reset.
     CRace* m_pRace = nullptr;

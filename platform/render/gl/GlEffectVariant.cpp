@@ -41,6 +41,11 @@ uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine
     // The probes' step is left out only where neither the spherical harmonics nor the
     // ambient probe the pass reads has any light.
     eState harmonics = kUnset, ambientProbe = kUnset;
+    // The dirt's code is left out only where all six sectors are read and none holds a level
+    // over 0 (the program takes the greatest of each sector's coarse, fine and scratch level);
+    // a level of no number keeps the program's own test.
+    uint32_t sectorsRead = 0;
+    bool dirty = false, unsure = false;
     const uint8_t* end = engine + engineBytes;
     const uint8_t* materialEnd = material ? material + materialBytes : nullptr;
     for (const CEffect::Uniform& u : pass.uniforms) {
@@ -58,6 +63,19 @@ uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine
                 float strength = 0.0f;
                 std::memcpy(&strength, at, sizeof strength);
                 key = EffectVariantSet(key, kShadowExp, strength > 0.0f ? kOn : kOff);
+            } else if (std::string_view(u.name.c_str()).rfind("Dirt", 0) == 0 && u.type == eUniformType::kFloat4) {
+                static constexpr std::string_view kSectors[6] = {"DirtFrontLeft",  "DirtFrontRight", "DirtMiddleLeft",
+                                                                 "DirtMiddleRight", "DirtRearLeft",   "DirtRearRight"};
+                for (uint32_t s = 0; s < 6; ++s) {
+                    if (std::string_view(u.name.c_str()) != kSectors[s]) continue;
+                    float v[4];
+                    std::memcpy(v, at, sizeof v);
+                    for (const float level : {v[0], v[1], v[3]}) {
+                        dirty = dirty || level > 0.0f;
+                        unsure = unsure || std::isnan(level);
+                    }
+                    sectorsRead |= 1u << s;
+                }
             }
             continue;
         }
@@ -99,6 +117,8 @@ uint32_t GlEffectVariant::KeyOf(const CEffect::Pass& pass, const uint8_t* engine
             key = EffectVariantSet(key, kShadowMap, zero ? kOff : kOn);
         }
     }
+    if (dirty) key = EffectVariantSet(key, kDirt, kOn);
+    else if (sectorsRead == 0x3Fu && !unsure) key = EffectVariantSet(key, kDirt, kOff);
     if (harmonics == kOn || ambientProbe == kOn) key = EffectVariantSet(key, kLightProbes, kOn);
     else if (harmonics == kOff || ambientProbe == kOff) key = EffectVariantSet(key, kLightProbes, kOff);
     return key;
@@ -114,6 +134,7 @@ const char* GlEffectVariant::NameOf(eSwitch which)
     case kShadowFading: return "ENGINE_SHADOW_FADING";
     case kShadowExp: return "ENGINE_SHADOW_EXP";
     case kShadowFourthCascade: return "ENGINE_SHADOW_FOURTH_CASCADE";
+    case kDirt: return "ENGINE_DIRT";
     case kSwitchCount: break;
     }
     return "";

@@ -1,7 +1,7 @@
 // Which of an effect program's steps a draw's engine values leave nothing to do: a dry world
 // (no wetness), no world light set, no light probes, no shadow map, no fading of the shadows, the shadows'
 // exponential falloff or their plain comparison (whichever the strength leaves out), the shadow map's fourth
-// cascade where none was drawn. The software rasteriser
+// cascade where none was drawn, a car's paint with no dirt on any sector. The software rasteriser
 // runs the code behind a branch on a uniform whether the branch is taken or not, so a step
 // that cannot change a pixel costs nothing only when it is left out of the program: the
 // backend compiles one variant of a pass's program per key, the key's switches handed to it
@@ -35,6 +35,7 @@ public:
         kShadowFading, // "ShadowFading": a fade over some distance
         kShadowExp,  // "ShadowExpStrength" (the material's): a strength over 0, the falloff taken
         kShadowFourthCascade, // "ShadowCascadeReach": the fourth cascade's reach over 0 (else no point takes it)
+        kDirt,       // the material's six sectors ("DirtFrontLeft" ...): a dirt or scratch level over 0
         kSwitchCount
     };
     // Each switch takes two bits of a key: unset, 0 or 1.
@@ -44,8 +45,8 @@ public:
 
     // The key of the pass's engine values (`engine`, `engineBytes` of them, laid in the
     // order of the pass's engine uniforms) and of the material's (`material`, in the order of
-    // its own uniforms; only the shadows' falloff strength is read there); 0 when none of
-    // them decides a switch.
+    // its own uniforms; only the shadows' falloff strength and the dirt's sectors are read
+    // there); 0 when none of them decides a switch.
     static uint32_t KeyOf(const CEffect::Pass& pass, const uint8_t* engine, uint32_t engineBytes,
                           const uint8_t* material = nullptr, uint32_t materialBytes = 0);
     static eState StateOf(uint32_t key, eSwitch which) { return eState((key >> (2 * which)) & 3u); }

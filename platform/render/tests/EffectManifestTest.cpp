@@ -500,7 +500,7 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsValuesFo
         const CEffect::Pass& pass = technique.passList[0];
         const std::string name = technique.name.c_str();
         SCOPED_TRACE(name);
-        const bool sky = name == "Sky", probed = name == "Probed";
+        const bool sky = name == "Sky", probed = name == "Probed" || name == "ProbedDirt";
         for (const char* value : {"AmbientColour", "ShadowIntensity", "ShadowFade"})
             EXPECT_EQ(!sky, reads(pass, value, CEffect::kFromMaterial)) << value;
         EXPECT_EQ(!sky, reads(pass, "ShadowFading", CEffect::kFromEngine));
@@ -508,7 +508,7 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsValuesFo
         EXPECT_EQ(probed, reads(pass, "ProbeScales", CEffect::kFromEngine));
         lit += sky ? 0 : 1;
     }
-    EXPECT_EQ(7u, lit);
+    EXPECT_EQ(8u, lit);
 
     Material material;
     material.SetEffect(effect.Get());
@@ -615,7 +615,7 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsReflectionAndDiffuseLeve
         const std::string name = technique.name.c_str();
         SCOPED_TRACE(name);
         for (const char* value : {"ReflectionAmount", "FresnelReflection", "EnvReflectivity", "MaterialDiffuseLevel"})
-            EXPECT_EQ(name == "Probed", reads(technique.passList[0], value)) << value;
+            EXPECT_EQ(name == "Probed" || name == "ProbedDirt", reads(technique.passList[0], value)) << value;
     }
 
     Material material;
@@ -678,7 +678,8 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsHighlightFresnelShapeAnd
         ASSERT_FALSE(technique.passList.empty());
         const std::string name = technique.name.c_str();
         SCOPED_TRACE(name);
-        for (const auto& v : values) EXPECT_EQ(name == "Probed", reads(technique.passList[0], v.name)) << v.name;
+        for (const auto& v : values)
+            EXPECT_EQ(name == "Probed" || name == "ProbedDirt", reads(technique.passList[0], v.name)) << v.name;
     }
 
     Material material;
@@ -695,6 +696,64 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsHighlightFresnelShapeAnd
     }
     auto recorded = RecordedMaterialValues(device, material);
     for (const auto& v : values) EXPECT_EQ(v.given, recorded[v.name][0]) << v.name;
+    material.SetEffect(nullptr);
+}
+
+// The cars' dirt in the sample's mesh effect: its dirt technique alone reads the body's six
+// sector values, the three planes, the mask's place and the layers' alphas, hardness, colours
+// and levels from the material, by the semantics the car's graphics hand them by, and the mask
+// as a texture of the material's own; a material starts with no dirt on any sector, each layer
+// whole, a hardness of 1 and white. The pass records them as the material holds them.
+TEST_F(EffectFiles, TheSampleCarsDirtTechniqueTakesTheSectorsPlanesAndLayersByTheirSemantics)
+{
+    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
+    CRenderDevice device(64, 64);
+    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
+    ObjectRef::Release(effect.Get());
+    const struct {
+        const char* name;
+        uint32_t id;
+        std::array<float, 4> start;
+    } values[] = {
+        {"DirtFrontLeft", 0x0FD6BE00u, {0, 0, 0, 0}},   {"DirtFrontRight", 0x0FD6C400u, {0, 0, 0, 0}},
+        {"DirtMiddleLeft", 0x0FD6BE07u, {0, 0, 0, 0}},  {"DirtMiddleRight", 0x0FD6C407u, {0, 0, 0, 0}},
+        {"DirtRearLeft", 0x0FD6BE0Cu, {0, 0, 0, 0}},    {"DirtRearRight", 0x0FD6C40Cu, {0, 0, 0, 0}},
+        {"FrontPlane", 0x16E440AFu, {0, 0, 0, 1}},      {"RearPlane", 0x24459728u, {0, 0, 0, 1}},
+        {"MedianPlane", 0x1FF43B69u, {0, 0, 0, 1}},     {"DamageAlpha", 0x75FE72E9u, {1, 1, 1, 1}},
+        {"DamageMaskHardness", 0x56379498u, {1, 1, 1, 1}}, {"DirtMudColor", 0x3AA1DE63u, {1, 1, 1, 1}},
+        {"DirtDustColor", 0x25699B75u, {1, 1, 1, 1}},   {"ScratchesColor", 0x61EAD83Eu, {1, 1, 1, 1}},
+        {"MudLevels", 0x388CB21Bu, {1, 0, 0, 1}},       {"DustLevels", 0x59852822u, {1, 0, 0, 1}},
+        {"ScratchLevels", 0x288FF52Fu, {1, 0, 0, 1}},
+    };
+    for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
+        const CEffect::Technique& technique = effect->GetTechnique(t);
+        ASSERT_FALSE(technique.passList.empty());
+        const std::string name = technique.name.c_str();
+        SCOPED_TRACE(name);
+        for (const auto& v : values)
+            EXPECT_EQ(name == "ProbedDirt", PassReadsFromMaterial(technique.passList[0], v.name)) << v.name;
+    }
+    Material material;
+    material.SetEffect(effect.Get());
+    ASSERT_TRUE(material.SetTechniqueByName("ProbedDirt"));
+    float k = 0.1f;
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        GVector4 held{-1, -1, -1, -1};
+        ASSERT_TRUE(material.FindVector4Param(Graphics::ParamSemantic::FromId(v.id), &held));
+        EXPECT_EQ(v.start, (std::array<float, 4>{held.x, held.y, held.z, held.w}));
+        const GVector4 given{k, k + 0.01f, k + 0.02f, k + 0.03f};
+        ASSERT_TRUE(material.SetVector4Param(Graphics::ParamSemantic::FromId(v.id), &given));
+        k += 0.05f;
+    }
+    auto recorded = RecordedMaterialValues(device, material);
+    k = 0.1f;
+    for (const auto& v : values) {
+        EXPECT_EQ(k, recorded[v.name][0]) << v.name;
+        EXPECT_EQ(k + 0.03f, recorded[v.name][3]) << v.name;
+        k += 0.05f;
+    }
     material.SetEffect(nullptr);
 }
 

@@ -163,6 +163,9 @@ TEST(TextureToolTest, RefusedDescriptionsNameTheLine)
         {"# not N x N wide\nsize 15 4\nfill 0,0,0\ncolourtable 100 255,255,255\n",
          "line 4: a colour table of 4 steps is 16 texels wide and at least 2 high, not 15 x 4"},
         {"size 1 1\ncolourtable 100 255,255,255\n", "line 2: a colour table of 1 steps is 1 texels wide and at least 2 high"},
+        {"size 4 4\nchannels rx\n", "line 2: \"rx\" is not a set of channels"},
+        {"size 4 4\nchannels rgr\n", "line 2: \"rgr\" is not a set of channels"},
+        {"size 4 4\nchannels\n", "line 2: \"channels\" takes 1 value(s), 0 given"},
     };
     for (const auto& c : cases) {
         TextureSource source = Source("size 2 2\nfill 1,2,3\n");
@@ -197,6 +200,36 @@ TEST(TextureToolTest, LayersPaintInOrderAndNoiseFollowsItsSeed)
     EXPECT_NE(a.rgba, Source("size 16 16\nfill 128,128,128\nnoise 6 20\n").Paint().rgba);
     EXPECT_LE(MaxDifference(a, Source("size 16 16\nfill 128,128,128\n").Paint()), 20);
     EXPECT_GT(MaxDifference(a, Source("size 16 16\nfill 128,128,128\n").Paint()), 10);
+}
+
+// A picture of masks, one a channel: after "channels" a layer paints only the channels named,
+// the others keep what the layers before left (noise too), until the next "channels".
+TEST(TextureToolTest, ChannelsKeepWhatTheLayersBeforeLeftInTheChannelsNotNamed)
+{
+    const TextureSource::Level level = Source("size 4 2\nfill 10,20,30,40\nchannels r\nrectangle 0 0 2 2 200,201,202,203\n"
+                                              "channels gb\ndisc 3 1 1 0,90,91,92\nnoise 3 5\nchannels rgba\n"
+                                              "rectangle 0 1 1 1 1,2,3,4\n")
+                                           .Paint();
+    auto at = [&level](uint32_t x, uint32_t y) {
+        const uint8_t* p = &level.rgba[(y * level.width + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(1, 0)[0], 200); // red alone from the rectangle
+    EXPECT_EQ(at(1, 0)[3], 40);
+    EXPECT_EQ(at(0, 1), (std::vector<int>{1, 2, 3, 4})); // every channel again
+    // The disc's green and blue, with the noise on them alone; its red and alpha as before.
+    const std::vector<int> disc = at(2, 0);
+    EXPECT_EQ(disc[0], 10);
+    EXPECT_EQ(disc[3], 40);
+    EXPECT_NEAR(disc[1], 90, 5);
+    EXPECT_NEAR(disc[2], 91, 5);
+    // Outside the disc the noise moves green and blue (about the fill's) and leaves red.
+    EXPECT_EQ(at(1, 1)[0], 200);
+    EXPECT_NEAR(at(1, 0)[1], 20, 5);
+    EXPECT_NEAR(at(1, 0)[2], 30, 5);
+    size_t moved = 0;
+    for (uint32_t x = 0; x < 2; ++x) moved += at(x, 0)[1] != 20 || at(x, 0)[2] != 30;
+    EXPECT_GT(moved, 0u) << "the noise reaches green and blue";
 }
 
 // Random normals: each texel a direction of length one (within the bytes' rounding), the same

@@ -251,6 +251,49 @@ TEST(GlEffectVariantKey, TheShadowFalloffSwitchFollowsTheMaterialsStrength)
     EXPECT_NE(std::string::npos, S::DefinesOf(key, pass).find("#define ENGINE_SHADOW_EXP 1\n"));
 }
 
+// A car's paint takes its dirt's code only where a sector holds a level: the six sectors are
+// the material's, the greatest of each one's coarse, fine and scratch level (its first, second
+// and fourth values) decides; a level of no number, or a sector not among the bytes, leaves the
+// program's own test.
+TEST(GlEffectVariantKey, TheDirtSwitchFollowsTheMaterialsSectorLevels)
+{
+    using S = GlEffectVariant;
+    using T = ZUN::eUniformType;
+    ZUN::CEffect::Pass pass;
+    const char* sectors[6] = {"DirtFrontLeft", "DirtFrontRight", "DirtMiddleLeft", "DirtMiddleRight", "DirtRearLeft", "DirtRearRight"};
+    pass.uniforms = {VariantTestUniform("WetSurface", T::kFloat4, 2, true)};
+    for (const char* name : sectors) pass.uniforms.push_back(VariantTestUniform(name, T::kFloat4, 1, false));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        uint32_t sector, component;
+        float level;
+        uint32_t materialBytes; // 96: all six
+        S::eState dirt;
+    } cases[] = {
+        {"clean", 0, 0, 0.0f, 96, S::kOff},
+        {"mud on the rear right", 5, 0, 0.3f, 96, S::kOn},
+        {"dust on the front left", 0, 1, 0.01f, 96, S::kOn},
+        {"scratches in the middle", 3, 3, 1.0f, 96, S::kOn},
+        {"the third value, which no layer takes", 2, 2, 1.0f, 96, S::kOff},
+        {"a level below 0 (a part not covering the sector)", 1, 0, -1.0f, 96, S::kOff},
+        {"a level of no number", 4, 1, nan, 96, S::kUnset},
+        {"the bytes cut before the last sector", 0, 0, 0.0f, 80, S::kUnset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> material(96, 0);
+        std::memcpy(&material[16 * c.sector + 4 * c.component], &c.level, 4);
+        std::vector<uint8_t> engine(32, 0);
+        const uint32_t key = S::KeyOf(pass, engine.data(), uint32_t(engine.size()), material.data(), c.materialBytes);
+        EXPECT_EQ(c.dirt, S::StateOf(key, S::kDirt));
+        EXPECT_EQ(S::kOff, S::StateOf(key, S::kWet)) << "the engine's values at their own places";
+        if (c.dirt != S::kUnset)
+            EXPECT_NE(std::string::npos,
+                      S::DefinesOf(key, pass).find(c.dirt == S::kOn ? "#define ENGINE_DIRT 1\n" : "#define ENGINE_DIRT 0\n"));
+    }
+}
+
 // A point takes the fourth cascade only before that cascade's reach and past the first's, which
 // is over 0: a fourth reach not over 0 (none drawn) or of no number is taken by none, and the
 // program may carry no point for it.

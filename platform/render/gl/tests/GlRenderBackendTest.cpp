@@ -6008,3 +6008,216 @@ TEST_F(GlBackend, AYardstickBatchAskedForIsTimedAfterTheNextPresentAndTheFrameAf
     Device().Present();
     EXPECT_EQ(before + 1, Backend().GetBaselineBatches().secondsPerFrame.size()) << "asked for once";
 }
+
+// The cars' dirt and scratches in the sample's mesh effect, drawn by its dirt technique (a
+// paint that takes them) over the picture's middle: a red paint under a light from behind the
+// eye on a face leaning back from left to right, so that its place along the body (the mask's
+// across) runs with the picture's x and its height (the mask's down) with y. The mask's red
+// (the mud) and blue (the scratches) rise from none at the left edge to full at the right, its
+// green (the dust) is full everywhere. With no level on any sector the paint lays the very
+// pixels the plain technique does; a sector's mud level covers its share of the mask, a
+// harder mask narrows the edge between clean and muddy, the layer's alpha fades it and its
+// colour tints it, scratches show bright metal; the three planes split the face into its six
+// sectors, each dusty alone where its own level is.
+TEST_F(GlBackend, TheSampleCarsDirtLiesOnItsPaintBySectorMaskLevelHardnessAlphaAndColour)
+{
+    auto effect = LoadSampleMeshEffect();
+    ASSERT_TRUE(effect);
+    const ZUN::CEffect::Pass* plain = SampleMeshPass(*effect, "Probed");
+    const ZUN::CEffect::Pass* dirty = SampleMeshPass(*effect, "ProbedDirt");
+    ASSERT_NE(nullptr, plain);
+    ASSERT_NE(nullptr, dirty);
+    auto* mask = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    ASSERT_EQ(1, mask->Create(64, 64, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0));
+    {
+        uint32_t pitch = 0;
+        auto* texels = static_cast<uint8_t*>(mask->LockLevel(0, &pitch));
+        ASSERT_NE(nullptr, texels);
+        for (uint32_t row = 0; row < 64; ++row)
+            for (uint32_t column = 0; column < 64; ++column) {
+                uint8_t* t = texels + size_t(row) * pitch + size_t(column) * 4; // B, G, R, A
+                const uint8_t rising = uint8_t((column * 255 + 31) / 63);
+                t[0] = rising;
+                t[1] = 255;
+                t[2] = rising;
+                t[3] = 255;
+            }
+        mask->UnlockLevel(0);
+    }
+    auto* light = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    ZUN::ObjectRef::AddRef(light);
+    light->SetColor(ZUN::GColor::FromARGB(0xFFC0C0C0u));
+    Device().SetLight(0, light);
+    Device().SetGlobalAmbient(ZUN::GVector4{0.6f, 0.6f, 0.6f, 1.0f});
+    // x from -0.75 to 0.75 at depth 0.2 to 0.8, y from -0.75 to 0.75, facing the eye.
+    const float xs[6] = {-0.75f, 0.75f, -0.75f, 0.75f, 0.75f, -0.75f}, ys[6] = {0.75f, 0.75f, -0.75f, 0.75f, -0.75f, -0.75f};
+    MeshVertex corners[6];
+    for (int i = 0; i < 6; ++i) corners[i] = {xs[i], ys[i], 0.5f + 0.4f * xs[i], 0, 0, -1, 0, 0, 0xFFFFFFFFu};
+    ZUN::CVertexDeclaration* declaration = nullptr;
+    ZUN::IVertexBuffer* buffer = MeshVertices(corners, 6, declaration);
+    using Values = std::map<std::string, std::array<float, 4>>;
+    // The paint, its mask seen across the face, and the layers as the sample's stages give them.
+    const Values paint = {
+        {"Diffuse", {0.8f, 0.15f, 0.1f, 1.0f}},
+        {"ReflectionAmount", {0.6f}},
+        {"FresnelReflection", {0.3f}},
+        {"EnvReflectivity", {0.25f}},
+        {"DirtMaskPlace", {1.0f / 0.6f, -0.2f / 0.6f, -1.0f / 1.5f, 0.5f}},
+        {"FrontPlane", {0.0f, 1.0f, 0.0f, -0.25f}},
+        {"RearPlane", {0.0f, 1.0f, 0.0f, 0.25f}},
+        {"MedianPlane", {-1.0f, 0.0f, 0.0f, 0.0f}},
+        {"DamageMaskHardness", {64.0f, 64.0f, 0.0f, 64.0f}},
+        {"DirtMudColor", {0.36f, 0.26f, 0.17f, 1.0f}},
+        {"DirtDustColor", {0.72f, 0.66f, 0.55f, 1.0f}},
+        {"ScratchesColor", {0.8f, 0.8f, 0.82f, 1.0f}},
+        {"MudLevels", {1.0f, 0.1f, 0.2f, 8.0f}},
+        {"DustLevels", {1.0f, 0.2f, 0.3f, 12.0f}},
+        {"ScratchLevels", {1.0f, 0.3f, 1.5f, 40.0f}},
+    };
+    const auto draw = [&](const ZUN::CEffect::Pass* pass, const Values& changed) {
+        Values values = paint;
+        for (const auto& [name, v] : changed) values[name] = v;
+        ClearTo(0xFF000000u);
+        ZUN::SPassRecord record;
+        record.effect = effect.get();
+        record.pass = pass;
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) {
+            ZUN::ITexture* texture = s.name == "DirtMask" ? mask : nullptr;
+            Device().SetTexture(s.slot, texture);
+            record.textures[record.textureCount++] = texture ? texture->GetSerial() : 0;
+        }
+        DrawMeshPass(record, MaterialStartValues(*pass, values), declaration, buffer, {0u});
+        for (const ZUN::CEffect::Sampler& s : pass->samplers) Device().SetTexture(s.slot, nullptr);
+        return Read();
+    };
+    // The face's columns (x 32 to 223) along its middle row band (rows 120 to 135, the middle
+    // sectors): each column's mean red, green and blue.
+    struct Column {
+        double r, g, b;
+    };
+    const auto columns = [](const std::vector<Pixel>& p) {
+        std::vector<Column> out;
+        for (uint32_t x = 32; x < 224; ++x) {
+            Column c{0, 0, 0};
+            for (uint32_t y = 120; y < 136; ++y) c.r += At(p, x, y).r, c.g += At(p, x, y).g, c.b += At(p, x, y).b;
+            out.push_back({c.r / 16.0, c.g / 16.0, c.b / 16.0});
+        }
+        return out;
+    };
+    const std::vector<Pixel> clean = draw(plain, {});
+    const std::vector<Column> cleanColumns = columns(clean);
+    // Clean: the dirt technique's pixels are the plain technique's, whatever its layers say,
+    // the program as written and the variant the clean sectors leave the dirt's code out of
+    // (it reads no mask), which a level puts back.
+    Backend().SetEffectVariants(false);
+    EXPECT_EQ(0, WidestChannelDifference(draw(dirty, {}), clean));
+    EXPECT_TRUE(Backend().LastPassProgramUses("DirtMask"));
+    Backend().SetEffectVariants(true);
+    EXPECT_EQ(0, WidestChannelDifference(draw(dirty, {}), clean));
+    EXPECT_FALSE(Backend().LastPassProgramUses("DirtMask"));
+    draw(dirty, {{"DirtRearRight", {0, 0, 0, 0.5f}}});
+    EXPECT_TRUE(Backend().LastPassProgramUses("DirtMask"));
+    EXPECT_EQ(0, WidestChannelDifference(draw(dirty, {{"DamageAlpha", {0.0f, 0.0f, 0.0f, 0.0f}},
+                                                      {"DirtMudColor", {0.0f, 1.0f, 0.0f, 1.0f}}}),
+                                         clean));
+    ASSERT_GT(cleanColumns[96].r, cleanColumns[96].g + 40.0) << "the paint is red";
+    // How far each column moved from the clean paint towards the mud (the share of the way its
+    // green, which the mud raises and the red paint lacks, went).
+    const auto covered = [&](const std::vector<Pixel>& p, const Column& mud) {
+        std::vector<double> share;
+        const std::vector<Column> c = columns(p);
+        for (size_t i = 0; i < c.size(); ++i)
+            share.push_back((c[i].g - cleanColumns[i].g) / std::max(1.0, mud.g - cleanColumns[i].g));
+        return share;
+    };
+    const std::vector<Pixel> allMud = draw(dirty, {{"DirtMiddleRight", {1.0f, 0, 0, 0}}, {"DirtMiddleLeft", {1.0f, 0, 0, 0}}});
+    const Column mud = columns(allMud).back();
+    std::printf("mud at level 1: %.1f %.1f %.1f on the right, the paint %.1f %.1f %.1f\n", mud.r, mud.g, mud.b,
+                cleanColumns.back().r, cleanColumns.back().g, cleanColumns.back().b);
+    EXPECT_LT(mud.r, cleanColumns.back().r - 30.0) << "the mud browner than the red paint";
+    EXPECT_GT(mud.g, cleanColumns.back().g + 20.0);
+    // The share of the face's columns a level covers (at least half the way to the mud), and
+    // how many columns its edge spans (between a tenth and nine tenths of the way).
+    const auto coverage = [&](const std::vector<double>& share, double* edge) {
+        double whole = 0.0, across = 0.0;
+        for (double s : share) whole += s >= 0.5 ? 1.0 : 0.0, across += s > 0.1 && s < 0.9 ? 1.0 : 0.0;
+        if (edge) *edge = across;
+        return whole / double(share.size());
+    };
+    const Values bothMiddles = {{"DirtMiddleLeft", {0.3f, 0, 0, 0}}, {"DirtMiddleRight", {0.3f, 0, 0, 0}}};
+    for (const float level : {0.3f, 0.6f}) {
+        SCOPED_TRACE(level);
+        const std::vector<double> share =
+            covered(draw(dirty, {{"DirtMiddleLeft", {level, 0, 0, 0}}, {"DirtMiddleRight", {level, 0, 0, 0}}}), mud);
+        double edge = 0.0;
+        const double part = coverage(share, &edge);
+        std::printf("mud at level %.1f covers %.2f of the face, its edge %.0f columns\n", level, part, edge);
+        EXPECT_NEAR(part, level, 0.05) << "the level's share of the mask";
+        EXPECT_GT(share.back(), 0.9) << "the right edge, where the mask is full, muddy";
+        EXPECT_LT(share.front(), 0.1) << "the left edge, where the mask is none, clean";
+    }
+    // Hardness: at 64 the edge spans a few columns, at 2 many.
+    {
+        Values soft = bothMiddles;
+        soft["DamageMaskHardness"] = {2.0f, 64.0f, 0.0f, 64.0f};
+        double hardEdge = 0.0, softEdge = 0.0;
+        coverage(covered(draw(dirty, bothMiddles), mud), &hardEdge);
+        coverage(covered(draw(dirty, soft), mud), &softEdge);
+        std::printf("the mud's edge: %.0f columns at hardness 64, %.0f at 2\n", hardEdge, softEdge);
+        EXPECT_LE(hardEdge, 6.0);
+        EXPECT_GE(softEdge, 4.0 * hardEdge + 20.0);
+    }
+    // Alpha: half of it takes the muddy columns half the way; none leaves the paint.
+    {
+        Values half = {{"DirtMiddleLeft", {1.0f, 0, 0, 0}}, {"DirtMiddleRight", {1.0f, 0, 0, 0}},
+                       {"DamageAlpha", {0.5f, 1.0f, 1.0f, 1.0f}}};
+        const std::vector<double> share = covered(draw(dirty, half), mud);
+        std::printf("the mud at alpha 0.5: %.2f of the way at the right edge\n", share.back());
+        EXPECT_NEAR(share.back(), 0.5, 0.08);
+        half["DamageAlpha"] = {0.0f, 1.0f, 1.0f, 1.0f};
+        EXPECT_EQ(0, WidestChannelDifference(draw(dirty, half), clean));
+    }
+    // Colour: a green mud turns the muddy columns green.
+    {
+        const Column green = columns(draw(dirty, {{"DirtMiddleLeft", {1.0f, 0, 0, 0}},
+                                                  {"DirtMiddleRight", {1.0f, 0, 0, 0}},
+                                                  {"DirtMudColor", {0.1f, 0.7f, 0.1f, 1.0f}}}))
+                                 .back();
+        std::printf("a green mud: %.1f %.1f %.1f\n", green.r, green.g, green.b);
+        EXPECT_GT(green.g, green.r + 60.0);
+        EXPECT_GT(green.g, mud.g + 40.0);
+    }
+    // Scratches: where the mask's blue lies, bright bare metal in place of the red paint.
+    {
+        const Column scratched = columns(draw(dirty, {{"DirtMiddleRight", {0, 0, 0, 1.0f}}})).back();
+        std::printf("scratched: %.1f %.1f %.1f\n", scratched.r, scratched.g, scratched.b);
+        EXPECT_GT(scratched.g + scratched.b, cleanColumns.back().g + cleanColumns.back().b + 150.0);
+    }
+    // The sectors: each sector's dust alone (the mask full) changes its own part of the face and
+    // no other. Front above y 0.25 (rows under 96), rear below -0.25 (rows from 160), the left
+    // at x under 0 (columns under 128).
+    const char* sectors[6] = {"DirtFrontLeft", "DirtFrontRight", "DirtMiddleLeft", "DirtMiddleRight", "DirtRearLeft", "DirtRearRight"};
+    for (int s = 0; s < 6; ++s) {
+        SCOPED_TRACE(sectors[s]);
+        const std::vector<Pixel> p = draw(dirty, {{sectors[s], {0, 1.0f, 0, 0}}});
+        const auto inSector = [&](uint32_t x, uint32_t y) {
+            const int band = y < 96 ? 0 : y < 160 ? 1 : 2;
+            return band == s / 2 && (x < 128) == (s % 2 == 0);
+        };
+        uint32_t changedIn = 0, changedOut = 0, in = 0;
+        for (uint32_t y = 36; y < 220; ++y)
+            for (uint32_t x = 36; x < 220; ++x) {
+                if ((y >= 92 && y < 100) || (y >= 156 && y < 164) || (x >= 124 && x < 132)) continue;
+                const bool changed = std::abs(int(At(p, x, y).g) - int(At(clean, x, y).g)) > 20;
+                if (inSector(x, y)) in += 1, changedIn += changed;
+                else changedOut += changed;
+            }
+        EXPECT_EQ(changedIn, in) << "the sector's own part dusty";
+        EXPECT_EQ(changedOut, 0u) << "the other sectors clean";
+    }
+    ZUN::ObjectRef::Release(buffer);
+    ZUN::ObjectRef::Release(declaration);
+    ZUN::ObjectRef::Release(mask);
+    Device().SetLight(0, nullptr);
+    ZUN::ObjectRef::Release(light);
+}

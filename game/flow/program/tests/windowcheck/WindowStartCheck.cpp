@@ -2068,6 +2068,12 @@ protected:
     using SourceEdit = std::pair<std::string, std::function<bool(std::string&)>>;
     void ShootWithSources(const std::vector<SourceEdit>& edits, Picture& picture, std::string& said,
                           const std::string& wait = "", const std::string& extra = "");
+    // The same with the test car's scene (Cars/TestCar/TestCar.scene.xml, built with its
+    // pictures as the sample build made them) changed by `carScene` too.
+    void ShootWithCarScene(const std::function<bool(std::string&)>& carScene, const std::vector<SourceEdit>& edits,
+                           Picture& picture, std::string& said);
+    void ShootWithEdits(const std::function<bool(std::string&)>* carScene, const std::vector<SourceEdit>& edits,
+                        Picture& picture, std::string& said, const std::string& wait, const std::string& extra);
     void ShootUnderSun(const std::string& direction, Picture& picture, std::string& said);
     static int Shell(const std::string& command)
     {
@@ -2210,6 +2216,18 @@ void WindowRender::ShootWithSource(const std::string& file, const std::function<
 void WindowRender::ShootWithSources(const std::vector<SourceEdit>& edits, Picture& picture, std::string& said,
                                     const std::string& wait, const std::string& extra)
 {
+    ShootWithEdits(nullptr, edits, picture, said, wait, extra);
+}
+
+void WindowRender::ShootWithCarScene(const std::function<bool(std::string&)>& carScene,
+                                     const std::vector<SourceEdit>& edits, Picture& picture, std::string& said)
+{
+    ShootWithEdits(&carScene, edits, picture, said, "", "");
+}
+
+void WindowRender::ShootWithEdits(const std::function<bool(std::string&)>* carScene, const std::vector<SourceEdit>& edits,
+                                  Picture& picture, std::string& said, const std::string& wait, const std::string& extra)
+{
     const std::filesystem::path under = m_folder / ("changed" + std::to_string(m_changes++));
     const std::filesystem::path files = under / "files", installation = under / "installation";
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
@@ -2240,6 +2258,18 @@ void WindowRender::ShootWithSources(const std::vector<SourceEdit>& edits, Pictur
         std::filesystem::path image = files / "Data" / file;
         image.replace_extension(".bml");
         ASSERT_EQ(0, Shell(std::string(BMLTOOL " to-bml ") + source.string() + " " + image.string()));
+    }
+    if (carScene) {
+        const std::filesystem::path car = under / "car";
+        std::filesystem::create_directories(car);
+        std::ifstream in(std::string(QEL2_FILES "/Data/Cars/TestCar/TestCar.scene.xml"));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE((*carScene)(text)) << "what the test changes is in the test car's scene";
+        std::ofstream(car / "TestCar.scene.xml") << text;
+        for (const char* picture : {"TestCarLivery.dds", "TestCarDirt.dds"})
+            std::filesystem::copy_file(std::string(QEL2_TRACKGEN_STAGING "/Data/Cars/TestCar/") + picture, car / picture);
+        ASSERT_EQ(0, Shell(std::string(SCENETOOL " build ") + (car / "TestCar.scene.xml").string() + " " +
+                           (files / "Data" / "Cars" / "TestCar" / "TestCar.bin").string() + " >/dev/null"));
     }
     std::filesystem::create_directories(installation);
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (installation / "data.mix").string() + " " + files.string() +
@@ -3044,6 +3074,103 @@ TEST_F(WindowEnvironment, TheCarsFresnelRemoverAndTheirLightAwayFromTheSunAndTow
         EXPECT_NEAR(brightness(changed, road), brightness(plain, road), 4.0) << "the road";
         EXPECT_NEAR(brightness(changed, sky), brightness(plain, sky), 4.0) << "the sky";
     }
+}
+
+// The cars' mud and scratches in the window: the race's frame two seconds into the stage with
+// the test car's paint holding mud of its own on its rear sectors (their coarse dirt at 0.45 in
+// its scene, the body's dirt behaviour left out of the car's race group so that nothing writes
+// them over), everything else as the sample has it. Against the clean car of the sample's
+// picture its tail (its lower part most, where the mask lays the mud thrown up behind the rear
+// wheels) turns from the red paint towards the environment's brown mud; an environment with a
+// green mud ("cDirtMudColor") turns it green; with no mud shown ("vDamageAlpha" 0 for the mud)
+// it is the clean car again; with a softer mask ("vDamageMaskHardness" a tenth for the mud)
+// less of it is muddy. With scratches on the rear sectors in place of the mud (the damage
+// behaviour left out too) the tail shows bright bare metal. The road and the sky as they were
+// each time.
+TEST_F(WindowEnvironment, TheCarsMudAndScratchesLieOnItsBodyAndTakeTheEnvironmentsColourAlphaAndHardness)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    std::string said;
+    Picture plain;
+    if (!TheRace(plain, said)) return;
+    struct Area {
+        uint32_t left, top, right, bottom;
+    };
+    const Area tail{560, 500, 610, 560}, lower{540, 565, 620, 585}, road{300, 650, 500, 700}, sky{600, 50, 800, 150};
+    const auto look = [](const Picture& p, const Area& a) { return LookOf(p, a.left, a.top, a.right, a.bottom); };
+    const auto brightness = [&](const Picture& p, const Area& a) { return look(p, a).r + look(p, a).g + look(p, a).b; };
+    // How red the paint shows: its red over its green (the brown mud's about 1.4, the paint's
+    // several times that).
+    const auto redness = [&](const Picture& p, const Area& a) { return look(p, a).r / std::max(1.0, look(p, a).g); };
+    // The rear sectors' value in the car's paint, and the behaviours that would write it left out.
+    const auto rear = [](const std::string& value) {
+        return [value](std::string& text) {
+            return ReplacedOnce("<Param Name=\"DirtRearLeft\" Value=\"0 0 0 0\"/>",
+                                "<Param Name=\"DirtRearLeft\" Value=\"" + value + "\"/>")(text) &&
+                   ReplacedOnce("<Param Name=\"DirtRearRight\" Value=\"0 0 0 0\"/>",
+                                "<Param Name=\"DirtRearRight\" Value=\"" + value + "\"/>")(text);
+        };
+    };
+    const auto without = [](std::vector<std::string> behaviours, std::function<bool(std::string&)> env) {
+        return std::vector<SourceEdit>{
+            {"Cars/TestCar/CarBehaviours.xml",
+             [behaviours](std::string& text) {
+                 for (const std::string& name : behaviours) {
+                     const std::string entry = "<m_pBehaviourInfo m_szBehaviourName=\"" + name + "\"";
+                     const size_t at = text.find(entry);
+                     if (at == std::string::npos) return false;
+                     text.erase(at, text.find("/>", at) + 2 - at);
+                 }
+                 return true;
+             }},
+            {"Tracks/RaceEnv.xml", env}};
+    };
+    const auto asShipped = [](std::string&) { return true; };
+    Picture mud;
+    ASSERT_NO_FATAL_FAILURE(ShootWithCarScene(rear("0.45 0 0 0"), without({"Dirt"}, asShipped), mud, said));
+    std::printf("mud: the tail's red over green %.2f against the clean car's %.2f, the lower tail's %.2f against %.2f "
+                "(%.1f %.1f %.1f against %.1f %.1f %.1f); the road %.1f against %.1f, the sky %.1f against %.1f\n",
+                redness(mud, tail), redness(plain, tail), redness(mud, lower), redness(plain, lower), look(mud, lower).r,
+                look(mud, lower).g, look(mud, lower).b, look(plain, lower).r, look(plain, lower).g, look(plain, lower).b,
+                brightness(mud, road), brightness(plain, road), brightness(mud, sky), brightness(plain, sky));
+    EXPECT_LE(redness(mud, lower), 0.6 * redness(plain, lower)) << "the lower tail browner";
+    EXPECT_LE(redness(mud, tail), 0.9 * redness(plain, tail)) << "the tail browner";
+    EXPECT_NEAR(brightness(mud, road), brightness(plain, road), 4.0) << "the road";
+    EXPECT_NEAR(brightness(mud, sky), brightness(plain, sky), 4.0) << "the sky";
+    const struct {
+        const char* name;
+        std::function<bool(std::string&)> env;
+    } cases[] = {
+        {"a green mud", ReplacedOnce("cDirtMudColor=\"92,66,43,255\"", "cDirtMudColor=\"40,170,40,255\"")},
+        {"no mud shown", ReplacedOnce("vDamageAlpha=\"1,1,0,1\"", "vDamageAlpha=\"0,1,0,1\"")},
+        {"a softer mask", ReplacedOnce("DiffuseViewDependantFalloff=\"1\"/>",
+                                       "DiffuseViewDependantFalloff=\"1\" vDamageMaskHardness=\"0.1,1,1,1\"/>")},
+    };
+    Picture changed[3];
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(cases[k].name);
+        ASSERT_NO_FATAL_FAILURE(ShootWithCarScene(rear("0.45 0 0 0"), without({"Dirt"}, cases[k].env), changed[k], said));
+        const RegionLook l = look(changed[k], lower);
+        std::printf("mud, %s: the lower tail %.1f %.1f %.1f (red over green %.2f), the tail's red over green %.2f\n",
+                    cases[k].name, l.r, l.g, l.b, redness(changed[k], lower), redness(changed[k], tail));
+        EXPECT_NEAR(brightness(changed[k], road), brightness(plain, road), 4.0) << "the road";
+    }
+    EXPECT_GE(look(changed[0], lower).g, look(changed[0], lower).r + 20.0) << "a green mud turns the lower tail green";
+    EXPECT_NEAR(redness(changed[1], lower), redness(plain, lower), 0.05 * redness(plain, lower))
+        << "no mud shown: the clean car";
+    EXPECT_NEAR(brightness(changed[1], tail), brightness(plain, tail), 4.0) << "no mud shown: the clean car";
+    EXPECT_GE(redness(changed[2], lower), redness(mud, lower) + 0.15 * (redness(plain, lower) - redness(mud, lower)))
+        << "a softer mask: less of the lower tail muddy";
+    Picture scratched;
+    ASSERT_NO_FATAL_FAILURE(
+        ShootWithCarScene(rear("0 0 0 0.8"), without({"Dirt", "Damage"}, asShipped), scratched, said));
+    std::printf("scratches: the tail %.1f against the clean car's %.1f, its green and blue %.1f against %.1f\n",
+                brightness(scratched, tail), brightness(plain, tail), look(scratched, tail).g + look(scratched, tail).b,
+                look(plain, tail).g + look(plain, tail).b);
+    EXPECT_GE(brightness(scratched, tail), brightness(plain, tail) + 20.0) << "the scratched tail brighter";
+    EXPECT_GE(look(scratched, tail).g + look(scratched, tail).b, look(plain, tail).g + look(plain, tail).b + 15.0)
+        << "bare metal, not red";
+    EXPECT_NEAR(brightness(scratched, road), brightness(plain, road), 4.0) << "the road";
 }
 
 // The ambient light towards the horizon and the sky's own light for the stage's objects, one

@@ -349,3 +349,79 @@ pass
   uniform LightProbes float4[9]
   uniform AmbientProbe float4[6]
   uniform ProbeScales float4[2]
+
+# A car's paint with its dirt and scratches over it (a paint that takes them; the rest of the
+# car's parts and a paint that takes none draw "Probed" and pay nothing for them): as Probed,
+# and by the sectors of the body the three planes split it into, each sector's mud, dust and
+# scratches laid where the mask ("DirtMask", seen from the side by "DirtMaskPlace") has them
+# by the sector's levels, each layer's alpha, hardness, colour and levels (Generic.glsl's
+# DIRT). With no dirt and no scratch on any sector the very pixels Probed lays.
+technique ProbedDirt
+pass
+  program Generic.glsl
+  define ENVIRONMENT_SHADING
+  define LIGHT_PROBES
+  define PAINT
+  define DIRT
+  state DepthTest 1
+  state DepthWrite 1
+  state DepthFunction 3
+  state CullMode 1
+  state BlendEnable 0
+  sampler 0 DiffuseMap linear wrap
+  uniform WorldViewProjection float4x4
+  uniform World float4x4
+  uniform Diffuse float4
+  uniform SunDirection float4
+  uniform Lighting float4
+  uniform LightDirections float4[1]
+  uniform LightColours float4[1]
+  uniform GlobalAmbient float4
+  sampler 1 ShadowMap point clamp
+  sampler 2 DirtMask linear clamp
+  uniform ShadowMapMatrix float4x4[4]
+  uniform ShadowMapShading float4[4]
+  uniform ShadowCascadeReach float4
+  uniform WetSurface float4[2]
+  uniform InverseView float4x4
+  uniform AmbientColour float4
+  uniform ShadowIntensity float
+  uniform ShadowFade float4
+  uniform ShadowFading float4
+  uniform DiffuseColour float4
+  uniform DiffuseContrast float
+  uniform GlobalIllumination float4
+  uniform HorizonColour float4
+  uniform SkyLight float4
+  uniform ShadowExpStrength float
+  uniform ShadowExpBias float
+  uniform ReflectionAmount float
+  uniform FresnelReflection float
+  uniform EnvReflectivity float
+  uniform MaterialDiffuseLevel float
+  uniform MaterialSpecularLevel float
+  uniform FresnelRemover float
+  uniform FresnelFalloff float
+  uniform DiffuseMinLevel float
+  uniform DiffuseViewDependantFalloff float
+  uniform LightProbes float4[9]
+  uniform AmbientProbe float4[6]
+  uniform ProbeScales float4[2]
+  uniform FrontPlane float4
+  uniform RearPlane float4
+  uniform MedianPlane float4
+  uniform DirtMaskPlace float4
+  uniform DirtFrontLeft float4
+  uniform DirtFrontRight float4
+  uniform DirtMiddleLeft float4
+  uniform DirtMiddleRight float4
+  uniform DirtRearLeft float4
+  uniform DirtRearRight float4
+  uniform DamageAlpha float4
+  uniform DamageMaskHardness float4
+  uniform DirtMudColor float4
+  uniform DirtDustColor float4
+  uniform ScratchesColor float4
+  uniform MudLevels float4
+  uniform DustLevels float4
+  uniform ScratchLevels float4

@@ -14,8 +14,14 @@
 // ("MaterialDiffuseLevel"); its highlight's level and its Fresnel term's remover and falloff
 // ("MaterialSpecularLevel", "FresnelRemover", "FresnelFalloff"), and the dynamic objects' light
 // away from the sun and towards their outline ("DiffuseMinLevel", "DiffuseViewDependantFalloff").
+// DIRT (with PAINT): the car's dirt and scratches laid over its paint by the body's sectors
+// (see the fragment stage); the backend's ENGINE_DIRT 0 says no sector holds any, and the
+// paint is then drawn as without it.
 // ENGINE_WHITE_DiffuseMap: the material has no diffuse map (white is read).
 [vertex]
+#if defined(ENGINE_DIRT) && !ENGINE_DIRT
+#undef DIRT
+#endif
 #ifdef DISPLACE_MAP
 // The terrain section's compact grid: x and z in the patch, and where across it (0 to 1).
 in vec4 inPosition;
@@ -121,6 +127,30 @@ uniform float DiffuseViewDependantFalloff;
 out vec4 paintMirror;
 out vec3 paintGlint;
 float PaintShareOf(float v) { return v > 0.0 ? min(v, 1.0) : 0.0; }
+#ifdef DIRT
+// The body's dirt, worked out once a corner: the point's side of each of the three planes
+// that split the body into its sectors ("FrontPlane", "RearPlane", "MedianPlane", in the
+// object's space: linear in the place, so exact between the corners), its place on the dirt's
+// mask ("DirtMaskPlace": the object's z times x plus y across the mask, its height times z
+// plus w down it: the mask seen from the side), the cosine between the mirrored look and the
+// sun for the layers' own glint, and whether any sector holds dirt or scratches at all (none:
+// the paint as it is).
+uniform vec4 FrontPlane;
+uniform vec4 RearPlane;
+uniform vec4 MedianPlane;
+uniform vec4 DirtMaskPlace;
+uniform vec4 DirtFrontLeft;
+uniform vec4 DirtFrontRight;
+uniform vec4 DirtMiddleLeft;
+uniform vec4 DirtMiddleRight;
+uniform vec4 DirtRearLeft;
+uniform vec4 DirtRearRight;
+out vec3 dirtSides;
+out vec2 dirtMaskPlace;
+out float dirtSunCosine;
+flat out float dirtShown;
+float DirtOf(vec4 sector) { return max(max(sector.x, sector.y), sector.w); }
+#endif
 #endif
 #endif
 #if !defined(SKY) && !(defined(ENGINE_SHADOW_MAP) && !ENGINE_SHADOW_MAP)
@@ -289,6 +319,14 @@ void main()
     float paintShare = PaintShareOf(ReflectionAmount) * PaintShareOf(EnvReflectivity);
     paintMirror = vec4(0.0);
     paintGlint = vec3(0.0);
+#ifdef DIRT
+    dirtSunCosine = 0.0;
+    dirtSides = vec3(dot(FrontPlane.xyz, position) + FrontPlane.w, dot(RearPlane.xyz, position) + RearPlane.w,
+                     dot(MedianPlane.xyz, position) + MedianPlane.w);
+    dirtMaskPlace = vec2(position.z * DirtMaskPlace.x + DirtMaskPlace.y, position.y * DirtMaskPlace.z + DirtMaskPlace.w);
+    dirtShown = max(max(max(DirtOf(DirtFrontLeft), DirtOf(DirtFrontRight)), max(DirtOf(DirtMiddleLeft), DirtOf(DirtMiddleRight))),
+                    max(DirtOf(DirtRearLeft), DirtOf(DirtRearRight)));
+#endif
     vec3 paintLook = worldPosition - InverseView[3].xyz;
     if (paintShare > 0.0 && dot(paintLook, paintLook) > 0.0 && dot(cornerNormal, cornerNormal) > 0.0) {
         vec3 paintNormal = normalize(cornerNormal);
@@ -299,6 +337,10 @@ void main()
         paintShare *= mix(1.0, fresnel, PaintShareOf(FresnelReflection * FresnelRemover));
         vec3 skyMirrored = GlobalAmbient.rgb * ambientTint * (1.0 + clamp(mirrored.y, 0.0, 1.0)) + skyLight;
         paintMirror = vec4(skyMirrored, paintShare);
+#ifdef DIRT
+        if (dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0)
+            dirtSunCosine = max(dot(mirrored, -normalize(LightDirections[0].xyz)), 0.0);
+#endif
         if (LightDirections[0].w > 0.0 && dot(LightDirections[0].xyz, LightDirections[0].xyz) > 0.0)
             paintGlint = LightColours[0].rgb * paintShare *
                          pow(max(dot(mirrored, -normalize(LightDirections[0].xyz)), 0.0), 24.0) *
@@ -328,6 +370,9 @@ void main()
     height = position.y;
 }
 [fragment]
+#if defined(ENGINE_DIRT) && !ENGINE_DIRT
+#undef DIRT
+#endif
 in vec3 normal;
 in vec2 uv;
 in vec4 colour;
@@ -467,6 +512,57 @@ in vec3 objectSkyLight;
 // sun's light is).
 in vec4 paintMirror;
 in vec3 paintGlint;
+#ifdef DIRT
+// The car's dirt and scratches over its paint. The point lies in the front sector on the front
+// plane's positive side, else in the rear one on the rear plane's negative side, else in the
+// middle; on the left on the median plane's positive side, else on the right. Its sector's
+// value ("DirtFrontLeft" ... "DirtRearRight", held to 0 to 1) gives the level of the coarse
+// dirt (the mud, its first value), of the fine dirt (the dust, its second) and of the
+// scratches (its fourth). Each layer has a channel of the mask ("DirtMask": red the mud, green
+// the dust, blue the scratches): the layer lies where the mask's channel is over one less its
+// level, so a level covers that share of the mask's range, the cover rising from its edge
+// over a width of one over one more than its hardness ("DamageMaskHardness", held to 0 to
+// 64: harder, the crisper the edge between clean and dirty), times its alpha ("DamageAlpha",
+// held to 0 to 1). Where it lies the layer's colour ("DirtMudColor", "DirtDustColor",
+// "ScratchesColor") takes the paint's light times its diffuse level, the paint's mirror times
+// its mirror's level and its own glint (the sun's light times its specular level, as sharp as
+// its gloss level: the cosine to the mirrored look raised to it, held to 1 to 256) ("MudLevels",
+// "DustLevels", "ScratchLevels": diffuse, mirror, glint, gloss). The scratches lie in the
+// paint, the dust over them and the mud on top.
+in vec3 dirtSides;
+in vec2 dirtMaskPlace;
+in float dirtSunCosine;
+flat in float dirtShown;
+uniform vec4 DirtFrontLeft;
+uniform vec4 DirtFrontRight;
+uniform vec4 DirtMiddleLeft;
+uniform vec4 DirtMiddleRight;
+uniform vec4 DirtRearLeft;
+uniform vec4 DirtRearRight;
+uniform vec4 DamageAlpha;
+uniform vec4 DamageMaskHardness;
+uniform vec4 DirtMudColor;
+uniform vec4 DirtDustColor;
+uniform vec4 ScratchesColor;
+uniform vec4 MudLevels;
+uniform vec4 DustLevels;
+uniform vec4 ScratchLevels;
+uniform sampler2D DirtMask;
+float DirtCover(float level, float mask, float alpha, float hardness)
+{
+    float edge = 1.0 + (hardness > 0.0 ? min(hardness, 64.0) : 0.0);
+    float shown = alpha > 0.0 ? min(alpha, 1.0) : 0.0;
+    return shown * clamp((mask - 1.0 + clamp(level, 0.0, 1.0)) * edge, 0.0, 1.0);
+}
+// `sun`: the sun's light where it is not shadowed (none without the world's light).
+vec3 DirtLayer(vec3 shade, vec3 light, vec3 sun, vec4 colour, vec4 levels, float cover)
+{
+    vec4 l = max(levels, vec4(0.0));
+    vec3 layer = mix(colour.rgb * light * min(l.x, 1e6), paintMirror.rgb, paintMirror.a * min(l.y, 1.0)) +
+                 sun * (paintMirror.a * min(l.z, 1e6) * pow(dirtSunCosine, clamp(l.w, 1.0, 256.0)));
+    return mix(shade, layer, cover);
+}
+#endif
 #endif
 #else
 #define AMBIENT_LIGHT(n) (GlobalAmbient.rgb * AmbientShare(n))
@@ -626,6 +722,26 @@ void main()
     vec3 shade = base.rgb * light;
 #if defined(ENVIRONMENT_SHADING) && defined(PAINT)
     shade = mix(shade, paintMirror.rgb, paintMirror.a) + paintGlint * lit;
+#ifdef DIRT
+    // The mask's look-up's slopes taken where every pixel takes them, before the branch.
+    vec2 maskSlopeX = dFdx(dirtMaskPlace), maskSlopeY = dFdy(dirtMaskPlace);
+    if (dirtShown > 0.0) {
+        bool left = dirtSides.z > 0.0;
+        vec4 sector = dirtSides.x > 0.0 ? (left ? DirtFrontLeft : DirtFrontRight)
+                    : dirtSides.y < 0.0 ? (left ? DirtRearLeft : DirtRearRight)
+                                        : (left ? DirtMiddleLeft : DirtMiddleRight);
+        if (max(max(sector.x, sector.y), sector.w) > 0.0) {
+            vec3 mask = textureGrad(DirtMask, dirtMaskPlace, maskSlopeX, maskSlopeY).rgb;
+            vec3 sunShown = WORLD_LIGHT_SET ? LightColours[0].rgb * lit : vec3(0.0);
+            shade = DirtLayer(shade, light, sunShown, ScratchesColor, ScratchLevels,
+                              DirtCover(sector.w, mask.b, DamageAlpha.w, DamageMaskHardness.w));
+            shade = DirtLayer(shade, light, sunShown, DirtDustColor, DustLevels,
+                              DirtCover(sector.y, mask.g, DamageAlpha.y, DamageMaskHardness.y));
+            shade = DirtLayer(shade, light, sunShown, DirtMudColor, MudLevels,
+                              DirtCover(sector.x, mask.r, DamageAlpha.x, DamageMaskHardness.x));
+        }
+    }
+#endif
 #endif
     // Water lies on the faces turned up: darker, mirroring the sky by Schlick's Fresnel term
     // (little looking down on it, much along it), the sun glinting where it is not shadowed.
