@@ -71,6 +71,15 @@ TEST(EffectManifest, DamagedManifestsAddNothingAndSayWhere)
 
 class EffectFiles : public ::testing::Test {
 protected:
+    // The sample installation's mesh effect, loaded by `device` from the sample's files (none
+    // when it does not load: the device's last effect error says why).
+    TRef<CEffect> SampleMeshEffect(CRenderDevice& device)
+    {
+        if (!SetInstallRoot(QEL_SAMPLE_FILES)) return {};
+        TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+        ObjectRef::Release(effect.Get());
+        return effect;
+    }
     void SetUp() override
     {
         // The game mounts the disk's file system at start.
@@ -483,11 +492,9 @@ TEST_F(EffectFiles, TheSampleHeatEffectReadsTheHeatMaterialsTexturesAndValues)
 // shadows' fading. The sky reads none of them.
 TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsValuesForTheirObject)
 {
-    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    TRef<CEffect> effect = SampleMeshEffect(device);
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
-    ObjectRef::Release(effect.Get());
     const auto reads = [](const CEffect::Pass& pass, const char* name, CEffect::eSource source) {
         for (const CEffect::Uniform& u : pass.uniforms)
             if (u.name == name) return u.source == source;
@@ -547,11 +554,9 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsValuesFo
 // material holds them.
 TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingOfTheirObject)
 {
-    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    TRef<CEffect> effect = SampleMeshEffect(device);
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
-    ObjectRef::Release(effect.Get());
     const auto reads = PassReadsFromMaterial;
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         const CEffect::Technique& technique = effect->GetTechnique(t);
@@ -603,11 +608,9 @@ TEST_F(EffectFiles, TheSampleMeshEffectsLitTechniquesTakeTheEnvironmentsShadingO
 // give others); no other technique reads them. The pass records them as the material holds them.
 TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsReflectionAndDiffuseLevel)
 {
-    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    TRef<CEffect> effect = SampleMeshEffect(device);
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
-    ObjectRef::Release(effect.Get());
     const auto reads = PassReadsFromMaterial;
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         const CEffect::Technique& technique = effect->GetTechnique(t);
@@ -651,11 +654,9 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsReflectionAndDiffuseLeve
 // The pass records them as the material holds them.
 TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsHighlightFresnelShapeAndTheDynamicLightByTheirSemantics)
 {
-    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    TRef<CEffect> effect = SampleMeshEffect(device);
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
-    ObjectRef::Release(effect.Get());
     const struct {
         const char* name;
         Graphics::eParamSemantic semantic;
@@ -668,18 +669,13 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsHighlightFresnelShapeAnd
         {"DiffuseMinLevel", Graphics::kSemanticDiffuseMinLevel, 0x25B0F35Cu, 0.6f},
         {"DiffuseViewDependantFalloff", Graphics::kSemanticDiffuseViewDependantFalloff, 0x593630C8u, 3.0f},
     };
-    const auto reads = [](const CEffect::Pass& pass, const char* name) {
-        for (const CEffect::Uniform& u : pass.uniforms)
-            if (u.name == name) return u.source == CEffect::kFromMaterial;
-        return false;
-    };
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         const CEffect::Technique& technique = effect->GetTechnique(t);
         ASSERT_FALSE(technique.passList.empty());
         const std::string name = technique.name.c_str();
         SCOPED_TRACE(name);
         for (const auto& v : values)
-            EXPECT_EQ(name == "Probed" || name == "ProbedDirt", reads(technique.passList[0], v.name)) << v.name;
+            EXPECT_EQ(name == "Probed" || name == "ProbedDirt", PassReadsFromMaterial(technique.passList[0], v.name)) << v.name;
     }
 
     Material material;
@@ -706,11 +702,9 @@ TEST_F(EffectFiles, TheSampleCarsTechniqueTakesThePaintsHighlightFresnelShapeAnd
 // whole, a hardness of 1 and white. The pass records them as the material holds them.
 TEST_F(EffectFiles, TheSampleCarsDirtTechniqueTakesTheSectorsPlanesAndLayersByTheirSemantics)
 {
-    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    TRef<CEffect> effect = SampleMeshEffect(device);
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
-    ObjectRef::Release(effect.Get());
     const struct {
         const char* name;
         uint32_t id;
@@ -763,19 +757,15 @@ TEST_F(EffectFiles, TheSampleCarsDirtTechniqueTakesTheSectorsPlanesAndLayersByTh
 // another), recorded as the material holds it.
 TEST_F(EffectFiles, TheSampleWatersPlanarTechniqueTakesItsRipplesBendByItsSemantic)
 {
-    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    TRef<CEffect> effect = SampleMeshEffect(device);
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
-    ObjectRef::Release(effect.Get());
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         const CEffect::Technique& technique = effect->GetTechnique(t);
         ASSERT_FALSE(technique.passList.empty());
         const std::string name = technique.name.c_str();
-        bool reads = false;
-        for (const CEffect::Uniform& u : technique.passList[0].uniforms)
-            reads |= u.name == "PerturbationWater" && u.source == CEffect::kFromMaterial;
-        EXPECT_EQ(name == "PlanarEnvMapTechnique", reads) << name;
+        EXPECT_EQ(name == "PlanarEnvMapTechnique", PassReadsFromMaterial(technique.passList[0], "PerturbationWater"))
+            << name;
     }
     EXPECT_EQ(0x6A76627Du, uint32_t(Graphics::kSemanticPerturbationWater));
     Material material;
@@ -799,11 +789,9 @@ TEST_F(EffectFiles, TheSampleWatersPlanarTechniqueTakesItsRipplesBendByItsSemant
 // environment's own values until the world gives others, recorded as the material holds them.
 TEST_F(EffectFiles, TheSampleWatersTakeTheirNormalMapAndThePlanarOneItsBendBySemantic)
 {
-    ASSERT_TRUE(SetInstallRoot(QEL_SAMPLE_FILES));
     CRenderDevice device(64, 64);
-    TRef<CEffect> effect(device.LoadEffect("Generic.fx"));
+    TRef<CEffect> effect = SampleMeshEffect(device);
     ASSERT_NE(nullptr, effect.Get()) << device.GetLastEffectError();
-    ObjectRef::Release(effect.Get());
     for (size_t t = 0; t < effect->GetTechniqueCount(); ++t) {
         const CEffect::Technique& technique = effect->GetTechnique(t);
         ASSERT_FALSE(technique.passList.empty());
