@@ -110,6 +110,7 @@ int32_t MaterialStore::GetParameterKind(uint32_t semanticId)
 
 int32_t MaterialStore::RegisterMaterial(ZUN::Material* material)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     if (!material) return -1;
     for (size_t i = 0; i < m_materials.size(); ++i)
         if (m_materials[i].material == material) return static_cast<int32_t>(i);
@@ -239,6 +240,7 @@ void MaterialStore::ApplyValue(ZUN::Material* material, Record& record)
 MaterialStore::Handle MaterialStore::FindOrAddParameter(int32_t material, uint32_t semanticId, const Value* value,
                                                         bool overwrite)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     Handle handle;
     ZUN::Material* m = GetMaterial(material);
     if (!m || !IsKnownParameter(semanticId)) return handle;
@@ -267,6 +269,7 @@ MaterialStore::Handle MaterialStore::FindOrAddParameter(int32_t material, uint32
 
 void MaterialStore::SetParameterValue(const Handle& handle, const Value& value)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     if (!m_pSync) return;
     Record* record = const_cast<Record*>(GetRecord(handle));
     if (!record) return;
@@ -331,6 +334,7 @@ bool MaterialStore::HasResource(int32_t material, uint32_t semanticId) const
 
 void MaterialStore::ResetMaterials()
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     for (Entry& entry : m_materials) {
         for (Record& record : entry.records) {
             record.pending = record.stored;
@@ -389,12 +393,14 @@ void MaterialStore::StopSync()
 
 void MaterialStore::ReleaseMaterials()
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     for (Entry& entry : m_materials) ZUN::ObjectRef::Release(entry.material);
     m_materials.clear();
 }
 
 void MaterialStore::ApplyPending()
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     for (Entry& entry : m_materials) {
         for (Record& record : entry.records) {
             if (!record.pendingFlag) continue;

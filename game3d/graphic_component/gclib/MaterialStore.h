@@ -1,8 +1,12 @@
 // A component's material parameters: behaviours write new values here on the main thread,
 // and the component's synchroniser hands them to the engine materials at the synchronisation
-// point. Textures are the exception: they are set at once.
+// point. Textures are the exception: they are set at once. The race binds its cars' behaviours
+// on its set-up thread, whose first values (the body's sector planes) may be written while the
+// main thread's synchronisation point applies the store's pending ones: the records and the
+// materials they reach are touched under the store's lock.
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "platform/render/Material.h"
@@ -118,6 +122,9 @@ private:
     static bool ReadParameter(const ZUN::Material* material, Record& record, Value* out);
     static void ApplyValue(ZUN::Material* material, Record& record);
 
+    // Held while materials are registered or released, records added or made pending, and
+    // pending values applied.
+    std::mutex m_lock;
     std::vector<Entry> m_materials;
     ZUN::CThreadManager* m_pThreads = nullptr;
     MaterialStoreDataSynchronizer* m_pSync = nullptr;

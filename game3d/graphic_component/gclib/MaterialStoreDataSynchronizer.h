@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/engine/ThreadSync.h"
 
+#include <atomic>
+
 namespace GCLib {
 
 class MaterialStore;
@@ -26,7 +28,8 @@ protected:
 
 private:
     MaterialStore* m_pStore;
-    bool m_bDirty = false;
+    // Set by whichever thread writes the store, taken back at the synchronisation point.
+    std::atomic<bool> m_bDirty{false};
     bool m_bFinished = false;
 };
 
