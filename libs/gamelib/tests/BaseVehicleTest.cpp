@@ -124,6 +124,38 @@ TEST(BaseVehicle, SlotSevenHoldsTheGrassManagerWhenItsFileLoads)
     files.Close();
 }
 
+TEST(BaseVehicle, EachVehicleLoadsItsControlZonesAndTheLatestIsPublished)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    auto published = [&]() -> const void* {
+        const ZUN::RegistryBinding* b = registry->Find(ControlZonesSettings::kRegistryName);
+        return b ? b->pObject : nullptr;
+    };
+    SampleInstallation files;
+    ASSERT_TRUE(files.Open());
+    {
+        auto* first = MemNew<CXR_BaseVehicle>(nullptr);
+        ASSERT_NE(first->GetControlZones(), nullptr);
+        EXPECT_GT(first->GetControlZones()->Zones.Count(), 0u) << "the installation's zones";
+        EXPECT_EQ(published(), first->GetControlZones());
+        auto* second = MemNew<CXR_BaseVehicle>(nullptr);
+        ASSERT_NE(second->GetControlZones(), nullptr);
+        EXPECT_NE(second->GetControlZones(), first->GetControlZones()) << "each vehicle its own";
+        EXPECT_EQ(published(), second->GetControlZones()) << "the latest vehicle's";
+        MemDeleteObject(first);
+        EXPECT_EQ(published(), second->GetControlZones()) << "another vehicle's name stays";
+        // Without graphics there is nothing to fit to: the zones stay as read.
+        second->BindComponents();
+        EXPECT_EQ(second->GetControlZones()->GetOwner(), nullptr);
+        MemDeleteObject(second);
+        EXPECT_EQ(published(), nullptr);
+    }
+    files.Close();
+    CXR_BaseVehicle without(nullptr, "data\\NoSuchZones.xml");
+    EXPECT_EQ(without.GetControlZones(), nullptr);
+    EXPECT_EQ(published(), nullptr);
+}
+
 TEST(BaseVehicle, HiddenOnlyWhileActive)
 {
     CXR_BaseVehicle v(nullptr);
