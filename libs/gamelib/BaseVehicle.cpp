@@ -62,6 +62,8 @@ CXR_BaseVehicle::~CXR_BaseVehicle()
     m_oDamageLink.UnsubscribeCollisions();
     // It hears the physics' collisions: gone before the physics.
     MemDeleteObject(m_poGrassManager);
+    // Its parts read the physics' wheels.
+    MemDeleteObject(m_poOwnedDirt);
     MemDeleteObject(m_poOwnedPhysics);
 }
 
@@ -173,7 +175,7 @@ void CXR_BaseVehicle::ResetComponentSlots()
     for (size_t i = 0; i < Slots.Count(); ++i) Slots[i] = nullptr;
 }
 
-void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet)
+void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet, bool dirt)
 {
     m_pResults = results;
     const uint8_t f = cfg.Flags;
@@ -185,10 +187,10 @@ void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg,
     m_oDriver = cfg.Pilot;
     m_oVehicle = cfg.Vehicle;
     m_oTeam = cfg.Team;
-    if (!ComponentsCreated) CreateComponents(wet);
+    if (!ComponentsCreated) CreateComponents(wet, dirt);
 }
 
-void CXR_BaseVehicle::CreateComponents(bool wet)
+void CXR_BaseVehicle::CreateComponents(bool wet, bool dirt)
 {
     ComponentsCreated = true;
     if (!m_poPhysicsComponent) {
@@ -203,6 +205,12 @@ void CXR_BaseVehicle::CreateComponents(bool wet)
             m_poGrassManager->SetVehicle(m_poPhysicsComponent);
             PutComponent<PhysicsAnimators::GrassManager*, 0>(kSlotGrass, m_poGrassManager);
         }
+    }
+    // The wheels' dirt, on this car's physics; empty until the track's dirt gives it parts.
+    if (dirt && !m_poOwnedDirt) {
+        m_poOwnedDirt = MemNew<DirtComponent>(m_poPhysicsComponent);
+        if (m_poOwnedDirt) m_poOwnedDirt->Owner = this;
+        SetDirtComponent(m_poOwnedDirt);
     }
     if (!m_pComponents) return;
     auto find = [&](const char* name) {

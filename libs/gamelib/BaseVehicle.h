@@ -69,8 +69,9 @@ public:
 
     // Takes the participant: flags, keys and results; then looks its components up and
     // makes its physics component (for the participant's car; wet tyres for the computer's
-    // drivers in a wet race).
-    void Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet = false);
+    // drivers in a wet race) and, with `dirt`, its own dirt component in slot 4 (its parts
+    // made later, from the track's dirt).
+    void Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet = false, bool dirt = false);
     // Installs a physics component made elsewhere (not owned; the vehicle's own is freed);
     // its owner becomes this vehicle.
     void SetPhysicsComponent(CXR_PhysicsComponent* physics);
@@ -217,13 +218,14 @@ public:
 
 private:
     void FreeSlot(int slot);
-    void CreateComponents(bool wet);
+    void CreateComponents(bool wet, bool dirt);
 
     CXR_PlayComponent* m_poPlayComponent = nullptr;
     cameralib::CXR_BaseTarget* m_poCameraTarget = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
     PhysicsAnimators::GrassManager* m_poGrassManager = nullptr; // loaded by Setup
+    DirtComponent* m_poOwnedDirt = nullptr; // made by Setup
     DamageComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
     SfxReverbController* m_pReverbController = nullptr;

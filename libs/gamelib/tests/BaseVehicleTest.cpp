@@ -101,6 +101,26 @@ TEST(BaseVehicle, SlotFourDirtIsSteppedAfterThePhysicsAndClearedAtTheStart)
     EXPECT_EQ(v.GetDirtComponent(), nullptr);
 }
 
+TEST(BaseVehicle, SetUpWithDirtItsOwnDirtComponentOnItsPhysicsFillsSlotFour)
+{
+    for (const bool dirt : {false, true}) {
+        CVehicleCfg cfg;
+        CXR_BaseVehicle v(nullptr);
+        v.Setup(&cfg.Results, cfg, false, dirt);
+        DirtComponent* made = v.GetDirtComponent();
+        if (!dirt) {
+            EXPECT_EQ(made, nullptr) << "no dirt asked for";
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetVehicle(), static_cast<Physics::Vehicle*>(v.GetPhysicsComponent()));
+        EXPECT_EQ(made->Owner, &v);
+        EXPECT_FALSE(made->IsCreated()) << "its parts come from the track's dirt";
+        v.Setup(&cfg.Results, cfg, false, true);
+        EXPECT_EQ(v.GetDirtComponent(), made) << "set up once";
+    }
+}
+
 TEST(BaseVehicle, SlotSevenHoldsTheGrassManagerWhenItsFileLoads)
 {
     // The installation's file: the manager in slot 7 with the file's values, given the car.
