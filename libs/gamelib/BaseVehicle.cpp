@@ -2,14 +2,20 @@
 #include "libs/gamelib/BaseVehicle.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "libs/cameralib/targets/BaseTarget.h"
 #include "game/race/animators/GrassManager.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
+#include "platform/engine/Log.h"
 
 ZUN_METADATA_DEFINE(CXR_BaseVehicle, "CXR_BaseVehicle")
 {
@@ -23,10 +29,20 @@ ZUN_METADATA_DEFINE(CXR_BaseVehicle::ReplayData, "CXR_BaseVehicle::ReplayData")
     c.Member("PhysicsData", &CXR_BaseVehicle::ReplayData::PhysicsData);
 }
 
-CXR_BaseVehicle::CXR_BaseVehicle(const char* componentsFile)
+CXR_BaseVehicle::CXR_BaseVehicle(const char* componentsFile, const char* zonesFile)
 {
     ResetComponentSlots();
     if (componentsFile) m_pComponents = ComponentsManager::Load(componentsFile);
+    if (!zonesFile) return;
+    std::string reason;
+    m_poControlZones = ControlZonesSettings::Load(zonesFile, &reason);
+    if (!m_poControlZones) {
+        static const ZUN::LogContext s_zonesLog("/Game/Vehicle");
+        s_zonesLog.Log(1, "%s; the car's body is one sector", reason.c_str());
+        return;
+    }
+    // The graphics and the tools reach the zones by name: the latest vehicle's.
+    GetGlobalMetadataRegistry()->InsertObject(ControlZonesSettings::kRegistryName, m_poControlZones);
 }
 
 CXR_BaseVehicle::~CXR_BaseVehicle()
@@ -34,11 +50,20 @@ CXR_BaseVehicle::~CXR_BaseVehicle()
     SetCameraTarget(nullptr);
     for (size_t i = 0; i < Slots.Count(); ++i) FreeSlot(int(i));
     Slots.Destroy();
+    if (m_poControlZones) {
+        // A name re-bound since by another vehicle stays theirs.
+        ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+        const ZUN::RegistryBinding* b = registry->Find(ControlZonesSettings::kRegistryName);
+        if (b && b->pObject == m_poControlZones) registry->Unregister(ControlZonesSettings::kRegistryName);
+        MemDeleteObject(m_poControlZones);
+    }
     // The catalogue's damage component goes first: until then it may read through the link.
     MemDeleteObject(m_pComponents);
     m_oDamageLink.UnsubscribeCollisions();
     // It hears the physics' collisions: gone before the physics.
     MemDeleteObject(m_poGrassManager);
+    // Its parts read the physics' wheels.
+    MemDeleteObject(m_poOwnedDirt);
     MemDeleteObject(m_poOwnedPhysics);
 }
 
@@ -73,8 +98,26 @@ DirtComponent* CXR_BaseVehicle::GetDirtComponent() const
     return dynamic_cast<DirtComponent*>(static_cast<GameObjectComponent*>(GetComponent(kSlotDirt)));
 }
 
+void CXR_BaseVehicle::BindComponents()
+{
+    GCLib::GraphicComponentInterface* graphics = GetGraphicComponent();
+    if (!m_poControlZones || !graphics) return;
+    // A car's items sit on its body component when its graphics are a set of components.
+    static const ZUN::CObjectId s_tag(kVehicleItemTag);
+    GCLib::GraphicComponentInterface* body = graphics->FindChildComponent(s_tag);
+    std::vector<GCLib::GraphicItem*> items;
+    (body ? body : graphics)->CollectItemsWithTag(s_tag, &items);
+    const ZUN::CObject3d* object = nullptr;
+    for (const GCLib::GraphicItem* item : items)
+        if (item && item->GetObjectCount() && (object = item->GetEntry(0).object)) break;
+    if (!object) return;
+    m_poControlZones->SetOwner(object);
+    m_poControlZones->Update();
+}
+
 void CXR_BaseVehicle::ResetForRaceStart()
 {
+    if (m_poControlZones) m_poControlZones->Update();
     if (m_poGrassManager) {
         m_poGrassManager->SetVehicle(m_poPhysicsComponent);
         m_poGrassManager->Reset();
@@ -132,7 +175,7 @@ void CXR_BaseVehicle::ResetComponentSlots()
     for (size_t i = 0; i < Slots.Count(); ++i) Slots[i] = nullptr;
 }
 
-void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet)
+void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet, bool dirt)
 {
     m_pResults = results;
     const uint8_t f = cfg.Flags;
@@ -144,10 +187,10 @@ void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg,
     m_oDriver = cfg.Pilot;
     m_oVehicle = cfg.Vehicle;
     m_oTeam = cfg.Team;
-    if (!ComponentsCreated) CreateComponents(wet);
+    if (!ComponentsCreated) CreateComponents(wet, dirt);
 }
 
-void CXR_BaseVehicle::CreateComponents(bool wet)
+void CXR_BaseVehicle::CreateComponents(bool wet, bool dirt)
 {
     ComponentsCreated = true;
     if (!m_poPhysicsComponent) {
@@ -162,6 +205,12 @@ void CXR_BaseVehicle::CreateComponents(bool wet)
             m_poGrassManager->SetVehicle(m_poPhysicsComponent);
             PutComponent<PhysicsAnimators::GrassManager*, 0>(kSlotGrass, m_poGrassManager);
         }
+    }
+    // The wheels' dirt, on this car's physics; empty until the track's dirt gives it parts.
+    if (dirt && !m_poOwnedDirt) {
+        m_poOwnedDirt = MemNew<DirtComponent>(m_poPhysicsComponent);
+        if (m_poOwnedDirt) m_poOwnedDirt->Owner = this;
+        SetDirtComponent(m_poOwnedDirt);
     }
     if (!m_pComponents) return;
     auto find = [&](const char* name) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/components/ComponentsManager.h"
+#include "game/components/ControlZonesSettings.h"
 #include "game/components/DamageComponent.h"
 #include "game/components/DirtComponent.h"
 #include "game/components/GameObjectComponent.h"
@@ -54,18 +55,23 @@ public:
         kSlotCount = 11,
     };
 
-    // Loads the vehicle's own component catalogue (none when the file is missing).
-    explicit CXR_BaseVehicle(const char* componentsFile = kComponentsConfigurationFile);
+    // Loads the vehicle's own component catalogue (none when the file is missing) and its
+    // graphics control zones, published under ControlZonesSettings::kRegistryName (the last
+    // vehicle made is the one published; none when the file does not load).
+    explicit CXR_BaseVehicle(const char* componentsFile = kComponentsConfigurationFile,
+                             const char* zonesFile = ControlZonesSettings::kFileName);
     CXR_BaseVehicle(const CXR_BaseVehicle&) = delete;
     CXR_BaseVehicle& operator=(const CXR_BaseVehicle&) = delete;
-    // Frees the wrappers and the catalogue (with every component in it).
+    // Frees the wrappers, the control zones (taking their name back) and the catalogue (with
+    // every component in it).
     virtual ~CXR_BaseVehicle();
     virtual uint64_t GetClassId() const { return ZUN::Hash64("CXR_BaseVehicle"); }
 
     // Takes the participant: flags, keys and results; then looks its components up and
     // makes its physics component (for the participant's car; wet tyres for the computer's
-    // drivers in a wet race).
-    void Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet = false);
+    // drivers in a wet race) and, with `dirt`, its own dirt component in slot 4 (its parts
+    // made later, from the track's dirt).
+    void Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet = false, bool dirt = false);
     // Installs a physics component made elsewhere (not owned; the vehicle's own is freed);
     // its owner becomes this vehicle.
     void SetPhysicsComponent(CXR_PhysicsComponent* physics);
@@ -143,12 +149,22 @@ public:
     void SetCameraTarget(cameralib::CXR_BaseTarget* target);
     cameralib::CXR_BaseTarget* GetCameraTarget() const { return m_poCameraTarget; }
     CAbsVehicleResults* GetResults() const { return m_pResults; }
+    // The points and planes on the body the paint's sectors and the damage read (owned); null
+    // without them, the body then one sector.
+    ControlZonesSettings* GetControlZones() const { return m_poControlZones; }
+    // The item of the exterior graphics (slot 0, or its body component) that carries this tag:
+    // the control zones are fitted to its object's box.
+    static constexpr const char* kVehicleItemTag = "Vehicle";
+    // Once the race's graphics exist: the control zones are attached to the exterior graphics'
+    // item tagged kVehicleItemTag and fitted to it (none without the graphics or the item).
+    void BindComponents();
     const ComponentsManager* GetComponentsConfiguration() const { return m_pComponents; }
 
     // Every component back to its start state for a race start or restart (after the
     // physics' own reset): the damage component hears the vehicle's collisions, takes the
     // vehicle's skeleton, reads the damage settings at its first start, is published as
-    // "<pilot id>.DamageComponents" and starts intact.
+    // "<pilot id>.DamageComponents" and starts intact; the control zones fit their item's
+    // box again.
     void ResetForRaceStart();
     // Once a frame: the bushes the car bent rise again (the grass manager).
     void UpdateFrame(float frameTime);
@@ -202,17 +218,19 @@ public:
 
 private:
     void FreeSlot(int slot);
-    void CreateComponents(bool wet);
+    void CreateComponents(bool wet, bool dirt);
 
     CXR_PlayComponent* m_poPlayComponent = nullptr;
     cameralib::CXR_BaseTarget* m_poCameraTarget = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
     PhysicsAnimators::GrassManager* m_poGrassManager = nullptr; // loaded by Setup
+    DirtComponent* m_poOwnedDirt = nullptr; // made by Setup
     DamageComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
     SfxReverbController* m_pReverbController = nullptr;
     CAbsVehicleResults* m_pResults = nullptr;
     ComponentsManager* m_pComponents = nullptr;
+    ControlZonesSettings* m_poControlZones = nullptr;
     VehicleDamageLink m_oDamageLink{*this};
 };

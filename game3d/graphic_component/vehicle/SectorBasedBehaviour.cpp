@@ -127,11 +127,12 @@ void SectorBasedBehaviour::SetPlanes(const ZUN::GPlane planes[kPlaneCount])
     if (!owner) return;
     ZUN::GMatrix reference = ZUN::GMatrix::IDENTITY;
     if (BelongsToCar()) {
-        std::vector<GraphicItem*> roots;
-        owner->CollectItemsWithTag(ZUN::CObjectId("ROOT"), &roots);
-        if (!roots.empty())
-            if (const ZUN::CObject3d* root = roots.front()->FindObjectForId(ZUN::CObjectId("ROOT")))
-                reference = GetObjectWorldMatrix(root);
+        // The object of the car's item tagged "Vehicle": the one its control zones are
+        // fitted to.
+        std::vector<GraphicItem*> references;
+        owner->CollectItemsWithTag(ZUN::CObjectId("Vehicle"), &references);
+        if (!references.empty() && references.front()->GetObjectCount())
+            if (const ZUN::CObject3d* root = references.front()->GetEntry(0).object) reference = GetObjectWorldMatrix(root);
     }
     // Planes of the reference object's space into world space.
     ZUN::GMatrix inverse = reference;

@@ -44,8 +44,9 @@ public:
     void Update(BehaviourInput* input) override { PushSectorValues(); }
     void Reset() override;
 
-    // The planes are given in the car's "ROOT" object's space and kept in world space; each
-    // sector-aware material gets them in its object's space. Nothing before Initialize.
+    // The planes are given in the space of the object of the car's item tagged "Vehicle" (the
+    // one its control zones are fitted to) and kept in world space; each sector-aware
+    // material gets them in its object's space. Nothing before Initialize.
     void SetPlanes(const ZUN::GPlane planes[kPlaneCount]);
     const ZUN::GPlane& GetPlane(size_t i) const { return m_planes[i]; }
 

@@ -984,7 +984,9 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
         // The wheels' dirt reads the car's wheel set through the race's graphics.
         m_wheelSets.push_back(binding.m_iSurfaceMode);
         binding.m_piWheelSurfaces = &m_wheelSets.back();
-        binding.m_pZones = FitControlZones(*body);
+        // The vehicle's control zones, fitted to its body's item tagged for them.
+        vehicle->BindComponents();
+        binding.m_pZones = vehicle->GetControlZones();
         BindVehicleItems(graphics, vehicle, binding);
         // Its behaviours (the body's placement, the wheels) run every frame from here on.
         m_raceComponents.push_back(graphics);
@@ -997,32 +999,6 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
     }
     // The cars' groups as the race stands now (racing: the "Race" group runs).
     race.SetGraphicsMode(false);
-}
-
-void CXR_GraphicsManager::ZonesRelease::operator()(ControlZonesSettings* zones) const { MemDeleteObject(zones); }
-
-ControlZonesSettings* CXR_GraphicsManager::FitControlZones(GraphicComponentInterface& body)
-{
-    // The zones are fitted to the box of the body's reference object (its "ROOT" item's
-    // object of that tag), in whose space the sector behaviours take their planes. A car
-    // without one, or a file that cannot be read, has no zones: its body one sector.
-    static const ZUN::CObjectId s_root("ROOT");
-    std::vector<GCLib::GraphicItem*> roots;
-    body.CollectItemsWithTag(s_root, &roots);
-    const ZUN::CObject3d* root = roots.empty() ? nullptr : roots.front()->FindObjectForId(s_root);
-    if (!root) return nullptr;
-    std::string reason;
-    std::unique_ptr<ControlZonesSettings, ZonesRelease> zones(
-        ControlZonesSettings::Load(ControlZonesSettings::kFileName, &reason));
-    if (!zones) {
-        static const ZUN::LogContext s_zonesLog("/Game/Graphics");
-        s_zonesLog.Log(1, "%s; the car's body is one sector", reason.c_str());
-        return nullptr;
-    }
-    zones->SetOwner(root);
-    zones->Update();
-    m_controlZones.push_back(std::move(zones));
-    return m_controlZones.back().get();
 }
 
 bool CXR_GraphicsManager::MeasureWheel(const ZUN::CObject3d& object, float* radius, float* width)
@@ -1077,8 +1053,6 @@ void CXR_GraphicsManager::ResetGraphics()
     // The parts lists hold the behaviours they tell.
     m_attachableParts.clear();
     m_wheelSets.clear();
-    // After the behaviours let go of them.
-    m_controlZones.clear();
     for (auto& entry : m_drawables) entry.second->Reset();
     RemoveSkidManager();
     m_mirrors.clear();

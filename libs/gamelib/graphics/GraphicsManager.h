@@ -534,13 +534,6 @@ private:
     // Each bound car's wheel set (its surface mode), read by its wheels' dirt: a deque keeps
     // the addresses handed out.
     std::deque<int32_t> m_wheelSets;
-    // Each bound car's control zones, fitted to its body (FitControlZones), until the race's
-    // graphics are reset; read by the metadata reader, so given back to the engine's allocator.
-    struct ZonesRelease {
-        void operator()(ControlZonesSettings* zones) const;
-    };
-    std::vector<std::unique_ptr<ControlZonesSettings, ZonesRelease>> m_controlZones;
-    ControlZonesSettings* FitControlZones(GCLib::GraphicComponentInterface& body);
     int32_t m_iSetUpValue = 0;
     // The race whose graphics these are, from its set-up until its graphics are reset.
     CRace* m_pRace = nullptr;

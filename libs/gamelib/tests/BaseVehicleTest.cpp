@@ -101,6 +101,26 @@ TEST(BaseVehicle, SlotFourDirtIsSteppedAfterThePhysicsAndClearedAtTheStart)
     EXPECT_EQ(v.GetDirtComponent(), nullptr);
 }
 
+TEST(BaseVehicle, SetUpWithDirtItsOwnDirtComponentOnItsPhysicsFillsSlotFour)
+{
+    for (const bool dirt : {false, true}) {
+        CVehicleCfg cfg;
+        CXR_BaseVehicle v(nullptr);
+        v.Setup(&cfg.Results, cfg, false, dirt);
+        DirtComponent* made = v.GetDirtComponent();
+        if (!dirt) {
+            EXPECT_EQ(made, nullptr) << "no dirt asked for";
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetVehicle(), static_cast<Physics::Vehicle*>(v.GetPhysicsComponent()));
+        EXPECT_EQ(made->Owner, &v);
+        EXPECT_FALSE(made->IsCreated()) << "its parts come from the track's dirt";
+        v.Setup(&cfg.Results, cfg, false, true);
+        EXPECT_EQ(v.GetDirtComponent(), made) << "set up once";
+    }
+}
+
 TEST(BaseVehicle, SlotSevenHoldsTheGrassManagerWhenItsFileLoads)
 {
     // The installation's file: the manager in slot 7 with the file's values, given the car.
@@ -122,6 +142,38 @@ TEST(BaseVehicle, SlotSevenHoldsTheGrassManagerWhenItsFileLoads)
         EXPECT_EQ(v.GetGrassManager(), grass) << "set up once";
     }
     files.Close();
+}
+
+TEST(BaseVehicle, EachVehicleLoadsItsControlZonesAndTheLatestIsPublished)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    auto published = [&]() -> const void* {
+        const ZUN::RegistryBinding* b = registry->Find(ControlZonesSettings::kRegistryName);
+        return b ? b->pObject : nullptr;
+    };
+    SampleInstallation files;
+    ASSERT_TRUE(files.Open());
+    {
+        auto* first = MemNew<CXR_BaseVehicle>(nullptr);
+        ASSERT_NE(first->GetControlZones(), nullptr);
+        EXPECT_GT(first->GetControlZones()->Zones.Count(), 0u) << "the installation's zones";
+        EXPECT_EQ(published(), first->GetControlZones());
+        auto* second = MemNew<CXR_BaseVehicle>(nullptr);
+        ASSERT_NE(second->GetControlZones(), nullptr);
+        EXPECT_NE(second->GetControlZones(), first->GetControlZones()) << "each vehicle its own";
+        EXPECT_EQ(published(), second->GetControlZones()) << "the latest vehicle's";
+        MemDeleteObject(first);
+        EXPECT_EQ(published(), second->GetControlZones()) << "another vehicle's name stays";
+        // Without graphics there is nothing to fit to: the zones stay as read.
+        second->BindComponents();
+        EXPECT_EQ(second->GetControlZones()->GetOwner(), nullptr);
+        MemDeleteObject(second);
+        EXPECT_EQ(published(), nullptr);
+    }
+    files.Close();
+    CXR_BaseVehicle without(nullptr, "data\\NoSuchZones.xml");
+    EXPECT_EQ(without.GetControlZones(), nullptr);
+    EXPECT_EQ(published(), nullptr);
 }
 
 TEST(BaseVehicle, HiddenOnlyWhileActive)

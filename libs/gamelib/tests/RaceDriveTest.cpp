@@ -13,6 +13,7 @@
 #include "RaceTestSupport.h"
 #include "SampleInstallation.h"
 #include "game/components/DamageComponent.h"
+#include "game/components/DirtProperties.h"
 #include "game/input/InputPeripheral.h"
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
@@ -99,6 +100,33 @@ private:
 // player's: each car's line crossings (its play rules' lap events) reach the race, which
 // starts the car's count at the first and counts a lap at the next. On a circuit a computer
 // driver unheard would never be finished after its last lap.
+// The sample's dirt rules read against its surfaces: every terrain that names a dirt type
+// names one of the rules' types, and the gravel throws up the coarse dirt.
+TEST(ShippedDirt, TheSamplesSurfacesNameTheDirtTypesOfItsDirtProperties)
+{
+    RaceTest::SampleInstallation files;
+    ASSERT_TRUE(files.Open());
+    CXR_AdjMap ground;
+    RaceTest::SetUpDrivingWorld(ReadStageSource("TestStage.adj.mesh"), ground);
+    if (HasFatalFailure()) return;
+    const CollisionLib::MaterialsCatalog& catalog = *CollisionLib::MaterialsCatalog::GetInstance();
+    const Physics::WorldData& world = Physics::WorldFactory::GetInstance()->GetData();
+    DirtProperties dirt;
+    EXPECT_EQ(dirt.Load(DirtProperties::kDefaultPath, catalog, &world), "");
+    for (const CollisionLib::MaterialEntry& material : catalog.GetMaterials()) {
+        if (material.index < 0 || size_t(material.index) >= CollisionLib::kMaxMaterials) continue;
+        const auto& name = world.terrains[size_t(material.index)].DirtType;
+        if (!name.empty())
+            EXPECT_NE(dirt.FindDirtType(ZUN::CObjectId(name.c_str())), nullptr) << name.c_str();
+    }
+    const CollisionLib::MaterialEntry* gravel = catalog.FindMaterial(ZUN::CObjectId("GRAVEL"));
+    const DirtType* coarse = dirt.FindDirtType(ZUN::CObjectId("Coarse"));
+    ASSERT_NE(gravel, nullptr);
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_NE(coarse->materialGroupMask & gravel->bit, 0u) << "the gravel makes coarse dirt";
+    files.Close();
+}
+
 TEST_F(ShippedRace, TheRaceCountsTheLapsOfEveryCarOnThisMachine)
 {
     race.SetInputPeripheral(0, &pads[0]);
