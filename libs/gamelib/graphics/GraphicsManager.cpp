@@ -59,7 +59,6 @@
 #include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/RaceDrawable.h"
-#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PointEmitter.h"
 #include "libs/genericlib/StringRoutines.h"
