@@ -10,6 +10,8 @@
 
 #include "game/components/MotionFeedbackComponent.h"
 #include "game/race/animators/ClothManager.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceGraphics.h"
@@ -41,6 +43,7 @@ CXR_BaseVehicleManager::~CXR_BaseVehicleManager()
     MemDeleteObject(m_pGraphics);
     m_pGraphics = nullptr;
     DestroyVehicles();
+    MemDeleteObject(m_poTrackDirt);
     MemDeleteObject(m_poPlayManager);
     MemDeleteObject(m_poSimulation);
     // The next race reads the vehicles' settings files again.
@@ -123,7 +126,8 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
         if (!v) return false;
         CVehicleCfg* cfg = settings.Partecipant[size_t(i)];
         if (!cfg) continue;
-        v->Setup(&cfg->Results, *cfg, settings.WetCondition);
+        // Every car of the race gathers dirt; its parts come from the track's dirt at the start.
+        v->Setup(&cfg->Results, *cfg, settings.WetCondition, true);
         if (!ConfigurePhysics(*v, *cfg, i)) return false;
         if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_iVehicleIndex = i;
     }
@@ -168,6 +172,8 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
         if (p->HasSettingsFiles() && !p->ResetForRun())
             s_managerLog.Log(1, "VehicleManager: vehicle %d cannot be built: %s", p->Index, p->GetBuildError());
     }
+    // The dirty parts watch the wheels of the physics just built.
+    ShareTrackDirt();
     for (CXR_BaseVehicle* v : m_vehicles) {
         if (!v) continue;
         v->ResetForRaceStart();
@@ -195,6 +201,29 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
         damage->SetImpulseMultiplier(settings->DamageImpulseMultiplier);
         damage->SetWreckMultiplier(settings->m_fWreckDamageMultiplier);
     }
+}
+
+void CXR_BaseVehicleManager::ShareTrackDirt()
+{
+    if (!m_bTrackDirtRead) {
+        m_bTrackDirtRead = true;
+        const Physics::World* world = m_poSimulation ? m_poSimulation->GetWorld() : nullptr;
+        const CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
+        m_poTrackDirt = MemNew<DirtProperties>();
+        const std::string refused =
+            m_poTrackDirt && catalog ? m_poTrackDirt->Load(m_sTrackDirtFile.c_str(), *catalog,
+                                                           world ? world->GetWorldData() : nullptr)
+                                     : std::string("no memory for the track's dirt");
+        if (!refused.empty()) {
+            m_sTrackDirtError = "\"" + m_sTrackDirtFile + "\": " + refused;
+            s_managerLog.Log(1, "VehicleManager: the track's dirt %s; the cars stay clean", m_sTrackDirtError.c_str());
+            MemDeleteObject(m_poTrackDirt);
+            m_poTrackDirt = nullptr;
+        }
+    }
+    if (!m_poTrackDirt) return;
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (DirtComponent* dirt = v ? v->GetDirtComponent() : nullptr) dirt->CreateParts(*m_poTrackDirt);
 }
 
 void CXR_BaseVehicleManager::StartSoundInputs()

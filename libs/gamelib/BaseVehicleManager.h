@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/components/DirtProperties.h"
 #include "game/components/PhysicsSimulation.h"
 #include "libs/gamelib/AIManager.h"
 #include "libs/gamelib/AITrackData.h"
@@ -134,6 +135,19 @@ public:
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
     // The race's graphics, made by the installed builder at Init (owned; null without one).
     RaceConstruction::RaceGraphics* GetRaceGraphics() const { return m_pGraphics; }
+    // The track's dirt rules, shared by every car's dirt component: read at the first race
+    // start from the dirt file against the collision catalogue and the simulation's world.
+    // Null before, and for a race whose file is missing or refused (the reason is logged
+    // with the file; the cars then stay clean).
+    const DirtProperties* GetTrackDirt() const { return m_poTrackDirt; }
+    // The file the track's dirt is read from (before the first start; tests use their own).
+    void SetTrackDirtFile(const char* path) { m_sTrackDirtFile = path ? path : ""; }
+    // Why the track's dirt was refused (the file and the reason); empty while it was not.
+    const std::string& GetTrackDirtError() const { return m_sTrackDirtError; }
+    // Reads the track's dirt once, then gives every car that has a dirt component new dirty
+    // parts on its physics' wheels as they stand now. Run at every start, after the cars'
+    // physics were built again for the run.
+    void ShareTrackDirt();
     // Every race frame: each car's frame update (its bent bushes rise), then each car's
     // sound input (slot 8) hears the frame's time.
     void UpdateSoundInputs(float dt);
@@ -182,6 +196,10 @@ private:
     RaceConstruction::SoundInputBuilder* m_pSoundBuilder = nullptr;
     ISoundInputProvider* m_pSoundListener = nullptr; // owned, made with the race sounds
     ZUN::CGrowableArray<int32_t> m_startOrder;
+    DirtProperties* m_poTrackDirt = nullptr; // owned
+    std::string m_sTrackDirtFile = DirtProperties::kDefaultPath;
+    std::string m_sTrackDirtError;
+    bool m_bTrackDirtRead = false;
     float m_fAccumulatedTime = 0.0f;
     bool m_bStarted = false;
     int m_iPhysicsStarts = 0;

@@ -74,19 +74,26 @@ void DirtBehaviour::OnControlZonesChanged()
 void DirtBehaviour::SetDirtSources(const DirtComponent* dirt, const DirtProperties* properties)
 {
     if (!dirt || !properties) {
-        for (DirtSource& source : m_sources) source.part = nullptr;
+        m_pDirt = nullptr;
+        for (DirtSource& source : m_sources) source.slot = DirtSource::kNoSlot;
         return;
     }
+    m_pDirt = dirt;
     for (const RimSource& rim : kBodyDirtRims) {
         DirtSource& source = m_sources[rim.source];
         const ZUN::CObjectId id(rim.name);
         const DirtyPartSlot* slot = properties->FindPart(id);
-        source.part = slot ? dirt->GetPart(slot->index) : nullptr;
+        source.slot = slot ? slot->index : DirtSource::kNoSlot;
         const ZUN::CGrowableArray<float>& weights = properties->FindSectorWeights(id);
         for (size_t s = 0; s < kSectorCount && s < weights.Count(); ++s) source.weights[s] = weights[s];
     }
     m_pFine = properties->FindDirtType(ZUN::CObjectId("Fine"));
     m_pCoarse = properties->FindDirtType(ZUN::CObjectId("Coarse"));
+}
+
+const DirtyPart* DirtBehaviour::GetSourcePart(size_t i) const
+{
+    return m_pDirt && i < kSourceCount ? m_pDirt->GetPart(m_sources[i].slot) : nullptr;
 }
 
 void DirtBehaviour::OnAttachedChanged(uint8_t attached, const AttachablePartLink& link)
@@ -110,13 +117,14 @@ void DirtBehaviour::UpdateDirt()
     float fine[kSectorCount] = {};
     for (size_t i = 0; i < m_sourceCount; ++i) {
         const DirtSource& source = m_sources[i];
-        if (!source.part) continue;
+        const DirtyPart* part = GetSourcePart(i);
+        if (!part) continue;
         if (m_pCoarse) {
-            const float a = source.part->GetLevel(m_pCoarse->channel);
+            const float a = part->GetLevel(m_pCoarse->channel);
             for (size_t s = 0; s < kSectorCount; ++s) coarse[s] += a * source.weights[s];
         }
         if (m_pFine) {
-            const float a = source.part->GetLevel(m_pFine->channel);
+            const float a = part->GetLevel(m_pFine->channel);
             for (size_t s = 0; s < kSectorCount; ++s) fine[s] += a * source.weights[s];
         }
     }

@@ -35,8 +35,11 @@ public:
             attached = 1;
         }
     };
+    // A rim by its slot in the car's dirt component: the component's parts are made anew at
+    // every race start, so the part is looked up each frame rather than kept.
     struct DirtSource {
-        const DirtyPart* part = nullptr;
+        static constexpr uint32_t kNoSlot = ~0u;
+        uint32_t slot = kNoSlot;
         float weights[kSectorCount] = {};
     };
 
@@ -59,6 +62,8 @@ public:
     void OnDetachableFlagChanged(uint8_t free, const AttachablePartLink& link) override {}
 
     const DirtSource& GetSource(size_t i) const { return m_sources[i]; }
+    // The rim part the source reads now; null while unbound or the component has none there.
+    const DirtyPart* GetSourcePart(size_t i) const;
     size_t GetSourceCount() const { return m_sourceCount; }
     const DirtItemState& GetState(size_t i) const { return m_states[i]; }
 
@@ -68,6 +73,7 @@ private:
     SubscriberHelper<ControlZoneObserver> m_zoneSubscription{this};
     std::vector<DirtItemState> m_states;
     ControlZonesSettings* m_pZones = nullptr;
+    const DirtComponent* m_pDirt = nullptr;
     DirtSource m_sources[kSourceCount];
     size_t m_sourceCount = 0;
     const DirtType* m_pFine = nullptr;

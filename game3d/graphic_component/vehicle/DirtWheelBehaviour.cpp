@@ -142,14 +142,18 @@ void DirtWheelBehaviour::RefreshWheelSources()
     for (size_t s = 0; s < kSetCount; ++s)
         for (size_t w = 0; w < kWheelCount; ++w)
             for (size_t k = 0; k < kPartCount; ++k) {
-                const DirtyPart* part = nullptr;
+                uint32_t index = PartEntry::kNoSlot;
                 if (bound) {
                     const char* name = k < 2 ? kDirtWheels[w].rim : kDirtWheels[w].tread;
-                    if (const DirtyPartSlot* slot = m_pProperties->FindPart(ZUN::CObjectId(name)))
-                        part = m_pDirt->GetPart(slot->index);
+                    if (const DirtyPartSlot* slot = m_pProperties->FindPart(ZUN::CObjectId(name))) index = slot->index;
                 }
-                m_entries[s * kWheelCount + w].parts[k].part = part;
+                m_entries[s * kWheelCount + w].parts[k].slot = index;
             }
+}
+
+const DirtyPart* DirtWheelBehaviour::GetPart(const PartEntry& part) const
+{
+    return m_pDirt && m_pProperties ? m_pDirt->GetPart(part.slot) : nullptr;
 }
 
 float DirtWheelBehaviour::Amount(const DirtyPart* part, const DirtType* type) const
@@ -183,13 +187,14 @@ void DirtWheelBehaviour::Update(BehaviourInput* input)
     m_bLastHidden = hidden;
     for (size_t w = 0; w < kWheelCount; ++w) {
         WheelDirtEntry& entry = m_entries[size_t(m_iSurfaceSet) * kWheelCount + w];
-        const DirtyPart* rim = entry.parts[1].part;
+        const DirtyPart* rim = GetPart(entry.parts[1]);
         const float rimCoarse = Amount(rim, m_pCoarse);
         const float rimFine = Amount(rim, m_pFine);
         for (PartEntry& part : entry.parts) {
-            if (!part.part) continue;
-            const float coarse = Amount(part.part, m_pCoarse);
-            const float fine = Amount(part.part, m_pFine);
+            const DirtyPart* own = GetPart(part);
+            if (!own) continue;
+            const float coarse = Amount(own, m_pCoarse);
+            const float fine = Amount(own, m_pFine);
             // Exact comparisons: a NaN always counts as changed.
             if (!(coarse == part.lastCoarse) || !(fine == part.lastFine)) {
                 part.lastCoarse = coarse;

@@ -30,9 +30,12 @@ public:
     static constexpr uint32_t kCentreId = 0x7419BA12u;
     static constexpr uint32_t kRadiusId = 0x5CAAA983u;
 
+    // A part reads the dirty part in its slot of the car's dirt component, looked up each
+    // frame: the component makes its parts anew at every race start.
     struct PartEntry {
+        static constexpr uint32_t kNoSlot = ~0u;
         std::vector<int32_t> materials;
-        const DirtyPart* part = nullptr;
+        uint32_t slot = kNoSlot;
         float lastFine = -1.0f, lastCoarse = -1.0f, lastRimFine = -1.0f, lastRimCoarse = -1.0f;
     };
     // Parts: inner rim, outer rim, tyre.
@@ -51,6 +54,8 @@ public:
     void SetSurfaceSet(const int32_t* set);
     int32_t GetSurfaceSet() const { return m_iSurfaceSet; }
     void SetDirtSources(const DirtComponent* dirt, const DirtProperties* properties);
+    // The dirty part a wheel's part reads now; null while unbound or without one.
+    const DirtyPart* GetPart(const PartEntry& part) const;
 
     // Wheels in the order front left, front right, rear left, rear right.
     const WheelDirtEntry& GetEntry(size_t set, size_t wheel) const { return m_entries[set * kWheelCount + wheel]; }

@@ -970,6 +970,9 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
                                     : nullptr;
     const char* kind = track ? track->m_szTerrainType.c_str() : "";
     static const ZUN::CObjectId s_asphaltWheel(kAsphaltWheelObject);
+    // The track's dirt, read at the race's first start, before the graphics are set up.
+    const CXR_BaseVehicleManager* manager = race.GetVehicleManager();
+    const DirtProperties* trackDirt = manager ? manager->GetTrackDirt() : nullptr;
     for (CXR_BaseVehicle* vehicle : m_vehicles) {
         GraphicComponentInterface* graphics = vehicle ? vehicle->GetGraphicComponent() : nullptr;
         GraphicComponentInterface* body = Child(graphics, kVehicleKey);
@@ -979,6 +982,7 @@ void CXR_GraphicsManager::SetupVehicleGraphics(CRace& race, int32_t setUpValue)
         const GCLib::GraphicConfigHandle* config = body->GetGraphicConfig();
         binding.m_szName = config && config->GetDecoration() ? config->GetDecoration() : "";
         binding.m_pCameras = m_pCameras;
+        binding.m_pTrackDirt = trackDirt;
         binding.m_iSurfaceMode = SurfaceModeOf(kind, body->FindObject3d(s_asphaltWheel) != nullptr);
         // The wheels' dirt reads the car's wheel set through the race's graphics.
         m_wheelSets.push_back(binding.m_iSurfaceMode);

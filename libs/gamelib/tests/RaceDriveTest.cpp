@@ -12,7 +12,9 @@
 #include "DrivingWorldSetup.h"
 #include "RaceTestSupport.h"
 #include "SampleInstallation.h"
+#include "cmake/TestTempFolder.h"
 #include "game/components/DamageComponent.h"
+#include "game/components/DirtComponent.h"
 #include "game/components/DirtProperties.h"
 #include "game/input/InputPeripheral.h"
 #include "libs/collisionlib/AdjMap.h"
@@ -32,6 +34,7 @@
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehicleStepper.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/engine/InputManager.h"
 
 namespace RaceDriveTest {
@@ -43,13 +46,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_files.Open());
-        RaceTest::SetUpDrivingWorld(ReadStageSource("TestStage.adj.mesh"), ground);
+        RaceTest::SetUpDrivingWorld(StageGround(), ground);
         if (HasFatalFailure()) return;
 
         RaceTest::FillSettings(settings, 3);
         RaceTest::DriveTestCarsWithAids(settings);
         race.SetComponentsFile(nullptr);
         ASSERT_TRUE(race.Init(&settings));
+        if (const std::string dirt = DirtFile(); !dirt.empty())
+            race.GetVehicleManager()->SetTrackDirtFile(dirt.c_str());
         race.SetTrackSurface(&ground);
         race.Start(1);
         race.BeginRace();
@@ -77,6 +82,10 @@ protected:
         race.Release();
         m_files.Close();
     }
+    // The ground the cars race on: the test stage's.
+    virtual std::string StageGround() const { return ReadStageSource("TestStage.adj.mesh"); }
+    // The track's dirt file; empty for the sample's own.
+    virtual std::string DirtFile() const { return {}; }
     // One race step: the slots' inputs, then the physics of every car.
     void Step()
     {
@@ -196,6 +205,133 @@ TEST_F(ShippedRace, AFullThrottleLaunchWearsNoPartOfTheCar)
     EXPECT_EQ(damage.GetDamageLevel(ZUN::Hash64("Gearbox")), 0.0f);
     EXPECT_FALSE(damage.HasDamage());
     vehicle->SetDamageComponent(nullptr);
+}
+
+// Every car of the race gets dirty parts from the track's dirt at each start, a tread and a
+// rim on each of its wheels as its physics has them for the run, and starts each run clean.
+TEST_F(ShippedRace, EveryCarGetsATreadAndARimOnEachWheelFromTheTracksDirtAtEachStart)
+{
+    CXR_BaseVehicleManager& manager = *race.GetVehicleManager();
+    ASSERT_NE(manager.GetTrackDirt(), nullptr) << manager.GetTrackDirtError();
+    EXPECT_EQ(manager.GetTrackDirtError(), "");
+    auto expectPartsOnWheels = [&](const char* when) {
+        for (int i = 0; i < 3; ++i) {
+            const DirtComponent* dirt = manager.GetVehicle(i)->GetDirtComponent();
+            ASSERT_NE(dirt, nullptr) << when << ", car " << i;
+            // Slots 0 to 3 the treads, 4 to 7 the rims, front left, rear left, front right,
+            // rear right: the physics' wheels 0 to 3.
+            for (size_t slot = 0; slot < 8; ++slot) {
+                const DirtyPart* part = dirt->GetPart(slot);
+                ASSERT_NE(part, nullptr) << when << ", car " << i << ", slot " << slot;
+                EXPECT_EQ(part->GetWheel(), cars[i]->GetWheel(int(slot % 4))) << when << ", car " << i;
+                EXPECT_EQ(part->GetLevel(0), 0.0f) << when << ", car " << i << ", slot " << slot;
+            }
+            EXPECT_EQ(dirt->GetPart(8), nullptr);
+        }
+    };
+    expectPartsOnWheels("the first start");
+    if (HasFatalFailure()) return;
+    const DirtProperties* first = manager.GetTrackDirt();
+    manager.GetVehicle(0)->GetDirtComponent()->GetPart(4)->SetLevel(0, 0.5f);
+    race.Start(1);
+    EXPECT_EQ(manager.GetTrackDirt(), first) << "read once a race";
+    expectPartsOnWheels("a restart");
+}
+
+// The test stage with its road laid in gravel.
+class GravelRace : public ShippedRace {
+protected:
+    std::string StageGround() const override
+    {
+        std::string text = ReadStageSource("TestStage.adj.mesh");
+        for (size_t at = text.find("TARMAC"); at != std::string::npos; at = text.find("TARMAC", at))
+            text.replace(at, 6, "GRAVEL");
+        return text;
+    }
+};
+
+// Away on gravel, the player's rims gather its coarse dirt and none of the fine, the more the
+// longer they run; a car left standing on its grid place stays clean.
+TEST_F(GravelRace, ThePlayersRimsGatherTheGravelsCoarseDirtAndAStandingCarStaysClean)
+{
+    const DirtProperties& rules = *race.GetVehicleManager()->GetTrackDirt();
+    const DirtType* coarse = rules.FindDirtType(ZUN::CObjectId("Coarse"));
+    const DirtType* fine = rules.FindDirtType(ZUN::CObjectId("Fine"));
+    ASSERT_NE(coarse, nullptr);
+    ASSERT_NE(fine, nullptr);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(race.GetVehicleManager()->GetVehicle(i)->GetDirtComponent(), nullptr) << i;
+    race.SetInputPeripheral(0, &pads[0]);
+    input.SetAxis(0, "RT", 1.0f);
+    const float dt = GetRaceCycleLength();
+    auto rims = [&](int car, const DirtType& type) {
+        float most = 0.0f;
+        const DirtComponent* dirt = race.GetVehicleManager()->GetVehicle(car)->GetDirtComponent();
+        for (size_t slot = 4; slot < 8; ++slot)
+            if (const DirtyPart* rim = dirt->GetPart(slot)) most = std::max(most, rim->GetLevel(type.channel));
+        return most;
+    };
+    float halfway = 0.0f;
+    for (int s = 0; s < int(6.0f / dt); ++s) {
+        Step();
+        race.VehiclesPostPhysicsStep(dt);
+        if (s == int(3.0f / dt)) halfway = rims(0, *coarse);
+    }
+    EXPECT_GT(halfway, 0.0f);
+    EXPECT_GT(rims(0, *coarse), halfway);
+    EXPECT_EQ(rims(0, *fine), 0.0f);
+    EXPECT_EQ(rims(1, *coarse), 0.0f) << "standing";
+}
+
+// A race whose dirt file is missing has no track dirt and says which file; its cars race
+// clean, their dirt components without parts.
+class MissingDirtRace : public ShippedRace {
+protected:
+    std::string DirtFile() const override { return "Data/NoSuchDirtProperties.xml"; }
+};
+
+TEST_F(MissingDirtRace, TheCarsRaceCleanAndTheReasonNamesTheFile)
+{
+    CXR_BaseVehicleManager& manager = *race.GetVehicleManager();
+    EXPECT_EQ(manager.GetTrackDirt(), nullptr);
+    const std::string& why = manager.GetTrackDirtError();
+    EXPECT_NE(why.find("Data/NoSuchDirtProperties.xml"), std::string::npos) << why;
+    race.SetInputPeripheral(0, &pads[0]);
+    input.SetAxis(0, "RT", 1.0f);
+    for (int s = 0; s < 60; ++s) {
+        Step();
+        race.VehiclesPostPhysicsStep(GetRaceCycleLength());
+    }
+    race.Start(1);
+    const DirtComponent* dirt = manager.GetVehicle(0)->GetDirtComponent();
+    ASSERT_NE(dirt, nullptr);
+    for (size_t slot = 0; slot < DirtComponent::kSlotCount; ++slot) EXPECT_EQ(dirt->GetPart(slot), nullptr) << slot;
+    EXPECT_TRUE(std::isfinite(cars[0]->m_oReference.m_vPos.z));
+}
+
+// A dirt file with a value out of range or no number is refused whole: no track dirt, and the
+// reason names the file and what was wrong.
+TEST(TrackDirt, AFileWithAValueOutOfRangeIsRefusedNamingTheFileAndTheFault)
+{
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    const struct {
+        const char* type;
+        const char* fault;
+    } cases[] = {{R"(id="Coarse" minSpeed="90" maxSpeed="10" timeToMaxDirt="60")", "\"Coarse\" has speeds out of order"},
+                 {R"(id="Coarse" minSpeed="10" maxSpeed="80" timeToMaxDirt="0")", "\"Coarse\" has speeds out of order or no time"},
+                 {R"(id="Fine" minSpeed="fast" maxSpeed="80" timeToMaxDirt="60")", "\"minSpeed\" of a dirt type is no number"}};
+    for (const auto& c : cases) {
+        const std::string path = QelTest::TempFolder() + "DirtProperties.xml";
+        std::ofstream(path) << "<DirtProperties><DirtType " << c.type << "/></DirtProperties>";
+        CXR_BaseVehicleManager manager;
+        manager.SetTrackDirtFile(path.c_str());
+        manager.ShareTrackDirt();
+        EXPECT_EQ(manager.GetTrackDirt(), nullptr) << c.type;
+        const std::string& why = manager.GetTrackDirtError();
+        EXPECT_NE(why.find(path), std::string::npos) << why;
+        EXPECT_NE(why.find(c.fault), std::string::npos) << why;
+    }
+    GetXmlManager()->SetOptions(options);
 }
 
 } // namespace RaceDriveTest

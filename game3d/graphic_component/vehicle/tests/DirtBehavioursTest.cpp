@@ -57,7 +57,7 @@ TEST(DirtBehaviour, BodyDirtGrowsOnPlainItemsAndFollowsTheRimOnCleanableOnes)
     ASSERT_TRUE(behaviour.Initialize(&car.owner));
     EXPECT_EQ(behaviour.GetChannelMask(), 0x3u);
     behaviour.SetDirtSources(&dirt.component, &dirt.properties);
-    EXPECT_EQ(behaviour.GetSource(0).part, &dirt.RimFrontLeft());
+    EXPECT_EQ(behaviour.GetSourcePart(0), &dirt.RimFrontLeft());
     dirt.RimFrontLeft().SetLevel(0, 0.6f);
     dirt.RimFrontLeft().SetLevel(1, 0.4f);
     behaviour.Update(nullptr);
@@ -108,7 +108,29 @@ TEST(DirtBehaviour, ADetachedAnchorLosesItsDirtUntilItGrowsAgain)
     EXPECT_FLOAT_EQ(behaviour.GetRecord(0).sectors[0].c[0], 0.7f);
     // Unbinding the dirt leaves every source without a part.
     behaviour.SetDirtSources(nullptr, &dirt.properties);
-    EXPECT_EQ(behaviour.GetSource(0).part, nullptr);
+    EXPECT_EQ(behaviour.GetSourcePart(0), nullptr);
+}
+
+// A race start gives the car's dirt component new parts (the old ones are freed): the body
+// reads the rims the component holds now, never the parts it was bound with.
+TEST(DirtBehaviour, PartsMadeAnewAtARaceStartAreTheOnesTheBodyReads)
+{
+    Car car;
+    BodyDirt dirt;
+    auto cleanable = surfacetest::MakeSectorMaterial("Cleanable");
+    DirtBehaviour behaviour;
+    behaviour.AddItem(car.Item("Cleanable", "CLEANABLE", {{car.Object("HOOD", {cleanable.Get()}), ""}}));
+    ASSERT_TRUE(behaviour.Initialize(&car.owner));
+    behaviour.SetDirtSources(&dirt.component, &dirt.properties);
+    dirt.RimFrontLeft().SetLevel(0, 0.6f);
+    behaviour.Update(nullptr);
+    EXPECT_FLOAT_EQ(car.Pending(cleanable.Get(), kDirtSectors[0]).x, 0.6f);
+    Physics::Wheel* list[] = {&dirt.wheels[0], &dirt.wheels[1], &dirt.wheels[2], &dirt.wheels[3]};
+    dirt.component.CreatePartsForWheels(dirt.properties, list, 4);
+    EXPECT_EQ(behaviour.GetSourcePart(0), &dirt.RimFrontLeft());
+    dirt.RimFrontLeft().SetLevel(0, 0.25f);
+    behaviour.Update(nullptr);
+    EXPECT_FLOAT_EQ(car.Pending(cleanable.Get(), kDirtSectors[0]).x, 0.25f);
 }
 
 namespace {
@@ -170,6 +192,24 @@ TEST(DirtWheelBehaviour, EachPartGetsItsOwnAndItsRimsDirtOnChange)
     EXPECT_FLOAT_EQ(w.car.Pending(w.materials[1].Get(), DirtWheelBehaviour::kRadiusId).w, 0.45f);
     w.behaviour.Update(&shown);
     EXPECT_EQ(w.behaviour.GetWriteCount(), writes + 6);
+}
+
+// The wheels likewise read the parts the dirt component holds now.
+TEST(DirtWheelBehaviour, PartsMadeAnewAtARaceStartAreTheOnesTheWheelsRead)
+{
+    WheelCar w;
+    int32_t asphalt = 0;
+    w.behaviour.SetSurfaceSet(&asphalt);
+    w.dirt.component.GetPart(0)->SetLevel(0, 0.3f);
+    BehaviourInput shown;
+    w.behaviour.Update(&shown);
+    EXPECT_FLOAT_EQ(w.Own(0).x, 0.3f);
+    Physics::Wheel* list[] = {&w.dirt.wheels[0], &w.dirt.wheels[1], &w.dirt.wheels[2], &w.dirt.wheels[3]};
+    w.dirt.component.CreatePartsForWheels(w.dirt.properties, list, 4);
+    EXPECT_EQ(w.behaviour.GetPart(w.behaviour.GetEntry(0, 0).parts[2]), w.dirt.component.GetPart(0));
+    w.dirt.component.GetPart(0)->SetLevel(0, 0.7f);
+    w.behaviour.Update(&shown);
+    EXPECT_FLOAT_EQ(w.Own(0).x, 0.7f);
 }
 
 TEST(DirtWheelBehaviour, OnlyTheFirstHiddenFrameWrites)
