@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game/components/DirtComponent.h"
 #include "game/race/animators/DeformableSkeleton.h"
 #include "game/race/animators/DeformableSkeletonFile.h"
 #include "game/race/replay/BaseVehicleManagerReplay.h"
@@ -571,6 +572,55 @@ TEST_F(SampleRace, TheInstallationsSettingsMakeTheFourControllers)
     main.reset();
     EXPECT_EQ(settings->CreateController(ReplaySettings::kControllerCount, s.race, true, why), nullptr);
     EXPECT_NE(why.find("replay controller 4"), std::string::npos) << why;
+    MemDeleteObject(settings);
+}
+
+// Every car's dirt rides in a whole frame: the levels come back as the frame held them, and a
+// full field's frame with its dirt stays within the whole frames' budget.
+TEST_F(SampleRace, AWholeFrameCarriesEveryCarsDirtAndAFullFieldsFitsItsBudget)
+{
+    BaseVehicleManagerReplay whole;
+    whole.Bind(s.race);
+    CXR_BaseVehicleManager* manager = s.race->GetVehicleManager();
+    const DirtProperties* rules = manager->GetTrackDirt();
+    ASSERT_NE(rules, nullptr) << manager->GetTrackDirtError();
+    const size_t types = rules->GetDirtTypes().Count();
+    ASSERT_GT(types, 0u);
+    DirtComponent* dirt[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        dirt[i] = manager->GetVehicle(i)->GetDirtComponent();
+        ASSERT_NE(dirt[i], nullptr) << i;
+        for (size_t slot = 0; slot < 8; ++slot) ASSERT_NE(dirt[i]->GetPart(slot), nullptr) << i << ", " << slot;
+    }
+    // A level of its own for every car, part and type.
+    auto level = [&](int car, size_t slot, size_t type) { return 0.01f * float(1 + car * 64 + int(slot) * 8 + int(type)); };
+    for (int i = 0; i < 2; ++i)
+        for (size_t slot = 0; slot < 8; ++slot)
+            for (size_t t = 0; t < types; ++t) dirt[i]->GetPart(slot)->SetLevel(rules->GetDirtTypes()[t].channel, level(i, slot, t));
+    const std::vector<uint8_t> frame = Bytes(whole);
+    for (DirtComponent* d : dirt) d->ClearLevels();
+    ASSERT_TRUE(ReadBytes(whole, frame));
+    for (int i = 0; i < 2; ++i)
+        for (size_t slot = 0; slot < 8; ++slot)
+            for (size_t t = 0; t < types; ++t)
+                EXPECT_EQ(dirt[i]->GetPart(slot)->GetLevel(rules->GetDirtTypes()[t].channel), level(i, slot, t))
+                    << "car " << i << ", slot " << slot << ", type " << t;
+
+    // The frame without the cars' dirt is their 8 parts' levels (32-bit each) smaller.
+    NET::BitStream clean(1u << 18);
+    for (DirtComponent* d : dirt) d->DeleteParts();
+    whole.Write(clean);
+    EXPECT_EQ(frame.size() - clean.GetByteLength(), 2u * 8 * types * 4);
+    std::string why;
+    ReplaySettings* settings = ReplaySettings::Load(kReplaySettingsFile, why);
+    ASSERT_NE(settings, nullptr) << why;
+    std::unique_ptr<ReplayController> main = settings->CreateController(ReplaySettings::kMain, s.race, true, why);
+    ASSERT_NE(main, nullptr) << why;
+    const uint32_t budget = static_cast<RawDataReplay*>(main->GetElement(0)->GetRecordable())->m_uMaxSizePerState;
+    // Half the two cars' frame (each car with its share of the status) for every car a race
+    // can hold.
+    EXPECT_LT(frame.size() / 2 * kMaxRaceVehicles, budget) << frame.size() << " bytes for two cars";
+    main.reset();
     MemDeleteObject(settings);
 }
 
