@@ -4431,13 +4431,22 @@ TEST_F(WindowEnvironment, TheAmbientProbesColoursAndTheLightsScaleShadeTheCarAnd
 // the race the car runs through the stage's wood (9.3 to 9.9 km along its line; the run's
 // report puts its darkest light at 9.7 km). Against the same frame on an installation whose
 // ForestStage.tsh is baked from the stage's line without its wood, the car's body is darker;
-// the road, the trees and the sky, lit by the stage's own light, are as they were.
+// the road, the trees and the sky, lit by the stage's own light, are as they were. Both runs
+// race a car that stays clean (their installations leave out the dirt properties): the mud
+// the stage's gravel throws up over 6,560 frames would hide the red paint whose light the
+// check reads.
 TEST_F(WindowRender, TheForestStagesOwnWoodShadesTheCarWhereThePlayerMeetsIt)
 {
     if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
     const std::filesystem::path under = m_folder / "openforest";
     const std::filesystem::path files = under / "files", installation = under / "installation";
+    const std::filesystem::path wooded = under / "wooded";
     ASSERT_EQ(0, Shell(std::string(MIXTOOL " extract " QEL2_SAMPLE "/data.mix ") + files.string() + " >/dev/null"));
+    ASSERT_TRUE(std::filesystem::remove(files / "Data" / "DirtProperties.bml"));
+    std::filesystem::create_directories(wooded);
+    ASSERT_EQ(0, Shell(std::string(MIXTOOL " create ") + (wooded / "data.mix").string() + " " + files.string() +
+                       " >/dev/null"));
+    std::ofstream(wooded / "mixfiles.lst") << "data.mix\n";
     std::ifstream in(std::string(QEL2_FILES "/Data/Tracks/ForestStage/ForestStage.track.txt"));
     std::string line, open;
     int dropped = 0;
@@ -4458,7 +4467,10 @@ TEST_F(WindowRender, TheForestStagesOwnWoodShadesTheCarWhereThePlayerMeetsIt)
     std::ofstream(installation / "mixfiles.lst") << "data.mix\n";
     const Shooting how{.extra = "--computer-drives-player --stage-stand-in=TRACK_FOREST --frames=20000 --report"};
     Picture wood, unwooded;
-    ASSERT_NO_FATAL_FAILURE(Shoot("single_stage.txt", "Game+6560", wood, how));
+    m_installation = wooded.string();
+    Shoot("single_stage.txt", "Game+6560", wood, how);
+    m_installation = QEL2_SAMPLE;
+    if (HasFatalFailure()) return;
     EXPECT_NE(m_said.find("Qel2 race light probes: the player's car lit by them in"), std::string::npos) << m_said;
     // The second run from a first start too (no ghost or record of the first).
     std::error_code ignored;
