@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/components/ControlZonesSettings.h"
 #include "game/components/DamageComponent.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
@@ -12,6 +13,7 @@
 #include "libs/network/base/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/render/Object3d.h"
 #include "cmake/TestTempFolder.h"
 
 namespace {
@@ -28,10 +30,11 @@ std::string BuildImage(const std::string& sourcePath, const std::string& name)
 std::string BuildSettingsImage() { return BuildImage(std::string(QEL_TEST_DATA) + "/DamageSettingsTest.xml", "Settings"); }
 
 // The sample installation's own settings, as the game reads them.
-std::string BuildSampleImage()
+std::string BuildSampleImage(const char* file = QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml",
+                             const char* name = "Sample")
 {
-    const std::string image = QelTest::TempFolder() + "damagecomponent_Sample";
-    CXR_XmlDoc* source = GetXmlManager()->Open(QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml", true);
+    const std::string image = QelTest::TempFolder() + "damagecomponent_" + name;
+    CXR_XmlDoc* source = GetXmlManager()->Open(file, true);
     EXPECT_NE(source, nullptr);
     if (!source) return image + ".xml";
     EXPECT_TRUE(GetXmlManager()->Reparse(source, false));
@@ -295,18 +298,21 @@ TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
     d.SetVehicleValues(&car);
     d.Init(image.c_str());
     ASSERT_NE(d.GetSettings(), nullptr);
-    EXPECT_EQ(d.GetSettings()->GetZoneCount(), 3u);
-    EXPECT_EQ(d.GetSettings()->ScratchEffect.Count(), 2u);
+    EXPECT_EQ(d.GetSettings()->GetZoneCount(), 9u) << "front, rear, side and the paint's six sectors";
+    EXPECT_EQ(d.GetSettings()->ScratchEffect.Count(), 8u);
     EXPECT_EQ(d.GetParts().EveryStep.Count(), 3u) << "the radiator, the overheat and the gearbox";
     EXPECT_EQ(d.GetParts().OnCollision.Count(), 7u);
     EXPECT_TRUE(d.GetMissingSettings().empty());
     ASSERT_EQ(d.GetParts().Skipped.size(), 1u) << "the damaged turbo of a car without one";
 
-    d.SetDamages({{ZUN::Hash64("Engine"), 0.3f}, {ZUN::Hash64("Gearbox"), 1.0f}, {ZUN::Hash64("ScratchRear"), 0.6f}});
+    d.SetDamages({{ZUN::Hash64("Engine"), 0.3f},
+                  {ZUN::Hash64("Gearbox"), 1.0f},
+                  {ZUN::Hash64("ScratchRear"), 0.6f},
+                  {ZUN::Hash64("SCR_REAR_LEFT"), 0.4f}});
     d.Wreck.Health = 0.25f;
     NET::BitStream out;
     d.WriteState(out);
-    EXPECT_EQ(out.GetBitLength(), 1025u);
+    EXPECT_EQ(out.GetBitLength(), 1217u) << "the parts, eight scratch levels of 32 bits, the health";
 
     DamageComponent e;
     e.SetVehicleValues(&car);
@@ -316,7 +322,178 @@ TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
     EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Engine")), 0.3f);
     EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Gearbox")), 1.0f);
     EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("ScratchRear")), 0.6f, 1e-6f);
+    EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("SCR_REAR_LEFT")), 0.4f, 1e-6f) << "the paint's scratches go with the state";
+    EXPECT_EQ(e.GetScratchLevel(ZUN::Hash64("SCR_REAR_RIGHT")), 0.0f);
     EXPECT_EQ(e.Wreck.Health, 0.25f);
+}
+
+namespace {
+
+// The sample car's chassis: 1.8 m across, 1.2 m high, 4.2 m long, centred across and along
+// in its own frame (the frame of the contact points).
+class SampleCar : public Heavy {
+public:
+    bool GetBoundingBox(float min[3], float max[3]) const override
+    {
+        for (int a = 0; a < 3; ++a) {
+            min[a] = kMin[a];
+            max[a] = kMax[a];
+        }
+        return true;
+    }
+    static constexpr float kMin[3] = {-0.9f, 0.0f, -2.1f};
+    static constexpr float kMax[3] = {0.9f, 1.2f, 2.1f};
+};
+
+// The body paint's sectors in their order, and the name of the scratch zone and scratch
+// effect of each.
+const char* const kPaintSectors[6] = {"SCR_FRONT_LEFT", "SCR_FRONT_RIGHT", "SCR_MIDDLE_LEFT",
+                                      "SCR_MIDDLE_RIGHT", "SCR_REAR_LEFT", "SCR_REAR_RIGHT"};
+
+DamageComponent::Collision HitAt(const float point[3], float impulse)
+{
+    DamageComponent::Collision c;
+    for (int a = 0; a < 3; ++a) c.Point[a] = point[a];
+    c.RelativeVelocity[2] = 10.0f;
+    c.Normal[2] = 1.0f;
+    c.Impulse = impulse;
+    return c;
+}
+
+} // namespace
+
+// The paint splits the body into sectors by the control zones' planes: the front sector on
+// the front plane's positive side, else the rear one on the rear plane's negative side, else
+// the middle, the left on the median plane's positive side. A hit anywhere on the body
+// scratches the sector the paint draws there and no other, and each control point of a
+// sector's name lies in that sector's scratch zone.
+TEST(DamageComponent, TheSampleScratchZonesAreThePaintsSectorsAsTheControlZonesSplitIt)
+{
+    std::string reason;
+    ControlZonesSettings* zones = ControlZonesSettings::Load(
+        BuildSampleImage(QEL_SAMPLE_FILES "/Data/ControlZonesSettings.xml", "ControlZones").c_str(), &reason);
+    ASSERT_NE(zones, nullptr) << reason;
+    const float* lo = SampleCar::kMin;
+    const float* hi = SampleCar::kMax;
+    ZUN::CObject3d body;
+    body.SetBoundingBox(ZUN::GBox{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}});
+    zones->SetOwner(&body);
+    zones->Update();
+    const ZUN::GPlane front = zones->GetZoneValue(ControlZonesSettings::kFrontPlane);
+    const ZUN::GPlane rear = zones->GetZoneValue(ControlZonesSettings::kRearPlane);
+    const ZUN::GPlane median = zones->GetZoneValue(ControlZonesSettings::kMedianPlane);
+    auto sectorOf = [&](const float p[3]) {
+        auto side = [p](const ZUN::GPlane& q) { return q.a * p[0] + q.b * p[1] + q.c * p[2] + q.d; };
+        const size_t row = side(front) > 0.0f ? 0 : side(rear) < 0.0f ? 2 : 1;
+        return 2 * row + (side(median) > 0.0f ? 0 : 1);
+    };
+
+    SampleCar car;
+    DamageComponent d;
+    d.SetVehicleValues(&car);
+    d.Init(BuildSampleImage().c_str());
+    ASSERT_NE(d.GetSettings(), nullptr);
+    // Over the whole body, on either side of each plane and near it.
+    const float across[] = {0.02f, 0.3f, 0.48f, 0.52f, 0.7f, 0.98f};
+    const float along[] = {0.02f, 0.2f, 0.28f, 0.32f, 0.5f, 0.68f, 0.72f, 0.9f, 0.98f};
+    for (float x : across)
+        for (float z : along) {
+            const float p[3] = {lo[0] + x * (hi[0] - lo[0]), 0.6f, lo[2] + z * (hi[2] - lo[2])};
+            const size_t sector = sectorOf(p);
+            d.ResetDamages();
+            d.OnCollision(HitAt(p, 3000.0f));
+            for (size_t s = 0; s < 6; ++s)
+                EXPECT_EQ(d.GetScratchLevel(ZUN::Hash64(kPaintSectors[s])) > 0.0f, s == sector)
+                    << "a hit at " << x << " across, " << z << " along, drawn on " << kPaintSectors[sector] << ": "
+                    << kPaintSectors[s];
+        }
+
+    // The corner and side points of the control zones (positions 0, 2, 3, 4, 5, 7).
+    const size_t points[6] = {0, 2, 3, 4, 5, 7};
+    for (size_t s = 0; s < 6; ++s) {
+        const ZUN::GPlane v = zones->GetZoneValue(points[s]);
+        const float p[3] = {v.a, v.b, v.c};
+        EXPECT_EQ(sectorOf(p), s) << ControlZonesSettings::kReservedNames[points[s]];
+        EXPECT_TRUE(d.GetDamageData().IsInZone(d.FindZone(ZUN::Hash64(kPaintSectors[s])), p))
+            << ControlZonesSettings::kReservedNames[points[s]] << " in " << kPaintSectors[s];
+    }
+    MemDeleteObject(zones);
+}
+
+// A collision damages and scratches every zone that holds its point in full, whatever other
+// zones hold it: the scratch zones take nothing from the body zones, their scratch effects
+// or the parts. The sample's settings with and without them (every line naming one left
+// out) take the same hits alike.
+TEST(DamageComponent, TheSampleScratchZonesLeaveTheBodyZonesTheirScratchesAndThePartsAsTheyWere)
+{
+    std::ifstream sample(QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml");
+    std::string line, text;
+    while (std::getline(sample, line))
+        if (line.find("SCR_") == std::string::npos) text += line + "\n";
+    const std::string unscratched = QelTest::TempFolder() + "damagecomponent_unscratched_src.xml";
+    std::ofstream(unscratched) << text;
+
+    SampleCar car;
+    DamageComponent with, without;
+    with.SetVehicleValues(&car);
+    without.SetVehicleValues(&car);
+    with.Init(BuildSampleImage().c_str());
+    without.Init(BuildSampleImage(unscratched.c_str(), "Unscratched").c_str());
+    ASSERT_NE(with.GetSettings(), nullptr);
+    ASSERT_NE(without.GetSettings(), nullptr);
+    ASSERT_EQ(with.GetSettings()->GetZoneCount(), 9u);
+    ASSERT_EQ(without.GetSettings()->GetZoneCount(), 3u);
+    ASSERT_EQ(with.GetSettings()->ScratchEffect.Count(), 8u);
+    ASSERT_EQ(without.GetSettings()->ScratchEffect.Count(), 2u);
+
+    const struct {
+        const char* what;
+        float point[3], velocity[3], normal[3], impulse;
+    } hits[] = {
+        {"head-on into the front left corner", {-0.85f, 0.5f, 2.1f}, {0, 0, 8}, {0, 0, 1}, 1500.0f},
+        {"a scrape along the right door", {0.9f, 0.6f, 0.2f}, {3, 0, 0.5f}, {1, 0, 0}, 600.0f},
+        {"backed into the rear right", {0.6f, 0.4f, -2.1f}, {0, 0, -4}, {0, 0, -1}, 900.0f},
+        {"a glance off the left of the bonnet", {-0.4f, 1.0f, 1.6f}, {-2, 0, 6}, {-1, 0, 0}, 700.0f},
+        {"the front again, straight", {0.0f, 0.5f, 2.1f}, {0, 0, 6}, {0, 0, 1}, 1200.0f},
+    };
+    const char* const bodyZones[] = {"Front", "Rear", "Side"};
+    const char* const bodyScratches[] = {"ScratchFront", "ScratchRear"};
+    for (const auto& h : hits) {
+        SCOPED_TRACE(h.what);
+        DamageComponent::Collision c;
+        for (int a = 0; a < 3; ++a) {
+            c.Point[a] = h.point[a];
+            c.RelativeVelocity[a] = h.velocity[a];
+            c.Normal[a] = h.normal[a];
+        }
+        c.Impulse = h.impulse;
+        with.OnCollision(c);
+        without.OnCollision(c);
+        for (const char* zone : bodyZones)
+            EXPECT_EQ(with.GetZoneDamage(with.FindZone(ZUN::Hash64(zone))),
+                      without.GetZoneDamage(without.FindZone(ZUN::Hash64(zone))))
+                << zone;
+        with.Update(0.04f);
+        without.Update(0.04f);
+        for (const char* scratch : bodyScratches)
+            EXPECT_EQ(with.GetScratchLevel(ZUN::Hash64(scratch)), without.GetScratchLevel(ZUN::Hash64(scratch))) << scratch;
+        for (auto lists : {&DamagePartLists::EveryStep, &DamagePartLists::OnCollision}) {
+            const auto& mine = with.GetParts().*lists;
+            const auto& theirs = without.GetParts().*lists;
+            ASSERT_EQ(mine.Count(), theirs.Count());
+            for (size_t i = 0; i < mine.Count(); ++i) {
+                EXPECT_EQ(mine[i]->GetID(), theirs[i]->GetID());
+                EXPECT_EQ(mine[i]->GetLevel(), theirs[i]->GetLevel()) << i;
+            }
+        }
+        EXPECT_EQ(with.Wreck.Health, without.Wreck.Health);
+    }
+    // The hits did damage, short of the tops, so alike means something.
+    EXPECT_GT(without.GetDamageLevel(ZUN::Hash64("Engine")), 0.0f);
+    EXPECT_LT(without.GetDamageLevel(ZUN::Hash64("Engine")), 1.0f);
+    EXPECT_GT(without.GetScratchLevel(ZUN::Hash64("ScratchRear")), 0.0f);
+    EXPECT_LT(without.GetScratchLevel(ZUN::Hash64("ScratchRear")), 1.0f);
+    EXPECT_GT(with.GetScratchLevel(ZUN::Hash64("SCR_FRONT_LEFT")), 0.0f);
 }
 
 // The sample's gearbox wears while the engine turns past its limiter, the more the nearer it

@@ -248,6 +248,37 @@ TEST_F(DamagedCar, AHitOnTheChassisMarginPastItsBoxDamagesTheZoneOnThatFace)
     EXPECT_EQ(damage.GetDamageLevel(ZUN::Hash64("Gearbox")), 0.0f) << "the rear is untouched";
 }
 
+// The chassis' contacts reach the damage through the physics as the race's step sends them:
+// a hit scratches the paint's sector it lands on and no other. The car's left is its -x side
+// (where its front left wheel sits), its front +z.
+TEST_F(DamagedCar, AHitScratchesThePaintOfTheSectorItLandsOnAndNoOther)
+{
+    Fit();
+    GVector3 lo, hi;
+    physics->GetBody()->GetLocalBounds(lo, hi);
+    const float margin = vehicle->GetDamageLink().GetContactMargin();
+    const float y = 0.5f * (lo.y + hi.y);
+    const char* const sectors[6] = {"SCR_FRONT_LEFT", "SCR_FRONT_RIGHT", "SCR_MIDDLE_LEFT",
+                                    "SCR_MIDDLE_RIGHT", "SCR_REAR_LEFT", "SCR_REAR_RIGHT"};
+    const struct {
+        const char* what;
+        GVector3 point;
+        size_t sector;
+    } cases[] = {
+        {"the front left corner into a wall", {lo.x + 0.2f, y, hi.z + 0.5f * margin}, 0},
+        {"the front right corner", {hi.x - 0.2f, y, hi.z + 0.5f * margin}, 1},
+        {"the left door against a post", {lo.x - 0.5f * margin, y, 0.0f}, 2},
+        {"the rear right corner backed into a tree", {hi.x - 0.2f, y, lo.z - 0.5f * margin}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        damage.ResetDamages();
+        Hit(c.point, 3000.0f);
+        for (size_t s = 0; s < 6; ++s)
+            EXPECT_EQ(damage.GetScratchLevel(ZUN::Hash64(sectors[s])) > 0.0f, s == c.sector) << sectors[s];
+    }
+}
+
 namespace {
 // A body moving at a set speed, standing for either party of a contact.
 struct MovingBody : Physics::Object {

@@ -220,22 +220,33 @@ TEST(DamageBehaviour, ControlZonePlanesAreWrittenOnceAndFollowChanges)
     EXPECT_EQ(b.damage.GetObservers().Count(), 1u);
 }
 
-TEST(DamageBehaviour, ScratchesFollowTheSixZonesHeldToOne)
+namespace {
+
+// Reads the damage settings of a source file through its binary image, as the game does.
+void InitDamage(DamageComponent& damage, const std::string& source, const std::string& name)
 {
-    // Settings with the six scratch zones, scratches up to 300 %.
-    const std::string base = QelTest::TempFolder() + "damagebehaviour_Settings";
-    std::ofstream(base + "_src.xml") << R"(<DamageComponentSettings ScratchMaxValue="300">
-  <ScratchEffect ID="SCR_FRONT_LEFT"/><ScratchEffect ID="SCR_FRONT_RIGHT"/><ScratchEffect ID="SCR_MIDDLE_LEFT"/>
-  <ScratchEffect ID="SCR_MIDDLE_RIGHT"/><ScratchEffect ID="SCR_REAR_LEFT"/><ScratchEffect ID="SCR_REAR_RIGHT"/>
-</DamageComponentSettings>)";
+    const std::string base = QelTest::TempFolder() + "damagebehaviour_" + name;
     // Files are named from the disk's root.
     const std::string root = ZUN::GetInstallRoot();
     ZUN::SetInstallRoot("/");
     std::string error;
-    ASSERT_TRUE(GetXmlManager()->WriteImage((base + "_src.xml").c_str(), (base + ".bml").c_str(), false, &error)) << error;
-    DamagedBody b;
-    b.damage.Init((base + ".xml").c_str());
+    EXPECT_TRUE(GetXmlManager()->WriteImage(source.c_str(), (base + ".bml").c_str(), false, &error)) << error;
+    damage.Init((base + ".xml").c_str());
     ZUN::SetInstallRoot(root.empty() ? nullptr : root.c_str());
+}
+
+} // namespace
+
+TEST(DamageBehaviour, ScratchesFollowTheSixZonesHeldToOne)
+{
+    // Settings with the six scratch zones, scratches up to 300 %.
+    const std::string source = QelTest::TempFolder() + "damagebehaviour_Settings_src.xml";
+    std::ofstream(source) << R"(<DamageComponentSettings ScratchMaxValue="300">
+  <ScratchEffect ID="SCR_FRONT_LEFT"/><ScratchEffect ID="SCR_FRONT_RIGHT"/><ScratchEffect ID="SCR_MIDDLE_LEFT"/>
+  <ScratchEffect ID="SCR_MIDDLE_RIGHT"/><ScratchEffect ID="SCR_REAR_LEFT"/><ScratchEffect ID="SCR_REAR_RIGHT"/>
+</DamageComponentSettings>)";
+    DamagedBody b;
+    InitDamage(b.damage, source, "Settings");
     ASSERT_NE(b.damage.GetSettings(), nullptr);
     b.behaviour.SetDamageComponent(&b.damage);
     // 250 % and 30 %; the others untouched.
@@ -250,4 +261,43 @@ TEST(DamageBehaviour, ScratchesFollowTheSixZonesHeldToOne)
     // The damage channel only: the other three keep the material's 0.5.
     EXPECT_FLOAT_EQ(b.car.Pending(b.door.Get(), kSectors[0]).x, 0.5f);
     EXPECT_FLOAT_EQ(b.car.Pending(b.door.Get(), kSectors[0]).z, 0.5f);
+}
+
+// The sample's damage settings: a scrape along the body (the contact's speed all along it)
+// scratches the paint of the sector it lands on by (1 - the zone's resistance) × the
+// settings' 4 × the speed, and no other sector. Headless, the zones are fractions of the
+// box: x across, the left below a half; z along, the front above 0.7, the rear below 0.3.
+TEST(DamageBehaviour, AScrapeOnTheSampleCarScratchesTheSectorItLandsOn)
+{
+    DamagedBody b;
+    InitDamage(b.damage, QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml", "Sample");
+    ASSERT_NE(b.damage.GetSettings(), nullptr);
+    b.behaviour.SetDamageComponent(&b.damage);
+    const struct {
+        const char* what;
+        float x, z;
+        size_t sector;
+        float level;
+    } cases[] = {
+        {"the front left wing", 0.05f, 0.9f, 0, 0.8f * 4.0f * 10.0f / 100.0f},
+        {"the right door", 0.95f, 0.5f, 3, 0.5f * 4.0f * 10.0f / 100.0f},
+        {"the rear left quarter", 0.05f, 0.1f, 4, 0.7f * 4.0f * 10.0f / 100.0f},
+        {"the front right bumper", 0.7f, 1.0f, 1, 0.8f * 4.0f * 10.0f / 100.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        b.damage.ResetDamages();
+        DamageComponent::Collision scrape;
+        scrape.Point[0] = c.x;
+        scrape.Point[1] = 0.5f;
+        scrape.Point[2] = c.z;
+        scrape.RelativeVelocity[2] = 10.0f;
+        scrape.Normal[0] = 1.0f;
+        scrape.Impulse = 800.0f;
+        b.damage.OnCollision(scrape);
+        b.damage.Update(0.04f);
+        b.behaviour.Update(nullptr);
+        for (size_t s = 0; s < 6; ++s)
+            EXPECT_NEAR(b.Damage(b.door.Get(), s), s == c.sector ? c.level : 0.0f, 1e-5f) << "sector " << s;
+    }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -3171,6 +3172,53 @@ TEST_F(WindowEnvironment, TheCarsMudAndScratchesLieOnItsBodyAndTakeTheEnvironmen
     EXPECT_GE(look(scratched, tail).g + look(scratched, tail).b, look(plain, tail).g + look(plain, tail).b + 15.0)
         << "bare metal, not red";
     EXPECT_NEAR(brightness(scratched, road), brightness(plain, road), 4.0) << "the road";
+}
+
+// A car that hits something is scratched where it hit: on the sunny stage the test car, run at
+// full throttle up the road from the start (the single stage's committed script), meets a cone
+// of those across the left lane with its front some 3 s in, and the cone goes down its left
+// side. Seen from behind a little later its tail's left half shows bright bare metal against
+// the same race with no scratch zones in the damage settings (every line naming one left
+// out), its right half is as it was; the road and the sky as they were.
+TEST_F(WindowEnvironment, ACarThatMeetsSomethingIsScratchedOnTheSideThatMetIt)
+{
+    if (!HasDisplay()) GTEST_SKIP() << "no display to open the game's window on (run under Xvfb)";
+    m_script = QEL2_SCRIPTS "/single_stage.txt";
+    const std::string when = "Game+200";
+    std::string said;
+    Picture scratched, unscratched;
+    ASSERT_NO_FATAL_FAILURE(Shoot("", when, scratched));
+    const auto noScratchZones = [](std::string& text) {
+        std::string kept, line;
+        std::istringstream lines(text);
+        bool left = false;
+        while (std::getline(lines, line)) {
+            if (line.find("SCR_") != std::string::npos) left = true;
+            else kept += line + "\n";
+        }
+        text = kept;
+        return left;
+    };
+    ASSERT_NO_FATAL_FAILURE(ShootWithSource("DamageComponentSettings.xml", noScratchZones, unscratched, said, when));
+    struct Area {
+        uint32_t left, top, right, bottom;
+    };
+    const Area leftTail{530, 505, 630, 565}, rightTail{650, 505, 750, 565}, road{300, 650, 500, 700},
+        sky{600, 50, 800, 150};
+    const auto look = [](const Picture& p, const Area& a) { return LookOf(p, a.left, a.top, a.right, a.bottom); };
+    const auto brightness = [&](const Picture& p, const Area& a) { return look(p, a).r + look(p, a).g + look(p, a).b; };
+    const auto metal = [&](const Picture& p, const Area& a) { return look(p, a).g + look(p, a).b; };
+    std::printf("scratched by a cone: the tail's left half %.1f against %.1f unscratched (green and blue %.1f against "
+                "%.1f), its right half %.1f against %.1f; the road %.1f against %.1f, the sky %.1f against %.1f\n",
+                brightness(scratched, leftTail), brightness(unscratched, leftTail), metal(scratched, leftTail),
+                metal(unscratched, leftTail), brightness(scratched, rightTail), brightness(unscratched, rightTail),
+                brightness(scratched, road), brightness(unscratched, road), brightness(scratched, sky),
+                brightness(unscratched, sky));
+    EXPECT_GE(brightness(scratched, leftTail), brightness(unscratched, leftTail) + 20.0) << "the left of the tail brighter";
+    EXPECT_GE(metal(scratched, leftTail), metal(unscratched, leftTail) + 15.0) << "bare metal, not red";
+    EXPECT_NEAR(brightness(scratched, rightTail), brightness(unscratched, rightTail), 4.0) << "the right of the tail";
+    EXPECT_NEAR(brightness(scratched, road), brightness(unscratched, road), 4.0) << "the road";
+    EXPECT_NEAR(brightness(scratched, sky), brightness(unscratched, sky), 4.0) << "the sky";
 }
 
 // The ambient light towards the horizon and the sky's own light for the stage's objects, one
