@@ -360,6 +360,15 @@ public:
         else if constexpr (N == 3) std::sscanf(text, "%f,%f,%f", &t.v[0], &t.v[1], &t.v[2]);
         else std::sscanf(text, "%f,%f,%f,%f", &t.v[0], &t.v[1], &t.v[2], &t.v[3]);
     }
+    // Numbers between commas, as a variant reads a vector (or nothing at all, which keeps the
+    // value): "0.1;0.5;0.9" would otherwise be read as its first number alone.
+    const char* CheckText(const char* text, const Property*) const override
+    {
+        if (IsBlank(text)) return nullptr;
+        ZUN::GVariant read;
+        constexpr auto kind = N == 2 ? ZUN::GVariant::kVector2 : N == 3 ? ZUN::GVariant::kVector3 : ZUN::GVariant::kVector4;
+        return read.FromString(text, kind) ? nullptr : "numbers separated by commas";
+    }
     size_t FormatValue(const Floats<N>& value, char* b, size_t s) const override
     {
         char text[256];

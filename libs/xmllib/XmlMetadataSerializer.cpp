@@ -246,6 +246,20 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
     const bool readsRecords = nested && nested->GetPropertyCount() > 0;
     ZUN::Metadata::Type* valueClass = property.GetValueClass();
 
+    // More values than a fixed member holds: the rest would be dropped without a word (a
+    // vector written "0.1;0.5;0.9" read as its first number alone), so the load is refused.
+    if (room < n && valueClass && !readsRecords && !property.bPointer) {
+        if (m_error.empty()) {
+            std::string text;
+            for (const ValueList::Value& v : list.values) text += (text.empty() ? "" : ";") + v.text;
+            m_error = "\"" + ZUN::Utf16ToUtf8(element->GetNameView()) + "." + property.szName + "\": \"" + text +
+                      "\" holds " + std::to_string(n) + " values where " + std::to_string(room) + " " +
+                      (room == 1 ? "is" : "are") + " read";
+        }
+        s_logLoader.Log(1, "%s", m_error.c_str());
+        return;
+    }
+
     for (size_t i = 0; i < room; ++i) {
         const ValueList::Value& v = list.values[i];
         void* destination = property.bPointer ? nullptr : property.GetElementAddress(object, i);

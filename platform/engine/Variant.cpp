@@ -264,9 +264,22 @@ bool GVariant::FromString(const char* text, Type type)
     case kVector3:
     case kVector4: {
         const int count = type == kVector2 ? 2 : type == kVector3 ? 3 : 4;
+        // A list of numbers between commas: missing components are zero, surplus ones
+        // dropped. Anything else in the text (another separator, a word) refuses it, so that
+        // "0.1;0.5;0.9" is not read as the vector (0.1, 0, 0).
         float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (std::sscanf(text, "%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3]) < 1) return false;
-        for (int i = count; i < 4; ++i) v[i] = 0.0f;
+        const char* p = text;
+        for (int i = 0;; ++i) {
+            char* end = nullptr;
+            const float f = std::strtof(p, &end);
+            if (end == p) return false;
+            if (i < count) v[i] = f;
+            p = end;
+            while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+            if (*p == '\0') break;
+            if (*p != ',') return false;
+            ++p;
+        }
         SetVector4(GVector4{v[0], v[1], v[2], v[3]});
         m_type = type;
         return true;

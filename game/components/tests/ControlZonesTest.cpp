@@ -196,13 +196,24 @@ TEST(ControlZones, AFileThatCannotBeReadOrHoldsABadValueIsRefusedWithItsReason)
     EXPECT_EQ(ControlZonesSettings::Load((QelTest::TempFolder() + "missing.xml").c_str(), &reason), nullptr);
     EXPECT_NE(reason.find("missing.xml"), std::string::npos) << reason;
 
-    const std::string path = QelTest::TempFolder() + "controlzones_bad.xml";
-    std::ofstream(path) << "<GraphicsManager.ControlZonesSettings><ControlZone ZoneType=\"Plane\" ID=\"FRONT\" "
-                           "d=\"six\"/></GraphicsManager.ControlZonesSettings>";
+    // A plane's offset that is no number, and a point's place written with the lists'
+    // separator instead of commas (which would read as its first number alone).
+    const struct {
+        const char* zone;
+        const char* bad;
+    } cases[] = {
+        {"ZoneType=\"Plane\" ID=\"FRONT\" d=\"six\"", "six"},
+        {"ZoneType=\"Point\" ID=\"FRONT_LEFT\" Position=\"0.1;0.5;0.95\" Radius=\"0.2\"", "Position"},
+    };
     const uint32_t options = GetXmlManager()->GetOptions();
     GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-    reason.clear();
-    EXPECT_EQ(ControlZonesSettings::Load(path.c_str(), &reason), nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string path = QelTest::TempFolder() + "controlzones_bad" + std::to_string(i) + ".xml";
+        std::ofstream(path) << "<GraphicsManager.ControlZonesSettings><ControlZone " << cases[i].zone
+                            << "/></GraphicsManager.ControlZonesSettings>";
+        reason.clear();
+        EXPECT_EQ(ControlZonesSettings::Load(path.c_str(), &reason), nullptr) << cases[i].zone;
+        EXPECT_NE(reason.find(cases[i].bad), std::string::npos) << reason;
+    }
     GetXmlManager()->SetOptions(options);
-    EXPECT_NE(reason.find("six"), std::string::npos) << reason;
 }

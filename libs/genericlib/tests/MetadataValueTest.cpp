@@ -159,6 +159,12 @@ TEST(MetadataValueClasses, TextsOfTheWrongKindAreFoundBeforeTheyAreRead)
         {GetBoolTypeHandler(), "", nullptr},
         {GetBoolTypeHandler(), "maybe", "\"true\" or \"false\""},
         {GetBoolTypeHandler(), "1", "\"true\" or \"false\""},
+        {GetVector3TypeHandler(), "0.1,0.5,0.95", nullptr},
+        {GetVector3TypeHandler(), "4", nullptr}, // the components it lacks keep their value
+        {GetVector3TypeHandler(), "", nullptr},
+        {GetVector3TypeHandler(), "0.1;0.5;0.95", "numbers separated by commas"},
+        {GetVector2TypeHandler(), "1,up", "numbers separated by commas"},
+        {GetVector4TypeHandler(), "1,0,0,", "numbers separated by commas"},
         // Every text is some value of these kinds.
         {GetObjectIdTypeHandler(), "six", nullptr},
         {GetHashTypeHandler(), "maybe", nullptr},

@@ -83,6 +83,12 @@ TEST(GVariant, VectorsAndObjectIdsReadFromText)
         {"", GVariant::kVector3, false, 0, 0, 0, 0},
         {"abc", GVariant::kVector4, false, 0, 0, 0, 0},
         {",1,2", GVariant::kVector2, false, 0, 0, 0, 0},
+        // Spaces round the numbers are read; another separator or a word refuses the text.
+        {" 1 , 2 ,3 ", GVariant::kVector3, true, 1, 2, 3, 0},
+        {"0.1;0.5;0.95", GVariant::kVector3, false, 0, 0, 0, 0},
+        {"1,2,x", GVariant::kVector3, false, 0, 0, 0, 0},
+        {"1,,2", GVariant::kVector3, false, 0, 0, 0, 0},
+        {"1,2,", GVariant::kVector3, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
