@@ -246,15 +246,15 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
     const bool readsRecords = nested && nested->GetPropertyCount() > 0;
     ZUN::Metadata::Type* valueClass = property.GetValueClass();
 
-    // More values than a fixed member holds: the rest would be dropped without a word (a
-    // vector written "0.1;0.5;0.9" read as its first number alone), so the load is refused.
-    if (room < n && valueClass && !readsRecords && !property.bPointer) {
+    // Several values for a member of one: all but the first would be dropped without a word
+    // (a vector written "0.1;0.5;0.9" read as its first number alone), so the load is
+    // refused. A fixed array keeps the values it has room for.
+    if (room == 1 && n > 1 && valueClass && !readsRecords && !property.bPointer) {
         if (m_error.empty()) {
             std::string text;
             for (const ValueList::Value& v : list.values) text += (text.empty() ? "" : ";") + v.text;
             m_error = "\"" + ZUN::Utf16ToUtf8(element->GetNameView()) + "." + property.szName + "\": \"" + text +
-                      "\" holds " + std::to_string(n) + " values where " + std::to_string(room) + " " +
-                      (room == 1 ? "is" : "are") + " read";
+                      "\" holds " + std::to_string(n) + " values where one is read";
         }
         s_logLoader.Log(1, "%s", m_error.c_str());
         return;
