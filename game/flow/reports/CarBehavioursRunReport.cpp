@@ -269,10 +269,7 @@ void ReadCarBehaviours()
     GCLib::GraphicComponentInterface* inside = child(cockpit, "CockpitTag");
     if (const auto* levers = FindByClass<GCLib::LeverBehaviour>(inside, GCLib::LeverBehaviour::kClassId))
         ReadPedals(*levers, now);
-    const auto* built = dynamic_cast<const CRace*>(race);
-    const ZUN::CGameWorld* world = built ? built->GetGameWorld() : nullptr;
-    const ZUN::CEngine* engine = world ? world->GetEngine() : nullptr;
-    if (const ZUN::CRenderDevice* device = engine ? engine->GetRenderDevice() : nullptr) {
+    if (const ZUN::CRenderDevice* device = RaceEntriesBase::RenderDeviceOf(race)) {
         const int pieces = CrewPiecesDrawn(*device);
         if (pieces > 0) ++now.crewDrawnFrames;
         now.crewMostPieces = std::max(now.crewMostPieces, pieces);

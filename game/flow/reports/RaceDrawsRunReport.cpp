@@ -31,10 +31,7 @@ void ReadRaceDraws()
     auto* race = static_cast<CAbsRace*>(CurrentRace);
     RaceDraws* entry = s_raceDraws.FollowBetweenWorks(race);
     if (!entry) return;
-    const auto* built = dynamic_cast<const CRace*>(race);
-    ZUN::CGameWorld* world = built ? built->GetGameWorld() : nullptr;
-    const ZUN::CEngine* engine = world ? world->GetEngine() : nullptr;
-    const ZUN::CRenderDevice* device = engine ? engine->GetRenderDevice() : nullptr;
+    const ZUN::CRenderDevice* device = RaceEntriesBase::RenderDeviceOf(race);
     if (!device) return;
     uint64_t draws = 0, triangles = 0;
     for (const ZUN::RenderEvent& e : device->GetEvents()) {

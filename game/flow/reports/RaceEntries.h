@@ -7,11 +7,17 @@
 #include <vector>
 
 class CAbsRace;
+namespace ZUN {
+class CRenderDevice;
+}
 
 class RaceEntriesBase {
 public:
     // Whether the loading thread is between its works (none running, none queued).
     static bool IsBetweenLoadingWorks();
+    // The render device that records what the race's world draws; null for a race without a
+    // built world or engine.
+    static const ZUN::CRenderDevice* RenderDeviceOf(const CAbsRace* race);
 };
 
 template <class Entry>

@@ -47,10 +47,7 @@ void ReadRaceScratches()
     auto* race = static_cast<CAbsRace*>(CurrentRace);
     RaceScratches* entry = s_raceScratches.FollowBetweenWorks(race);
     if (!entry) return;
-    const auto* built = dynamic_cast<const CRace*>(race);
-    ZUN::CGameWorld* world = built ? built->GetGameWorld() : nullptr;
-    const ZUN::CEngine* engine = world ? world->GetEngine() : nullptr;
-    const ZUN::CRenderDevice* device = engine ? engine->GetRenderDevice() : nullptr;
+    const ZUN::CRenderDevice* device = RaceEntriesBase::RenderDeviceOf(race);
     if (!device) return;
     bool drawn = false;
     for (const ZUN::RenderEvent& e : device->GetEvents()) {
