@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/flow/reports/BehaviourOfClass.h"
 #include "game/flow/reports/RaceEntries.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
@@ -106,16 +107,6 @@ float AngleBetween(const GVector3& a, const GVector3& b)
     const float la = a.Length(), lb = b.Length();
     if (!(la > 0.0f) || !(lb > 0.0f)) return 0.0f;
     return std::acos(std::clamp(a.Dot(b) / (la * lb), -1.0f, 1.0f)) * kDegrees;
-}
-
-template <class T>
-T* FindByClass(GCLib::GraphicComponentInterface* component, uint32_t classId)
-{
-    for (size_t i = 0; component && i < component->GetBehaviourCount(); ++i) {
-        GCLib::GraphicBehaviourInterface* b = component->GetBehaviourAt(i);
-        if (b && b->GetClassId() == classId) return dynamic_cast<T*>(b);
-    }
-    return nullptr;
 }
 
 void ReadAntenna(const GCLib::AntennaBehaviour& antenna, const Physics::Vehicle& physics, CarRace& now)
@@ -254,20 +245,20 @@ void ReadCarBehaviours()
         return parent ? parent->FindChildComponent(ZUN::CObjectId(key)) : nullptr;
     };
     GCLib::GraphicComponentInterface* body = child(graphics, "Vehicle");
-    if (const auto* antenna = FindByClass<GCLib::AntennaBehaviour>(body, GCLib::AntennaBehaviour::kClassId))
+    if (const auto* antenna = FindBehaviourOfClass<GCLib::AntennaBehaviour>(body, GCLib::AntennaBehaviour::kClassId))
         ReadAntenna(*antenna, *physics, now);
-    if (const auto* ik = FindByClass<GCLib::DriverIKBehaviour>(body, GCLib::DriverIKBehaviour::kClassId))
+    if (const auto* ik = FindBehaviourOfClass<GCLib::DriverIKBehaviour>(body, GCLib::DriverIKBehaviour::kClassId))
         ReadDriver(*ik, now);
     const char* members[2] = {"Driver", "Codriver"};
     const uint32_t crewClasses[2] = {GCLib::CrewDriverBehaviour::kClassId, GCLib::CrewCodriverBehaviour::kClassId};
     for (int m = 0; m < 2; ++m) {
         GCLib::GraphicComponentInterface* crew = child(graphics, members[m]);
-        if (const auto* animations = FindByClass<GCLib::CrewAnimationsBehaviour>(crew, crewClasses[m]))
+        if (const auto* animations = FindBehaviourOfClass<GCLib::CrewAnimationsBehaviour>(crew, crewClasses[m]))
             ReadCrew(*animations, m, now);
     }
     GCLib::GraphicComponentInterface* cockpit = vehicle->GetCockpitGraphicComponent();
     GCLib::GraphicComponentInterface* inside = child(cockpit, "CockpitTag");
-    if (const auto* levers = FindByClass<GCLib::LeverBehaviour>(inside, GCLib::LeverBehaviour::kClassId))
+    if (const auto* levers = FindBehaviourOfClass<GCLib::LeverBehaviour>(inside, GCLib::LeverBehaviour::kClassId))
         ReadPedals(*levers, now);
     if (const ZUN::CRenderDevice* device = RaceEntriesBase::RenderDeviceOf(race)) {
         const int pieces = CrewPiecesDrawn(*device);

@@ -11,6 +11,7 @@
 #include "game/components/DirtComponent.h"
 #include "game/components/DirtProperties.h"
 #include "game/flow/program/ProgramReportLines.h"
+#include "game/flow/reports/BehaviourOfClass.h"
 #include "game/flow/reports/RaceEntries.h"
 #include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "game3d/graphic_component/vehicle/DirtBehaviour.h"
@@ -28,15 +29,6 @@ struct DirtRace {
 };
 
 RaceEntries<DirtRace> s_dirtRaces;
-
-GCLib::DirtBehaviour* FindBodyDirt(GCLib::GraphicComponentInterface* body)
-{
-    for (size_t i = 0; body && i < body->GetBehaviourCount(); ++i) {
-        GCLib::GraphicBehaviourInterface* b = body->GetBehaviourAt(i);
-        if (b && b->GetClassId() == GCLib::DirtBehaviour::kClassId) return dynamic_cast<GCLib::DirtBehaviour*>(b);
-    }
-    return nullptr;
-}
 
 // The most of the type any of the car's rims holds.
 float RimLevel(const DirtComponent& dirt, const DirtProperties& rules, const char* type)
@@ -59,7 +51,7 @@ void ReadDirt()
     CXR_BaseVehicle* vehicle = player ? player->vehicle : nullptr;
     GCLib::GraphicComponentInterface* graphics = vehicle ? vehicle->GetGraphicComponent() : nullptr;
     GCLib::GraphicComponentInterface* body = graphics ? graphics->FindChildComponent(ZUN::CObjectId("Vehicle")) : nullptr;
-    GCLib::DirtBehaviour* paint = FindBodyDirt(body);
+    GCLib::DirtBehaviour* paint = FindBehaviourOfClass<GCLib::DirtBehaviour>(body, GCLib::DirtBehaviour::kClassId);
     if (!entry || !paint) return;
     // The body's dirt as its paint takes it: the highest of every item's sectors (a detached
     // part's, below 0, counts as none).

@@ -105,10 +105,6 @@ private:
     RaceTest::SampleInstallation m_files;
 };
 
-// The race hears the laps of every car raced on this machine, its computer drivers' as its
-// player's: each car's line crossings (its play rules' lap events) reach the race, which
-// starts the car's count at the first and counts a lap at the next. On a circuit a computer
-// driver unheard would never be finished after its last lap.
 // The sample's dirt rules read against its surfaces: every terrain that names a dirt type
 // names one of the rules' types, and the gravel throws up the coarse dirt.
 TEST(ShippedDirt, TheSamplesSurfacesNameTheDirtTypesOfItsDirtProperties)
@@ -136,6 +132,10 @@ TEST(ShippedDirt, TheSamplesSurfacesNameTheDirtTypesOfItsDirtProperties)
     files.Close();
 }
 
+// The race hears the laps of every car raced on this machine, its computer drivers' as its
+// player's: each car's line crossings (its play rules' lap events) reach the race, which
+// starts the car's count at the first and counts a lap at the next. On a circuit a computer
+// driver unheard would never be finished after its last lap.
 TEST_F(ShippedRace, TheRaceCountsTheLapsOfEveryCarOnThisMachine)
 {
     race.SetInputPeripheral(0, &pads[0]);
